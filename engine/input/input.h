@@ -1,0 +1,68 @@
+// Input: pointer, touches and keys as seen during one frame.
+//
+// The front end (SDL window, script runner, tests) feeds events through the
+// Feed* calls before Runtime::Frame; the "this frame" flags are cleared when
+// the frame ends. Positions are screen pixels, origin top-left, y down.
+#pragma once
+
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    Vec2 position{0, 0};
+    Vec2 deltaPosition{0, 0};
+    TouchPhase phase = TouchPhase::Began;
+};
+
+struct InputState {
+    Vec2 pointer{0, 0};
+    bool held = false;
+    bool downThisFrame = false;
+    bool upThisFrame = false;
+    std::vector<Touch> touches;
+    std::unordered_set<std::string> keysDown;  // pressed this frame, upper-case names ("A", "SPACE")
+    std::unordered_set<std::string> keysHeld;
+    Vec2 screen{1080, 1920};
+    float scrollDelta = 0;
+
+    // --- feeding (front ends) ---
+    void FeedPointerDown(Vec2 p);
+    void FeedPointerMove(Vec2 p);
+    void FeedPointerUp(Vec2 p);
+    void FeedKeyDown(const std::string& key);
+    void FeedKeyUp(const std::string& key);
+    /// Clears the per-frame flags; called by the runtime at the end of a frame.
+    void EndFrame();
+};
+
+/// Static access to the current runtime's input.
+struct Input {
+    /// Button 0 is the primary pointer (mouse button 1 / first finger).
+    static bool GetMouseButtonDown(int button);
+    static bool GetMouseButton(int button);
+    static bool GetMouseButtonUp(int button);
+    /// Pointer position in screen pixels (z = 0).
+    static Vec3 mousePosition();
+    static int touchCount();
+    static Touch GetTouch(int i);
+    /// Key pressed this frame. Names: "A".."Z", "0".."9", "SPACE", "ESCAPE", "RETURN", …
+    static bool GetKeyDown(const std::string& key);
+    static bool GetKey(const std::string& key);
+    static float mouseScrollDelta();
+};
+
+/// Static access to the screen size (pixels).
+struct Screen {
+    static int width();
+    static int height();
+};
+
+}  // namespace engine

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/loop/runtime.h"
+
+using namespace engine;
+
+namespace {
+std::vector<std::string>* g_log = nullptr;
+
+struct Probe : Component {
+    std::string tag;
+    explicit Probe(std::string t) : tag(std::move(t)) {}
+    void Awake() override { g_log->push_back(tag + ".Awake"); }
+    void Start() override { g_log->push_back(tag + ".Start"); }
+    void Update() override { g_log->push_back(tag + ".Update"); }
+    void OnDestroy() override { g_log->push_back(tag + ".OnDestroy"); }
+};
+
+struct Spawner : Component {
+    bool spawned = false;
+    void Update() override {
+        if (spawned) return;
+        spawned = true;
+        Object::Create("late")->AddComponent<Probe>("late");
+    }
+};
+}  // namespace
+
+class SceneTest : public ::testing::Test {
+protected:
+    std::vector<std::string> log;
+    void SetUp() override { g_log = &log; }
+    void TearDown() override { g_log = nullptr; }
+};
+
+TEST_F(SceneTest, LoadedSceneAwakesEverythingBeforeAnyStart) {
+    Runtime rt;
+    rt.RegisterScene({0, "Main", [] {
+                          Object::Create("a")->AddComponent<Probe>("a");
+                          Object::Create("b")->AddComponent<Probe>("b");
+                      }});
+    rt.LoadSceneNow(0);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.Awake", "b.Awake"}));
+    rt.Frame(1.0f / 30);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.Awake", "b.Awake", "a.Start", "b.Start", "a.Update", "b.Update"}));
+}
+
+TEST_F(SceneTest, ComponentMadeDuringFrameStartsBeforeItsFirstUpdate) {
+    Runtime rt;
+    Object::Create("s")->AddComponent<Spawner>();
+    rt.Frame(1.0f / 30);
+    EXPECT_EQ(log, (std::vector<std::string>{"late.Awake"}));
+    rt.Frame(1.0f / 30);
+    EXPECT_EQ(log, (std::vector<std::string>{"late.Awake", "late.Start", "late.Update"}));
+}
+
+TEST_F(SceneTest, DestroyWaitsForFrameEndImmediateDoesNot) {
+    Runtime rt;
+    Object* a = Object::Create("a");
+    a->AddComponent<Probe>("a");
+    Object* b = Object::Create("b");
+    b->AddComponent<Probe>("b");
+    rt.Frame(0.01f);
+    log.clear();
+    struct Killer : Component {
+        Object* victim;
+        explicit Killer(Object* v) : victim(v) {}
+        void Update() override {
+            Object::Destroy(victim);
+            g_log->push_back(victim->IsDestroyed() ? "gone" : "still-there");
+        }
+    };
+    Object::Create("k")->AddComponent<Killer>(a);
+    rt.Frame(0.01f);  // Killer starts, then destroys a at end of frame
+    EXPECT_NE(std::find(log.begin(), log.end(), "still-there"), log.end());
+    EXPECT_TRUE(a->IsDestroyed());
+    EXPECT_EQ(std::count(log.begin(), log.end(), "a.OnDestroy"), 1);
+    EXPECT_EQ(rt.Find("a"), nullptr);
+    Object::DestroyImmediate(b);
+    EXPECT_TRUE(b->IsDestroyed());
+    EXPECT_EQ(std::count(log.begin(), log.end(), "b.OnDestroy"), 1);
+}
+
+TEST_F(SceneTest, FindSkipsInactiveObjects) {
+    Runtime rt;
+    Object* p = Object::Create("parent");
+    Object* c = Object::Create("child");
+    c->transform()->SetParent(p->transform());
+    EXPECT_EQ(rt.Find("child"), c);
+    p->SetActive(false);
+    EXPECT_FALSE(c->activeInHierarchy());
+    EXPECT_EQ(rt.Find("child"), nullptr);
+    p->SetActive(true);
+    EXPECT_EQ(rt.Find("child"), c);
+}
+
+TEST_F(SceneTest, ReparentKeepsWorldPose) {
+    Runtime rt;
+    Object* p = Object::Create("p");
+    p->transform()->SetPosition({1, 2, 3});
+    p->transform()->SetEulerAngles({0, 90, 0});
+    p->transform()->SetLocalScale({2, 2, 2});
+    Object* c = Object::Create("c");
+    c->transform()->SetPosition({5, 0, 0});
+    c->transform()->SetParent(p->transform(), true);
+    const Vec3 w = c->transform()->position();
+    EXPECT_NEAR(w.x, 5, 1e-4);
+    EXPECT_NEAR(w.y, 0, 1e-4);
+    EXPECT_NEAR(w.z, 0, 1e-4);
+    EXPECT_NEAR(c->transform()->lossyScale().x, 1, 1e-4);
+}
+
+TEST(EulerTest, AppliedZThenXThenY) {
+    // Rotating +90 about z then +90 about x then nothing: x axis goes to y, then to z.
+    const Quat q = QuatFromEuler({90, 0, 90});
+    const Vec3 v = q * Vec3(1, 0, 0);
+    EXPECT_NEAR(v.x, 0, 1e-5);
+    EXPECT_NEAR(v.y, 0, 1e-5);
+    EXPECT_NEAR(v.z, 1, 1e-5);
+    const Vec3 e = EulerFromQuat(QuatFromEuler({30, 40, 50}));
+    EXPECT_NEAR(e.x, 30, 1e-3);
+    EXPECT_NEAR(e.y, 40, 1e-3);
+    EXPECT_NEAR(e.z, 50, 1e-3);
+}
