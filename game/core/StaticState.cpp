@@ -1,0 +1,5 @@
+#include "core/StaticState.h"
+
+void ResetGameStatics() {
+    // Each subsystem resets its class-level flags here.
+}
