@@ -1,0 +1,14 @@
+// The game scene. Start order is creation order: the flow objects come first
+// (the save record loads before any other first-frame hook reads it) and the
+// flow's final objects last (MAIN_MENU is entered after every listener has
+// subscribed). Each subsystem adds its one call in between.
+#include "scenes/GameScene.h"
+
+#include "scenes/FlowScene.h"
+
+void BuildGameScene() {
+    flow::BuildFlowObjects();
+    // Subsystems: one Build…Objects() call each, below this line.
+
+    flow::BuildFlowFinalObjects();
+}

@@ -1,0 +1,17 @@
+// Game set-up: the game's scenes and its script commands.
+#include "game/scenes/GameSetup.h"
+
+#include "engine/loop/runtime.h"
+#include "scenes/FlowScene.h"
+#include "scenes/GameScene.h"
+#include "scenes/LoaderScene.h"
+
+void RegisterGameScenes(engine::Runtime& rt) {
+    rt.RegisterScene({0, "LoaderScene", BuildLoaderScene});
+    rt.RegisterScene({1, "GameScene", BuildGameScene});
+}
+
+void RegisterGameScript() {
+    flow::RegisterFlowScript();
+    // Subsystems: one Register…Script() call each, below this line.
+}
