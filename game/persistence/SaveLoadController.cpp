@@ -49,6 +49,7 @@ std::shared_ptr<GameData> SaveLoadController::LoadGameData() {
             throw Corvane::SaveLoadManager::InvalidCastError("the stored root is an absent record");
         }
         _gameData->CheckNewFields();
+        FillAbsentRecords(*_gameData);
     } catch (const std::exception& e) {
         engine::Debug::Log(std::string("Game Data Loading Error = ") + e.what());
         if (!dynamic_cast<const FileNotFoundError*>(&e) && !_gameData) unreadable = true;
@@ -71,6 +72,29 @@ std::shared_ptr<GameData> SaveLoadController::LoadGameData() {
         }
     }
     return _gameData;
+}
+
+// Every subsystem reads Settings and MyGameData without a check; a save
+// that lost one (an edited or foreign file whose names say it was there)
+// gets a fresh one instead of a crash later.
+void SaveLoadController::FillAbsentRecords(::GameData& data) {
+    std::shared_ptr<::GameData> made;
+    auto fresh = [&] {
+        if (!made) made = CreateInitialGameData(false);
+        return made;
+    };
+    if (!data.Settings) {
+        engine::Debug::LogWarning("Game Data: the save holds no Settings record; fresh settings are used");
+        data.Settings = fresh()->Settings;
+    }
+    if (!data.Player) {
+        engine::Debug::LogWarning("Game Data: the save holds no Player record; a fresh one is used");
+        data.Player = fresh()->Player;
+    }
+    if (!data.MyGameData) {
+        engine::Debug::LogWarning("Game Data: the save holds no MyGameData record; fresh progress is used");
+        data.MyGameData = fresh()->MyGameData;
+    }
 }
 
 // ============================================================ save

@@ -78,4 +78,5 @@ public:
 
 private:
     std::shared_ptr<::GameData> CreateInitialGameData(bool isReset);
+    void FillAbsentRecords(::GameData& data);
 };
