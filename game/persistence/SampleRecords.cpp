@@ -1,0 +1,88 @@
+#include "persistence/SampleRecords.h"
+
+#include "persistence/FieldCodec.h"
+
+namespace Corvane::SaveLoadManager {
+
+namespace {
+using save_codec::Codec;
+
+SaveJson ItemJson(const std::shared_ptr<ItemBase>& item) {
+    if (!item) return nullptr;
+    return SaveJson{{"Name", item->Name}, {"Value", item->Value}};
+}
+
+std::shared_ptr<ItemBase> ItemFrom(const SaveJson& j, const std::string& where) {
+    if (j.is_null()) return nullptr;
+    if (!j.is_object()) save_codec::Mismatch(where, "an ItemBase map", j);
+    auto item = std::make_shared<ItemBase>();
+    if (auto it = j.find("Name"); it != j.end()) Codec<std::string>::Read(*it, item->Name, where + ".Name");
+    if (auto it = j.find("Value"); it != j.end()) Codec<int>::Read(*it, item->Value, where + ".Value");
+    return item;
+}
+}  // namespace
+
+SaveJson ToJson(const GameData& d) {
+    SaveJson o = SaveJson::object();
+    o["CurrentLevel"] = d.CurrentLevel;
+    if (d.PlayerData) {
+        const auto& p = *d.PlayerData;
+        SaveJson pj = SaveJson::object();
+        pj["Health"] = p.Health;
+        pj["Speed"] = static_cast<double>(p.Speed);
+        SaveJson items = SaveJson::array();
+        for (auto& i : p.PlayerItems) items.push_back(ItemJson(i));
+        pj["PlayerItems"] = std::move(items);
+        SaveJson prices = SaveJson::array();
+        for (auto& [k, v] : p.ItemPrices) prices.push_back(SaveJson{{"Key", ItemJson(k)}, {"Value", static_cast<double>(v)}});
+        pj["ItemPrices"] = std::move(prices);
+        o["PlayerData"] = std::move(pj);
+    } else {
+        o["PlayerData"] = nullptr;
+    }
+    SaveJson prices = SaveJson::object();
+    for (auto& [k, v] : d.ItemPrices) prices[k] = static_cast<double>(v);
+    o["ItemPrices"] = std::move(prices);
+    return o;
+}
+
+std::shared_ptr<GameData> SampleFromJson(const SaveJson& j) {
+    if (j.is_null()) return nullptr;
+    if (!j.is_object() || (!j.empty() && !j.contains("CurrentLevel") && !j.contains("PlayerData") && !j.contains("ItemPrices")))
+        throw InvalidCastError(std::string("the stored root is not a ") + GameData::kTypeName);
+    auto d = std::make_shared<GameData>();
+    if (auto it = j.find("CurrentLevel"); it != j.end()) Codec<int>::Read(*it, d->CurrentLevel, "GameData.CurrentLevel");
+    if (auto it = j.find("ItemPrices"); it != j.end() && !it->is_null()) {
+        if (!it->is_object()) save_codec::Mismatch("GameData.ItemPrices", "a map", *it);
+        for (auto e = it->begin(); e != it->end(); ++e) {
+            float v = 0;
+            Codec<float>::Read(e.value(), v, "GameData.ItemPrices." + e.key());
+            d->ItemPrices.emplace_back(e.key(), v);
+        }
+    }
+    if (auto it = j.find("PlayerData"); it != j.end() && !it->is_null()) {
+        const SaveJson& pj = *it;
+        if (!pj.is_object()) save_codec::Mismatch("GameData.PlayerData", "a PlayerData map", pj);
+        auto p = std::make_shared<PlayerData>();
+        if (auto f = pj.find("Health"); f != pj.end()) Codec<int>::Read(*f, p->Health, "PlayerData.Health");
+        if (auto f = pj.find("Speed"); f != pj.end()) Codec<float>::Read(*f, p->Speed, "PlayerData.Speed");
+        if (auto f = pj.find("PlayerItems"); f != pj.end() && !f->is_null()) {
+            if (!f->is_array()) save_codec::Mismatch("PlayerData.PlayerItems", "a list", *f);
+            for (const auto& e : *f) p->PlayerItems.push_back(ItemFrom(e, "PlayerData.PlayerItems[]"));
+        }
+        if (auto f = pj.find("ItemPrices"); f != pj.end() && !f->is_null()) {
+            if (!f->is_array()) save_codec::Mismatch("PlayerData.ItemPrices", "a list", *f);
+            for (const auto& e : *f) {
+                if (!e.is_object()) save_codec::Mismatch("PlayerData.ItemPrices[]", "a Key/Value map", e);
+                float v = 0;
+                if (auto vi = e.find("Value"); vi != e.end()) Codec<float>::Read(*vi, v, "PlayerData.ItemPrices[].Value");
+                auto ki = e.find("Key");
+                p->ItemPrices.emplace_back(ki == e.end() ? nullptr : ItemFrom(*ki, "PlayerData.ItemPrices[].Key"), v);
+            }
+        }
+        d->PlayerData = std::move(p);
+    }
+    return d;
+}
+
+}  // namespace Corvane::SaveLoadManager
