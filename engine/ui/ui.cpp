@@ -196,6 +196,8 @@ void RectTransform::Sync() const {
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->SyncSelf();
 }
 
+void RectTransform::Awake() { Sync(); }
+
 void RectTransform::GetScreenCorners(Vec2 out[4]) const {
     Sync();
     const Rect r = rect();
@@ -400,6 +402,7 @@ void EventSystem::Release() {
 
 void EventSystem::Update() {
     if (current() != this) return;
+    UI::SyncLayout();  // the other Update hooks see agreeing rects and transforms
     InputState& in = gameObject()->runtime()->input();
     const Vec2 p = in.pointer;
     if (in.downThisFrame) {

@@ -18,9 +18,12 @@
 //
 // anchoredPosition and the Transform's localPosition describe the same thing
 // (localPosition.xy = the anchor reference point + anchoredPosition). Either
-// may be written; the UI reconciles them when it next syncs (every rect after
-// the tweens each frame, in every query below, and in Sync()). If both were
-// written since the last sync, anchoredPosition wins.
+// may be written; the UI reconciles them when it next syncs: at the rect's
+// Awake (after a whole scene or Batch is built), at the start of the event
+// system's Update (before the other Update hooks), after the tweens each
+// frame, in every query below, and in Sync(). If both were written since the
+// last sync, anchoredPosition wins. Code that writes one and reads the other
+// within the same hook calls Sync() in between.
 //
 // Draw order: root canvases by sortingOrder (equal ones by creation), each
 // canvas's tree depth-first with a parent before its children and siblings in
@@ -104,6 +107,8 @@ public:
     /// Reconciles anchoredPosition and localPosition for this element and its
     /// ancestors (see the header comment).
     void Sync() const;
+
+    void Awake() override;
 
 private:
     friend struct UI;
