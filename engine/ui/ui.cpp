@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/physics/log_shim.h"
+#include "engine/storage/log.h"
 #include "engine/scene/object.h"
 
 namespace engine {

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "engine/loop/runtime.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
+#include "engine/storage/log.h"
 
 using namespace engine;
 
@@ -150,4 +155,31 @@ TEST(Renderers, RecolouringARendererLeavesTheSharedMaterialAlone) {
     line->SetPosition(2, {9, 9, 9});  // out of range: ignored
     EXPECT_EQ(line->positionCount(), 2);
     EXPECT_EQ(line->GetPosition(1), Vec3(3, 0, 0));
+}
+
+TEST(Materials, LoadReadsTheColourSharesItAndFallsBackToWhite) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("coinstack_mat_" + std::to_string(::getpid()));
+    fs::create_directories(dir / "CoinMaterials");
+    auto write = [&](const char* name, const char* body) { std::ofstream(dir / "CoinMaterials" / name) << body; };
+    write("New Material 0.json", R"({"color":[1,0.5,0.25]})");
+    write("New Material 1.json", R"({"color":"red"})");
+    write("New Material 2.json", R"({"color":[2,0,-1,0.5]})");
+    RuntimeOptions opts;
+    opts.assetsDir = dir.string();
+    Runtime rt(opts);
+    Debug::SetEcho(false);
+
+    auto m0 = LoadMaterial("CoinMaterials/New Material 0");
+    EXPECT_EQ(m0->color, (Color{1, 0.5f, 0.25f, 1}));
+    EXPECT_EQ(m0->name, "New Material 0");
+    EXPECT_EQ(LoadMaterial("CoinMaterials/New Material 0"), m0);  // shared
+
+    const int before = static_cast<int>(Debug::Lines().size());
+    EXPECT_EQ(LoadMaterial("CoinMaterials/New Material 1")->color, Color{});  // malformed: white
+    EXPECT_EQ(LoadMaterial("CoinMaterials/Missing")->color, Color{});
+    EXPECT_EQ(LoadMaterial("CoinMaterials/New Material 2")->color, (Color{1, 0, 0, 0.5f}));  // clamped
+    EXPECT_GE(static_cast<int>(Debug::Lines().size()) - before, 3);
+    Debug::SetEcho(true);
+    fs::remove_all(dir);
 }
