@@ -2,6 +2,7 @@
 
 #include "core/GameStateDataScriptable.h"
 #include "core/GameStateFactory.h"
+#include "goals/TargetManager.h"
 #include "persistence/GlobalVariables.h"
 #include "services/VibrationController.h"
 
@@ -16,4 +17,6 @@ void ResetGameStatics() {
     GlobalVariables::Reset();
     // Services: the haptics record kept when the engine has no haptics.
     VibrationController::Played.clear();
+    // Goals: no stage-complete sequence running.
+    TargetManager::IsNextTargetAnimation = false;
 }

@@ -5,10 +5,12 @@
 #include "scenes/GameScene.h"
 
 #include "scenes/FlowScene.h"
+#include "scenes/HudScene.h"
 
 void BuildGameScene() {
     flow::BuildFlowObjects();
     // Subsystems: one Build…Objects() call each, below this line.
+    hud::BuildHudObjects();
 
     flow::BuildFlowFinalObjects();
 }

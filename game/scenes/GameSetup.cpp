@@ -4,6 +4,7 @@
 #include "engine/loop/runtime.h"
 #include "scenes/FlowScene.h"
 #include "scenes/GameScene.h"
+#include "scenes/HudScene.h"
 #include "scenes/LoaderScene.h"
 
 void RegisterGameScenes(engine::Runtime& rt) {
@@ -14,4 +15,5 @@ void RegisterGameScenes(engine::Runtime& rt) {
 void RegisterGameScript() {
     flow::RegisterFlowScript();
     // Subsystems: one Register…Script() call each, below this line.
+    hud::RegisterGoalsScript();
 }
