@@ -1,0 +1,185 @@
+// CoinController: path growth (trigger contacts), back-cut (every frame) and
+// the stack move (release).
+#include "board/CoinController.h"
+
+#include <algorithm>
+
+#include "board/Coin.h"
+#include "board/CoinInputManager.h"
+#include "board/CoinMovementController.h"
+#include "board/GamePlayManager.h"
+#include "board/GridCell.h"
+#include "board/GridCoinAnimationController.h"
+#include "board/LineController.h"
+#include "board/MergeController.h"
+#include "board/MergeManager.h"
+#include "board/PlayRecord.h"
+#include "engine/physics/physics.h"
+#include "engine/scene/object.h"
+#include "engine/tween/tween.h"
+
+namespace {
+/// Width of a visible path segment (world units).
+constexpr float kSelectedLineWidth = 0.2f;
+
+bool Holds(const std::vector<GridCell*>& list, const GridCell* cell) {
+    return std::find(list.begin(), list.end(), cell) != list.end();
+}
+}  // namespace
+
+void CoinController::Awake() { Instance = this; }
+
+void CoinController::Start() {
+    if (CoinInputManager::Instance) CoinInputManager::Instance->_coinController = this;
+}
+
+void CoinController::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void CoinController::Update() {
+    if (!_selectedGridCells.empty()) FindNearCoin();
+}
+
+GridCell* CoinController::CurrentCell() const {
+    return CoinInputManager::Instance ? CoinInputManager::Instance->_currentGridCell : nullptr;
+}
+
+void CoinController::SetCurrentCell(GridCell* cell) const {
+    if (CoinInputManager::Instance) CoinInputManager::Instance->_currentGridCell = cell;
+}
+
+// ---- path ----
+
+void CoinController::OnTriggerEnter(engine::Collider* other) {
+    if (!other || !other->gameObject()) return;
+    GridCell* cell = other->gameObject()->GetComponent<GridCell>();
+    if (!cell || cell->MyCoins.empty() || cell->MyCoinsOnMove) return;
+    GridCell* current = CurrentCell();
+    if (!current || current->MyCoins.empty()) return;
+    if (cell->Value() != current->Value()) return;
+    AddGridCellTheList(cell);
+}
+
+void CoinController::AddGridCellTheList(GridCell* gridCell) {
+    if (!gridCell || Holds(_selectedGridCells, gridCell)) return;
+    // Tutorial gate (only the tutorial's coins join) comes with the tutorial.
+    if (gridCell->MyCoinsAnimationController) gridCell->MyCoinsAnimationController->PlaySelectParticle();
+    if (gridCell->MyLineController) {
+        gridCell->MyLineController->SetLineWidht(kSelectedLineWidth);
+        gridCell->MyLineController->LineClearAndSetNewPositions();
+    }
+    // A cell on the path is not offered for merging.
+    if (MergeManager::Instance) MergeManager::Instance->RemoveCanMergeList(gridCell);
+    _selectedGridCells.push_back(gridCell);
+    if (GridCell* current = CurrentCell(); current && current->MyLineController)
+        current->MyLineController->EndLine(gridCell->transform()->position());
+    SetCurrentCell(gridCell);
+    if (GamePlayManager::Instance) GamePlayManager::Instance->SelectionVibrate();
+    if (gridCell->MyCoinsAnimationController) gridCell->MyCoinsAnimationController->SelectedImageSetActive(true);
+}
+
+void CoinController::FindNearCoin() {
+    CoinInputManager* input = CoinInputManager::Instance;
+    engine::Vec3 finger = input ? input->_currentFingerPos : engine::Vec3(0, 0, 0);
+    engine::Vec3 marker = transform()->position();
+    // The list can shrink under BackMove: re-read its size at every step.
+    for (size_t i = 0; i < _selectedGridCells.size(); ++i) {
+        GridCell* cell = _selectedGridCells[i];
+        if (cell == CurrentCell()) continue;
+        engine::Vec3 at = cell->transform()->position();
+        if (glm::length(finger - at) < _backMoveDistance || glm::length(marker - at) < _backMoveDistance)
+            BackMove(cell);
+    }
+}
+
+void CoinController::BackMove(GridCell* newCurrentGridCell) {
+    auto it = std::find(_selectedGridCells.begin(), _selectedGridCells.end(), newCurrentGridCell);
+    if (it == _selectedGridCells.end()) return;
+    std::vector<GridCell*> after(it + 1, _selectedGridCells.end());
+    for (GridCell* cell : after) RemoveCoinTheList(cell);
+    SetCurrentCell(newCurrentGridCell);
+}
+
+void CoinController::RemoveCoinTheList(GridCell* gridCell) {
+    auto it = std::find(_selectedGridCells.begin(), _selectedGridCells.end(), gridCell);
+    if (it == _selectedGridCells.end()) return;
+    if (gridCell->MyMergeController) gridCell->MyMergeController->CanIMerge();
+    if (gridCell->MyLineController) {
+        gridCell->MyLineController->SetLineWidht(0);
+        gridCell->MyLineController->LineClearAndSetNewPositions();
+    }
+    if (gridCell->MyCoinsAnimationController) gridCell->MyCoinsAnimationController->SelectedImageSetActive(false);
+    // CanIMerge above does not touch the path, so `it` is still valid.
+    _selectedGridCells.erase(it);
+}
+
+// ---- stack ----
+
+void CoinController::StackTheCoins() {
+    const size_t n = _selectedGridCells.size();
+    if (n > 2) {
+        // During the tutorial a path shorter than the step's StackAmount does not
+        // stack; that test joins here with the tutorial.
+        if (!play_record::DoneTutorial()) TutorialCheck();
+        if (CoinInputManager::Instance) CoinInputManager::Instance->_ignoreRaycast = true;
+        StackGridsMark();
+        // The stack is reported ("StackCoin") when the analytics land.
+        GridCell* target = _selectedGridCells.back();
+        RemoveCoinTheList(target);
+        for (GridCell* cell : _selectedGridCells) {
+            for (size_t i = cell->MyCoins.size(); i-- > 0;) {
+                Coin* coin = cell->MyCoins[i];
+                coin->StopScaleAnimation();
+                _stackCoins.push_back(coin);
+            }
+        }
+        MoveCoins(target);
+        ClearAllData();
+        return;
+    }
+    // No stack. (With the settings panel's refill toggle on, a refill held back
+    // during the drag is re-armed here; the toggle lands with the screens.)
+    ClearAllData();
+}
+
+void CoinController::MoveCoins(GridCell* targetGridCell) {
+    for (Coin* coin : _stackCoins) targetGridCell->AddMyCoinList(coin);
+    if (targetGridCell->MyCoinMovementController)
+        targetGridCell->MyCoinMovementController->NewCoinsStartMove(true, 0, play_record::CoinMoveSpeed());
+    // The board snapshot is written here once the snapshots land.
+}
+
+void CoinController::StackGridsMark() {
+    for (GridCell* cell : _selectedGridCells) cell->MyCoinsOnMove = true;
+}
+
+void CoinController::ClearSelectedGridCellsAndLines() {
+    // Copy: CanIMerge may reach code that reads the path.
+    std::vector<GridCell*> cells = _selectedGridCells;
+    for (GridCell* cell : cells) {
+        if (cell->MyMergeController) cell->MyMergeController->CanIMerge();
+        if (cell->MyLineController) cell->MyLineController->SetLineWidht(0);
+        if (cell->MyCoinsAnimationController) cell->MyCoinsAnimationController->SelectedImageSetActive(false);
+    }
+    SetCurrentCell(nullptr);
+    _selectedGridCells.clear();
+}
+
+void CoinController::ClearAllData() {
+    ClearSelectedGridCellsAndLines();
+    _stackCoins.clear();
+    SetCurrentCell(nullptr);
+}
+
+void CoinController::TutorialCheck() {
+    // The merge button does nothing while the tutorial's stack flies.
+    if (MergeManager::Instance) MergeManager::Instance->CanMerge = false;
+    engine::tween::DelayedCall(
+        play_record::CoinMoveSpeed(),
+        [] {
+            if (MergeManager::Instance) MergeManager::Instance->CanMerge = true;
+            // The tutorial moves to its merge step here (TutorialManager) when it lands.
+        },
+        true, gameObject());
+}
