@@ -12,9 +12,10 @@
 
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
+#include "persistence/GridData.h"
 
 class GridCell;
-struct GridData;
+
 
 class CoinMaker : public engine::Component {
 public:

@@ -23,6 +23,10 @@ void BuildBoardObjects();
 engine::Object* InstantiateLevel(const std::string& entry, const std::string& path,
                                  const nlohmann::json& data);
 
+/// Adds the board commands (`set-cell`, `set tutorial`) and dump keys (`level`,
+/// `levelIndex`, `levelResource`, `board`, `coinRange`) to the script language.
+void RegisterBoardScript();
+
 /// A built-in 6 × 7 board used when not even the first authored level can be read.
 const nlohmann::json& FallbackLevelData();
 

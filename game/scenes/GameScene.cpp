@@ -4,6 +4,7 @@
 // subscribed). Each subsystem adds its one call in between.
 #include "scenes/GameScene.h"
 
+#include "scenes/BoardScene.h"
 #include "scenes/FlowScene.h"
 #include "scenes/HudScene.h"
 
@@ -11,6 +12,7 @@ void BuildGameScene() {
     flow::BuildFlowObjects();
     // Subsystems: one Build…Objects() call each, below this line.
     hud::BuildHudObjects();
+    board::BuildBoardObjects();
 
     flow::BuildFlowFinalObjects();
 }

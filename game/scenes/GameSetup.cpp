@@ -2,6 +2,7 @@
 #include "game/scenes/GameSetup.h"
 
 #include "engine/loop/runtime.h"
+#include "scenes/BoardScene.h"
 #include "scenes/FlowScene.h"
 #include "scenes/GameScene.h"
 #include "scenes/HudScene.h"
@@ -16,4 +17,5 @@ void RegisterGameScript() {
     flow::RegisterFlowScript();
     // Subsystems: one Register…Script() call each, below this line.
     hud::RegisterGoalsScript();
+    board::RegisterBoardScript();
 }

@@ -36,8 +36,9 @@ void SetCommand(engine::script::Context& ctx, const std::vector<std::string>& ar
 
 }  // namespace
 
-void RegisterSetOption(const std::string& option, engine::script::Command handler, const std::string& usage) {
-    Options()[option] = {std::move(handler), usage};
+void RegisterSetCommand(const std::string& option, engine::script::Command handler, const std::string& usage) {
+    const std::string shown = usage.rfind("set ", 0) == 0 ? usage.substr(4) : usage;
+    Options()[option] = {std::move(handler), shown};
     engine::script::RegisterCommand("set", SetCommand, Usage().substr(12));
 }
 

@@ -1,7 +1,7 @@
 // The shared `set` command of the script language: `set WHAT ARGS…`.
 //
 // Each subsystem adds its own options (`set tutorial done`, `set money 50`, …) with
-// RegisterSetOption; the command dispatches on its first word and lists the known
+// RegisterSetCommand; the command dispatches on its first word and lists the known
 // options when it is given an unknown one.
 #pragma once
 
@@ -12,6 +12,7 @@
 namespace scenes {
 
 /// Adds (or replaces) `set <option> …`; the handler gets the words after the option.
-void RegisterSetOption(const std::string& option, engine::script::Command handler, const std::string& usage = "");
+/// `usage` may be given with or without the leading "set ".
+void RegisterSetCommand(const std::string& option, engine::script::Command handler, const std::string& usage = "");
 
 }  // namespace scenes
