@@ -9,6 +9,7 @@
 #include "engine/storage/log.h"
 #include "levels/LevelResource.h"
 #include "persistence/GlobalVariables.h"
+#include "persistence/SaveLoadController.h"
 #include "scenes/BoardScene.h"
 #include "services/LogManager.h"
 
@@ -129,7 +130,7 @@ void LevelManager::LoadLevel() {
 void LevelManager::NextLevel() {
     _levelNumber += 1;
     if (GameData* game = SavedGame()) game->LevelNumber = _levelNumber;
-    // The save record is written here (SaveLoadController::SaveGameData) once the save store lands.
+    if (SaveLoadController::Instance) SaveLoadController::Instance->SaveGameData();
     SetLevelIndex(_levelNumber);
     LoadLevel();
     ResetTheScene();
@@ -144,7 +145,7 @@ void LevelManager::RetryLevel() {
 void LevelManager::LoadLevelManually(int levelNumber) {
     if (levelNumber == -1) {
         if (GameData* game = SavedGame()) game->LevelNumber = GlobalVariables::StartingLevelFromSettingsPanel;
-        // Saved here (SaveLoadController::SaveGameData) once the save store lands.
+        if (SaveLoadController::Instance) SaveLoadController::Instance->SaveGameData();
         engine::SceneManager::LoadScene(1);
         return;
     }
