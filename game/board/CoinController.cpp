@@ -10,6 +10,7 @@
 #include "board/GamePlayManager.h"
 #include "board/GridCell.h"
 #include "board/GridCoinAnimationController.h"
+#include "board/GridManager.h"
 #include "board/LineController.h"
 #include "board/MergeController.h"
 #include "board/MergeManager.h"
@@ -17,6 +18,10 @@
 #include "engine/physics/physics.h"
 #include "engine/scene/object.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/ui.h"
+#include "persistence/GridDataSaver.h"
+#include "services/EventController.h"
+#include "ui/MyUiManager.h"
 
 namespace {
 /// Width of a visible path segment (world units).
@@ -124,7 +129,12 @@ void CoinController::StackTheCoins() {
         if (!play_record::DoneTutorial()) TutorialCheck();
         if (CoinInputManager::Instance) CoinInputManager::Instance->_ignoreRaycast = true;
         StackGridsMark();
-        // The stack is reported ("StackCoin") when the analytics land.
+        if (EventController::Instance) {
+            int coins = 0;
+            for (GridCell* cell : _selectedGridCells) coins += static_cast<int>(cell->MyCoins.size());
+            EventController::Instance->SetStackCoinCount(coins);
+            EventController::Instance->StackCoinCountEvent();
+        }
         GridCell* target = _selectedGridCells.back();
         RemoveCoinTheList(target);
         for (GridCell* cell : _selectedGridCells) {
@@ -138,8 +148,13 @@ void CoinController::StackTheCoins() {
         ClearAllData();
         return;
     }
-    // No stack. (With the settings panel's refill toggle on, a refill held back
-    // during the drag is re-armed here; the toggle lands with the screens.)
+    // No stack. With the refill toggle on, a refill held back during the drag
+    // runs on the next frame.
+    if (MyUiManager::Instance && MyUiManager::Instance->StateToggle && MyUiManager::Instance->StateToggle->isOn() &&
+        GridManager::Instance) {
+        GridManager::Instance->SetTargetTime(0);
+        GridManager::Instance->StartFillTimer();
+    }
     ClearAllData();
 }
 
@@ -147,7 +162,7 @@ void CoinController::MoveCoins(GridCell* targetGridCell) {
     for (Coin* coin : _stackCoins) targetGridCell->AddMyCoinList(coin);
     if (targetGridCell->MyCoinMovementController)
         targetGridCell->MyCoinMovementController->NewCoinsStartMove(true, 0, play_record::CoinMoveSpeed());
-    // The board snapshot is written here once the snapshots land.
+    GridDataSaver::SaveOnStageGridData();
 }
 
 void CoinController::StackGridsMark() {

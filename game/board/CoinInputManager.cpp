@@ -18,6 +18,7 @@
 #include "engine/loop/time.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
+#include "goals/TargetManager.h"
 
 using engine::Vec3;
 using GameStates = Corvane::GameStatesFactory::GameStateFactory::GameStates;
@@ -43,8 +44,7 @@ void CoinInputManager::OnDestroy() {
 
 void CoinInputManager::Update() {
     // Blocked: presses, drags and releases are not seen; an open path stays open.
-    // (The stage-complete sequence's flag joins this test when the targets land.)
-    if (_ignoreRaycast) return;
+    if (_ignoreRaycast || TargetManager::IsNextTargetAnimation) return;
     if (engine::Input::GetMouseButtonDown(0)) MouseDown();
     if (engine::Input::GetMouseButton(0)) OnMouse();
     if (engine::Input::GetMouseButtonUp(0)) MouseUp();
@@ -90,8 +90,9 @@ void CoinInputManager::MouseDown() {
     }
     if (InState(GameStates::MAIN_MENU)) {
         // The first press starts play and selects nothing, even over a coin.
-        // The level's goal entrance and the tutorial start here when they land.
         GamePlayManager::Instance->GameStateAdapter.ChangeGameState(GameStates::PLAYING);
+        if (TargetManager::Instance) TargetManager::Instance->LevelStartTargetGoalAnimation();
+        // The tutorial starts here (TutorialManager) when it lands.
     }
 }
 

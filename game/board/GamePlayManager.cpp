@@ -5,6 +5,7 @@
 #include "board/GridCell.h"
 #include "board/GridManager.h"
 #include "board/PlayRecord.h"
+#include "goals/TargetManager.h"
 
 void GamePlayManager::Awake() { Instance = this; }
 
@@ -35,5 +36,5 @@ void GamePlayManager::DestoryMinimumValueCoinOnStage() {
         for (GridCell* cell : cells)
             if (!cell->MyCoins.empty() && cell->Value() < minValue) cell->DestroyCoins();
     }
-    // The targets below the new minimum are settled here (TargetManager) once they land.
+    if (TargetManager::Instance) TargetManager::Instance->RemoveMinCoinValueTargets();
 }

@@ -12,6 +12,9 @@
 #include "engine/render/render.h"
 #include "engine/scene/object.h"
 #include "engine/tween/tween.h"
+#include "goals/MoneyManager.h"
+#include "goals/TargetManager.h"
+#include "persistence/GridDataSaver.h"
 
 namespace {
 /// Coins of a merge that earn one extra coin each.
@@ -35,7 +38,9 @@ void MergeController::MergeDotCircleActivity(bool state) {
 void MergeController::StartMerge(float mergeSpeed) {
     if (!_myGridCell || _myGridCell->MyCoins.empty()) return;
     const int count = static_cast<int>(_myGridCell->MyCoins.size());
-    // The goal entries of this value are lowered here (TargetManager) once the targets land.
+    // The goal entries of this value go down by `count` (the manager adds the one back).
+    if (TargetManager::Instance)
+        TargetManager::Instance->TargetCoinsChangeValue(_myGridCell->Value(), count - 1, _myGridCell->MyCoins[0]);
     // Copy: the coins leave the stack only later, but the list must not be walked live.
     std::vector<Coin*> coins = _myGridCell->MyCoins;
     for (int i = count - 1; i >= 1; --i) coins[static_cast<size_t>(i)]->MoveForMerge(mergeSpeed);
@@ -65,12 +70,17 @@ void MergeController::MergeOnComplete() {
     TakeMoney();
     _myGridCell->SetMyCoinPositions();
     if (_myGridCell->MyCoinMovementController) _myGridCell->MyCoinMovementController->AddedCoinCount = 0;
-    // The stuck check (ShuffleManager) and the board snapshot run here once they land.
+    // The stuck check (ShuffleManager) runs here once it lands.
+    GridDataSaver::SaveOnStageGridData();
 }
 
 void MergeController::TakeMoney() {
-    // The cell pays MergePayout(coins left) with flying cash from its screen
-    // point (main camera); wired when the money lands.
+    if (!_myGridCell || !MoneyManager::Instance) return;
+    const int coins = static_cast<int>(_myGridCell->MyCoins.size());
+    engine::Camera* cam = engine::Camera::main();
+    engine::Vec3 screen = cam ? cam->WorldToScreenPoint(_myGridCell->transform()->position()) : engine::Vec3(0);
+    MoneyManager::Instance->AddMoneyWithAnimation(engine::Vec3(screen.x, screen.y, 0),
+                                                  static_cast<float>(MergePayout(coins)));
 }
 
 void MergeController::PlayParticle() {

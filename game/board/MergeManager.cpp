@@ -12,6 +12,8 @@
 #include "engine/scene/object.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
+#include "goals/TargetManager.h"
+#include "services/EventController.h"
 
 namespace {
 /// How far the button dips on a press (canvas units).
@@ -59,12 +61,14 @@ void MergeManager::MergeListDotCircleSetActivity(bool state) {
 }
 
 void MergeManager::MergeButton() {
-    // (The stage-complete sequence's flag joins these tests when the targets land.)
-    if (CoinInputManager::FunctionalClick || !CanMerge) return;
+    if (CoinInputManager::FunctionalClick || !CanMerge || TargetManager::IsNextTargetAnimation) return;
     CanMerge = false;
     TutorialCheck();
     MergeAnimation();
-    // The merge is reported ("Merge", with the cell count) when the analytics land.
+    if (EventController::Instance) {
+        EventController::Instance->SetMergeData(static_cast<int>(_canMergeList.size()));
+        EventController::Instance->MergeEvent();
+    }
     std::vector<GridCell*> cells = _canMergeList;
     for (GridCell* cell : cells)
         if (cell->MyMergeController) cell->MyMergeController->StartMerge(_mergeSpeed);
