@@ -1,6 +1,7 @@
 #include "core/StaticState.h"
 
 #include "core/GameStateDataScriptable.h"
+#include "board/CoinInputManager.h"
 #include "core/GameStateFactory.h"
 #include "goals/TargetManager.h"
 #include "persistence/GlobalVariables.h"
@@ -19,4 +20,6 @@ void ResetGameStatics() {
     VibrationController::Played.clear();
     // Goals: no stage-complete sequence running.
     TargetManager::IsNextTargetAnimation = false;
+    // Play actions: no booster armed.
+    CoinInputManager::FunctionalClick = false;
 }

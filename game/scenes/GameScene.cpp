@@ -4,15 +4,22 @@
 // subscribed). Each subsystem adds its one call in between.
 #include "scenes/GameScene.h"
 
+#include "scenes/AnalyticsScene.h"
 #include "scenes/BoardScene.h"
 #include "scenes/FlowScene.h"
 #include "scenes/HudScene.h"
+#include "scenes/PlayScene.h"
+#include "scenes/TutorialScene.h"
 
 void BuildGameScene() {
     flow::BuildFlowObjects();
     // Subsystems: one Build…Objects() call each, below this line.
+    analytics::BuildAnalyticsObjects();
     hud::BuildHudObjects();
     board::BuildBoardObjects();
+    play::BuildPlayObjects();
+
+    tutorial::BuildTutorialObjects();
 
     flow::BuildFlowFinalObjects();
 }

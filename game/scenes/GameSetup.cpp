@@ -7,6 +7,8 @@
 #include "scenes/GameScene.h"
 #include "scenes/HudScene.h"
 #include "scenes/LoaderScene.h"
+#include "scenes/PlayScene.h"
+#include "scenes/TutorialScene.h"
 
 void RegisterGameScenes(engine::Runtime& rt) {
     rt.RegisterScene({0, "LoaderScene", BuildLoaderScene});
@@ -18,4 +20,6 @@ void RegisterGameScript() {
     // Subsystems: one Register…Script() call each, below this line.
     hud::RegisterGoalsScript();
     board::RegisterBoardScript();
+    play::RegisterPlayScript();
+    tutorial::RegisterTutorialScript();
 }

@@ -10,13 +10,15 @@
 #include "engine/scene/object.h"
 #include "engine/ui/ui.h"
 #include "scenes/BoardTemplates.h"
+#include "scenes/HudScene.h"
 
 namespace play {
 namespace {
 
-/// The merge button's place on the canvas: bottom centre, above the booster row.
-constexpr engine::Vec2 kMergeButtonPos{0, 330};
-constexpr engine::Vec2 kMergeButtonSize{360, 150};
+/// The merge button's place: bottom centre, in the upper row of the HUD's bottom
+/// reserve (the booster and shuffle buttons share the reserve below it).
+constexpr engine::Vec2 kMergeButtonSize{360, 130};
+constexpr engine::Vec2 kMergeButtonPos{0, hud::kBottomReserve - 20 - kMergeButtonSize.y / 2};
 constexpr engine::Color kMergeButtonColor{0.98f, 0.74f, 0.16f, 1};
 constexpr engine::Color kNoMergeColor{0.45f, 0.45f, 0.5f, 0.85f};
 
@@ -67,12 +69,15 @@ void BuildPlayObjects() {
     controller->_backMoveDistance = board::kBackMoveDistance;
     input->_coinController = controller;
 
-    // The merge button and, in its place while no cell can merge, its inactive look.
-    engine::Object* canvasObj = engine::Object::Create("PlayCanvas");
-    canvasObj->layer = 5;
-    auto* canvas = canvasObj->AddComponent<engine::Canvas>();
-    canvas->sortingOrder = 1;
-    canvasObj->AddComponent<engine::RectTransform>();
+    // The merge button and, in its place while no cell can merge, its inactive look,
+    // on the playing screen (a canvas of their own when the HUD is absent).
+    engine::Object* canvasObj = hud::GamePlayCanvas();
+    if (!canvasObj) {
+        canvasObj = engine::Object::Create("PlayCanvas");
+        canvasObj->layer = 5;
+        canvasObj->AddComponent<engine::RectTransform>();
+        canvasObj->AddComponent<engine::Canvas>()->sortingOrder = 1;
+    }
 
     engine::Object* noMerge = MakeUiObject(kNoMergeButtonName, canvasObj->transform(), kMergeButtonPos, kMergeButtonSize);
     auto* noMergeImage = noMerge->AddComponent<engine::Image>();
