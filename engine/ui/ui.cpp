@@ -220,6 +220,12 @@ RectTransform::Rect RectTransform::ScreenRect() const {
     return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
+Vec2 RectTransform::ScreenScale() const {
+    Sync();
+    const Mat4 m = transform()->localToWorldMatrix();
+    return {glm::length(Vec2(m[0][0], m[0][1])), glm::length(Vec2(m[1][0], m[1][1]))};
+}
+
 Vec2 RectTransform::ScreenCenter() const {
     const Rect r = ScreenRect();
     return {r.x + r.w * 0.5f, r.y + r.h * 0.5f};

@@ -91,6 +91,9 @@ public:
     /// The four corners on screen in pixels: bottom-left, top-left, top-right,
     /// bottom-right of the rect as laid out (before a flip by negative scale).
     void GetScreenCorners(Vec2 out[4]) const;
+    /// Screen pixels per local unit along the rect's own x and y (always
+    /// positive): the canvas scale times the world scale, for text sizes.
+    Vec2 ScreenScale() const;
 
     /// The rect in local space (canvas units, y up, relative to the pivot):
     /// x, y = its bottom-left corner, w, h = its size.
