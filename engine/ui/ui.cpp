@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/physics/log_shim.h"
+#include "engine/storage/log.h"
 #include "engine/scene/object.h"
 
 namespace engine {
@@ -196,6 +196,8 @@ void RectTransform::Sync() const {
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->SyncSelf();
 }
 
+void RectTransform::Awake() { Sync(); }
+
 void RectTransform::GetScreenCorners(Vec2 out[4]) const {
     Sync();
     const Rect r = rect();
@@ -216,6 +218,12 @@ RectTransform::Rect RectTransform::ScreenRect() const {
         hi = glm::max(hi, c[i]);
     }
     return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+Vec2 RectTransform::ScreenScale() const {
+    Sync();
+    const Mat4 m = transform()->localToWorldMatrix();
+    return {glm::length(Vec2(m[0][0], m[0][1])), glm::length(Vec2(m[1][0], m[1][1]))};
 }
 
 Vec2 RectTransform::ScreenCenter() const {
@@ -400,6 +408,7 @@ void EventSystem::Release() {
 
 void EventSystem::Update() {
     if (current() != this) return;
+    UI::SyncLayout();  // the other Update hooks see agreeing rects and transforms
     InputState& in = gameObject()->runtime()->input();
     const Vec2 p = in.pointer;
     if (in.downThisFrame) {

@@ -18,9 +18,12 @@
 //
 // anchoredPosition and the Transform's localPosition describe the same thing
 // (localPosition.xy = the anchor reference point + anchoredPosition). Either
-// may be written; the UI reconciles them when it next syncs (every rect after
-// the tweens each frame, in every query below, and in Sync()). If both were
-// written since the last sync, anchoredPosition wins.
+// may be written; the UI reconciles them when it next syncs: at the rect's
+// Awake (after a whole scene or Batch is built), at the start of the event
+// system's Update (before the other Update hooks), after the tweens each
+// frame, in every query below, and in Sync(). If both were written since the
+// last sync, anchoredPosition wins. Code that writes one and reads the other
+// within the same hook calls Sync() in between.
 //
 // Draw order: root canvases by sortingOrder (equal ones by creation), each
 // canvas's tree depth-first with a parent before its children and siblings in
@@ -88,6 +91,9 @@ public:
     /// The four corners on screen in pixels: bottom-left, top-left, top-right,
     /// bottom-right of the rect as laid out (before a flip by negative scale).
     void GetScreenCorners(Vec2 out[4]) const;
+    /// Screen pixels per local unit along the rect's own x and y (always
+    /// positive): the canvas scale times the world scale, for text sizes.
+    Vec2 ScreenScale() const;
 
     /// The rect in local space (canvas units, y up, relative to the pivot):
     /// x, y = its bottom-left corner, w, h = its size.
@@ -104,6 +110,8 @@ public:
     /// Reconciles anchoredPosition and localPosition for this element and its
     /// ancestors (see the header comment).
     void Sync() const;
+
+    void Awake() override;
 
 private:
     friend struct UI;
