@@ -118,8 +118,9 @@ private:
     friend class UISystem;
     Vec2 ParentSize() const;   // parent's rect size in canvas units
     Vec2 ParentMin() const;    // parent's rect bottom-left in its local space
-    Vec2 AnchorReference() const;
+    Vec2 AnchorReference(Vec2 parentSize, Vec2 parentMin) const;
     void SyncSelf() const;
+    void SyncSelfWith(Vec2 parentSize, Vec2 parentMin) const;  // parent rect known
     mutable Vec2 syncedAnchored_{0, 0};
     mutable Vec2 syncedLocal_{0, 0};
 };
@@ -139,6 +140,10 @@ public:
     bool ContainsScreenPoint(Vec2 screenPx) const;
     /// Active, enabled and under an active, enabled canvas.
     bool IsShown() const;
+
+private:
+    friend struct UI;
+    bool HitUnsynced(Vec2 screenPx) const;  // the layout is already synced
 };
 
 class Image : public Graphic {
