@@ -4,7 +4,7 @@
 // conversions.
 //
 // Sections: canvas · rect transform · graphics · controls · event system ·
-// queries · layout sync · tweens.
+// queries and the layout sync · tweens.
 //
 // Coordinates. A UI element is an Object with a RectTransform under an object
 // with a Canvas. Its Transform carries the usual local pose; the canvas's own
@@ -29,7 +29,9 @@
 // canvas's tree depth-first with a parent before its children and siblings in
 // child order — later is on top. A Canvas below another canvas is drawn as part
 // of its parent canvas. Only active objects under active canvases draw or
-// receive the pointer.
+// receive the pointer. The front end draws UI::DrawList() in order, each
+// graphic on its rect's GetScreenCorners() (rotation and scale included), text
+// at fontSize * ScreenScale().y pixels.
 #pragma once
 
 #include <string>
@@ -308,7 +310,7 @@ private:
     Selectable* selected_ = nullptr;
 };
 
-// ============================================================ queries
+// ============================================================ queries and the layout sync
 
 struct UI {
     /// Objects of the raycast-target graphics under the point, topmost first.
