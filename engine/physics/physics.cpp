@@ -7,7 +7,7 @@
 #include <array>
 #include <limits>
 
-#include "engine/physics/log_shim.h"
+#include "engine/storage/log.h"
 #include "engine/scene/object.h"
 
 namespace engine {
@@ -314,7 +314,7 @@ std::string LayerMask::LayerToName(int layer) {
 
 void LayerMask::SetLayerName(int layer, std::string name) {
     if (layer < 0 || layer > 31) {
-        detail::Warn("LayerMask: layer index " + std::to_string(layer) + " is outside 0..31; name \"" + name +
+        Debug::LogWarning("LayerMask: layer index " + std::to_string(layer) + " is outside 0..31; name \"" + name +
                      "\" ignored");
         return;
     }
@@ -326,7 +326,7 @@ int LayerMask::GetMask(std::initializer_list<std::string_view> names) {
     for (std::string_view nm : names) {
         const int l = NameToLayer(nm);
         if (l < 0)
-            detail::Warn("LayerMask: no layer named \"" + std::string(nm) + "\"");
+            Debug::LogWarning("LayerMask: no layer named \"" + std::string(nm) + "\"");
         else
             mask |= 1 << l;
     }

@@ -6,13 +6,10 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/physics/log_shim.h"
+#include "engine/storage/log.h"
 #include "engine/scene/object.h"
 
-#if __has_include("engine/resources/resources.h")
 #include "engine/resources/resources.h"
-#define COINSTACK_HAS_RESOURCES 1
-#endif
 
 namespace engine {
 
@@ -30,10 +27,9 @@ std::shared_ptr<const Material> ParseMaterial(const std::string& path) {
     auto m = std::make_shared<Material>();
     const size_t slash = path.find_last_of('/');
     m->name = slash == std::string::npos ? path : path.substr(slash + 1);
-#ifdef COINSTACK_HAS_RESOURCES
     const nlohmann::json* j = Resources::Load(path);
     if (!j) {
-        detail::Warn("Material \"" + path + "\" not found; using white");
+        Debug::LogWarning("Material \"" + path + "\" not found; using white");
         return m;
     }
     if (j->is_object() && j->contains("name") && (*j)["name"].is_string()) m->name = (*j)["name"].get<std::string>();
@@ -50,7 +46,7 @@ std::shared_ptr<const Material> ParseMaterial(const std::string& path) {
         }
     }
     if (!ok) {
-        detail::Warn("Material \"" + path + "\" has no valid \"color\" [r,g,b(,a)]; using white");
+        Debug::LogWarning("Material \"" + path + "\" has no valid \"color\" [r,g,b(,a)]; using white");
         return m;
     }
     bool clamped = false;
@@ -58,11 +54,8 @@ std::shared_ptr<const Material> ParseMaterial(const std::string& path) {
         if (!(c >= 0 && c <= 1)) clamped = true;
         c = std::isnan(c) ? 1.0f : std::clamp(c, 0.0f, 1.0f);
     }
-    if (clamped) detail::Warn("Material \"" + path + "\": colour channels outside 0..1 were clamped");
+    if (clamped) Debug::LogWarning("Material \"" + path + "\": colour channels outside 0..1 were clamped");
     m->color = {ch[0], ch[1], ch[2], ch[3]};
-#else
-    detail::Warn("Material \"" + path + "\": no resource loader in this build; using white");
-#endif
     return m;
 }
 }  // namespace
@@ -173,7 +166,7 @@ void MeshRenderer::SetColor(Color c) {
 
 void LineRenderer::SetPosition(int i, Vec3 p) {
     if (i < 0 || i >= positionCount()) {
-        detail::Warn("LineRenderer.SetPosition: index " + std::to_string(i) + " outside 0.." +
+        Debug::LogWarning("LineRenderer.SetPosition: index " + std::to_string(i) + " outside 0.." +
                      std::to_string(positionCount() - 1) + " ignored");
         return;
     }
@@ -267,7 +260,7 @@ std::vector<ParticleSystem::Particle> ParticleSystem::Particles() const {
 
 void Light::SetShadowMode(int mode) {
     if (mode < 0 || mode > 2) {
-        detail::Warn("Light: shadow mode " + std::to_string(mode) + " is not 0, 1 or 2; shadows off");
+        Debug::LogWarning("Light: shadow mode " + std::to_string(mode) + " is not 0, 1 or 2; shadows off");
         shadows = Shadows::None;
         return;
     }
@@ -290,7 +283,7 @@ int QualitySettings::GetQualityLevel() { return Render().qualityLevel; }
 void QualitySettings::SetQualityLevel(int level, bool /*applyExpensive*/) {
     if (level < 0 || level > 3) {
         const int c = std::clamp(level, 0, 3);
-        detail::Warn("QualitySettings: level " + std::to_string(level) + " is outside 0..3; using " +
+        Debug::LogWarning("QualitySettings: level " + std::to_string(level) + " is outside 0..3; using " +
                      std::to_string(c));
         level = c;
     }
