@@ -92,6 +92,7 @@ TEST_F(RectLayout, ScreenRectFollowsAnchorsPivotParentsAndScale) {
     ExpectRect(half->ScreenRect(), 540, 20, 520, 1880);
     panel->transform()->SetLocalScale({0.5f, 0.5f, 1});
     ExpectRect(half->ScreenRect(), 540, 490, 260, 940);
+    EXPECT_LT(glm::length(half->ScreenScale() - Vec2(0.5f, 0.5f)), 1e-5f);
 
     // A smaller screen scales the canvas: 540 x 960 gives a scale factor of 0.5.
     rt.input().screen = {540, 960};
