@@ -24,10 +24,10 @@ namespace {
 constexpr float kCoinPoolCount = 60;
 
 // The fixed camera looks down on the board at 75° from straight ahead, so that a
-// 6 × 8 board with 1.1 spacing fills about half of a portrait screen's height and
+// 7 × 8 board with 1.1 spacing stays inside a portrait screen's width and
 // leaves room for the goal bar above and the buttons below.
 const engine::Vec3 kCameraEuler{75, 0, 0};
-constexpr float kCameraDistance = 13.0f;
+constexpr float kCameraDistance = 14.5f;
 
 void ReadLevelOrder(LevelManager* manager) {
     const nlohmann::json* order = engine::Resources::Load("LevelOrder");
