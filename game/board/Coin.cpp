@@ -6,6 +6,10 @@
 #include "board/MergeController.h"
 #include "board/MyObjectPool.h"
 #include "board/BoardRecord.h"
+#include "board/GamePlayManager.h"
+#include "goals/TargetCoin.h"
+#include "goals/TargetManager.h"
+#include "persistence/MyGameData.h"
 #include "engine/loop/random.h"
 #include "engine/render/render.h"
 #include "engine/resources/resources.h"
@@ -64,8 +68,14 @@ void Coin::SetMyMaterial(const std::string& value) {
 }
 
 void Coin::CheckMyValue() {
-    // Raising the coin range when a value passes MaxCoinValueData (up to the last goal
-    // entry's value) is wired in with the goal bar (TargetManager).
+    // A value above the range of new coins, but not above the last goal entry, moves the
+    // range up (and sweeps the cells below it).
+    if (!TargetManager::Instance || TargetManager::Instance->targetCoins.empty()) return;
+    const TargetCoin* last = TargetManager::Instance->targetCoins.back();
+    MyGameData* data = board_record::Data();
+    if (!last || !data) return;
+    if (last->_myValue >= _myValue && _myValue > data->MaxCoinValueData && GamePlayManager::Instance)
+        GamePlayManager::Instance->IncreaseCoinValue();
 }
 
 // ============================================================ merge

@@ -11,6 +11,8 @@
 #include "board/MergeManager.h"
 #include "board/MyObjectPool.h"
 #include "board/BoardRecord.h"
+#include "board/GamePlayManager.h"
+#include "goals/TargetManager.h"
 #include "persistence/MyGameData.h"
 #include "engine/loop/runtime.h"
 #include "engine/storage/log.h"
@@ -40,8 +42,15 @@ void CoinMaker::OnDestroy() {
 
 void CoinMaker::Start() {
     if (MyObjectPool::Instance) MyObjectPool::Instance->CreateObjects();
-    // The targets choose the set and the coin range here (TargetManager::SetDataTarget,
-    // SetTarget, and the goal-bar entrance when already PLAYING) once the goal bar lands.
+    // The targets choose the set and the coin range before any coin is made.
+    if (TargetManager::Instance) {
+        TargetManager::Instance->SetDataTarget();
+        TargetManager::Instance->SetTarget();
+        if (GamePlayManager::Instance &&
+            GamePlayManager::Instance->GameStateAdapter.CheckGameState(
+                Corvane::GameStatesFactory::GameStateFactory::GameStates::PLAYING))
+            TargetManager::Instance->LevelStartTargetGoalAnimation();
+    }
     CreateGrid();
     if (MergeManager::Instance) MergeManager::Instance->CheckCanMergeList();
 }
@@ -74,7 +83,7 @@ void CoinMaker::CreateGrid() {
     if (GridManager::Instance) GridManager::Instance->FindColumGridCells();
     CreateCoins();
     CoinInputManager::FunctionalClick = false;
-    // TargetManager::IsNextTargetAnimation is cleared here too once the goal bar lands.
+    TargetManager::IsNextTargetAnimation = false;
     tw::DelayedCall(
         0.1f,
         [] {

@@ -7,6 +7,9 @@
 #include "board/CoinMaker.h"
 #include "board/GridCell.h"
 #include "board/BoardRecord.h"
+#include "engine/ui/ui.h"
+#include "persistence/GridDataSaver.h"
+#include "ui/MyUiManager.h"
 #include "engine/loop/runtime.h"
 #include "engine/loop/time.h"
 #include "engine/tween/tween.h"
@@ -81,17 +84,23 @@ void GridManager::FillInEmptyGridCells() {
     _filling = true;
     AfterFilling();
     if (!FillCheck()) return;
-    // With the refill toggle of the settings panel (MyUiManager::StateToggle) on, a path
-    // being drawn holds the refill back; that toggle lands with the screens. Off: the
-    // path is dropped and the refill runs.
-    if (CoinController::Instance) CoinController::Instance->ClearSelectedGridCellsAndLines();
+    // With the refill toggle of the tester panel (MyUiManager::StateToggle) on, a path
+    // being drawn holds the refill back until it ends; off, the path is dropped and the
+    // refill runs.
+    const bool waitForPath = MyUiManager::Instance && MyUiManager::Instance->StateToggle &&
+                             MyUiManager::Instance->StateToggle->isOn();
+    if (!waitForPath) {
+        if (CoinController::Instance) CoinController::Instance->ClearSelectedGridCellsAndLines();
+    } else if (CoinController::Instance && !CoinController::Instance->_selectedGridCells.empty()) {
+        return;
+    }
     for (Column& column : Columns) {
         for (size_t r = 0; r < column.GridCells.size(); ++r) {
             GridCell* cell = column.GridCells[r];
             if (cell->MyCoins.empty()) cell->SetNewCoin(cell->GetMyCoins(static_cast<int>(r)));
         }
     }
-    // The board snapshot (GridDataSaver::SaveOnStageGridData) is written here once it lands.
+    GridDataSaver::SaveOnStageGridData();
 }
 
 void GridManager::AfterFilling() {

@@ -13,6 +13,7 @@
 #include "goals/GoalsText.h"
 #include "goals/TargetManager.h"
 #include "persistence/TargetCoinsDataSaver.h"
+#include "services/EventController.h"
 
 void TargetCoin::SetMyValues(int myValue, int mergeAmount) {
     KillCountDown();
@@ -53,7 +54,7 @@ void TargetCoin::OnCountDownComplete() {
         if (_mergeAmountText) _mergeAmountText->gameObject()->SetActive(false);
         CheckMarkSetActivity(true);
         if (TargetManager::Instance) TargetManager::Instance->CheckTargetComplete();
-        // analytics: EventController::Instance->TargetCoinCompletedEvent() (wired when it lands)
+        if (EventController::Instance) EventController::Instance->TargetCoinCompletedEvent();
         PlayParticle();
     }
     TargetCoinsDataSaver::SaveTargetCoins();

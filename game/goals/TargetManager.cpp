@@ -18,6 +18,7 @@
 #include "levels/LevelManager.h"
 #include "levels/LevelResource.h"
 #include "persistence/MyGameData.h"
+#include "services/EventController.h"
 #include "ui/UIManager.h"
 
 namespace tw = engine::tween;
@@ -118,7 +119,7 @@ void TargetManager::SetTarget() {
     SetMinMaxCoinValue();
     ClearPreviousTargets();
     CreateTargets();
-    // analytics: EventController::Instance->LevelStartEvent() (wired when it lands)
+    if (EventController::Instance) EventController::Instance->LevelStartEvent();
 }
 
 void TargetManager::CreateRandomTargets() {
@@ -254,7 +255,7 @@ void TargetManager::CheckTargetComplete() {
 void TargetManager::NextTarget() {
     if (_isNexTarget) return;
     _isNexTarget = true;
-    // analytics: EventController::Instance->LevelCompleteEvent() (wired when it lands)
+    if (EventController::Instance) EventController::Instance->LevelCompleteEvent();
     if (CoinInputManager::Instance) CoinInputManager::Instance->_ignoreRaycast = true;
     if (MyGameData* data = goals::Data()) {
         data->CurrentTargetIndex += 1;

@@ -11,6 +11,8 @@
 #include "goals/MoneyManager.h"
 #include "levels/LevelManager.h"
 #include "persistence/MyGameData.h"
+#include "services/EventController.h"
+#include "services/EventManager.h"
 #include "services/VibrationController.h"
 #include "ui/MyUiManager.h"
 
@@ -50,7 +52,11 @@ void UIManager::OnStateChangePlayingCallback() {
     SetActive(GamePlayCanvas, true);
     Haptic(HapticTypes::SoftImpact);
     ShowHapticImages();
-    // analytics: EventManager progression start with CurrentTargetIndex (wired when it lands)
+    if (EventManager::Instance) {
+        MyGameData* data = goals::Data();
+        EventManager::Instance->SendProgressionEvent(EventManager::ProgressionTypes::START,
+                                                     data ? data->CurrentTargetIndex : 0);
+    }
 }
 
 void UIManager::OnStateChangeLevelCompleteCallback() {
@@ -95,7 +101,10 @@ void UIManager::OnReloadButtonClicked() {
     if (MyUiManager::Instance) MyUiManager::Instance->MySettingsPanelSetActive(false);
     if (LevelManager::Instance) LevelManager::Instance->RetryLevel();
     // jokers: JokerCloseButton() on both (wired when they land)
-    // analytics: IncreaseResetCount() + LevelResetEvent() (wired when it lands)
+    if (EventController::Instance) {
+        EventController::Instance->IncreaseResetCount();
+        EventController::Instance->LevelResetEvent();
+    }
 }
 
 void UIManager::MYOnReloadButtonClicked() {
