@@ -18,12 +18,6 @@ void Write(const fs::path& p, const std::string& text) {
     std::ofstream(p) << text;
 }
 
-bool Logged(const std::string& needle) {
-    for (const auto& l : Debug::Lines())
-        if (l.find(needle) != std::string::npos) return true;
-    return false;
-}
-
 class ResourcesTest : public ::testing::Test {
 protected:
     void SetUp() override {

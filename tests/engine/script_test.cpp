@@ -70,7 +70,8 @@ TEST(ScriptWords, QuotesAndComments) {
     EXPECT_THROW(SplitWords("click \"open"), Error);
     EXPECT_EQ(ParseInt("-12"), -12);
     EXPECT_FLOAT_EQ(ParseFloat("2.5"), 2.5f);
-    for (const char* bad : {"", "1x", "99999999999", "nan"}) EXPECT_THROW(ParseFloat(bad) + ParseInt(bad), Error) << bad;
+    for (const char* bad : {"", "1x", "2.5", "99999999999", "nan"}) EXPECT_THROW(ParseInt(bad), Error) << bad;
+    for (const char* bad : {"", "1x", "1e999", "nan", "inf"}) EXPECT_THROW(ParseFloat(bad), Error) << bad;
 }
 
 TEST_F(ScriptTest, FramesAndWaitAdvanceWholeThirtiethsOfASecond) {

@@ -122,9 +122,7 @@ protected:
     void SetUp() override {
         char tmpl[] = "/tmp/coinstack-svc-XXXXXX";
         data = mkdtemp(tmpl);
-        RuntimeOptions o;
-        o.dataDir = data.string();
-        rt = std::make_unique<Runtime>(o);
+        rt = Fresh();
         Debug::SetEcho(false);
         Debug::ClearLines();
     }
@@ -132,6 +130,12 @@ protected:
         rt.reset();
         Debug::SetEcho(true);
         fs::remove_all(data);
+    }
+    // A new runtime (fresh services) on the same data folder.
+    std::unique_ptr<Runtime> Fresh() {
+        RuntimeOptions o;
+        o.dataDir = data.string();
+        return std::make_unique<Runtime>(o);
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) rt->Frame(1.0f / 30);
@@ -224,7 +228,7 @@ TEST_F(ServicesTest, RemoteValuesFromTheDataFolderArriveAtTheNextFrame) {
 
 TEST_F(ServicesTest, MissingOrMalformedRemoteFileStillUpdatesWithDefaults) {
     for (const char* content : {"", "[1,2", "[1,2]"}) {
-        rt = std::make_unique<Runtime>(RuntimeOptions{.dataDir = data.string()});
+        rt = Fresh();
         Debug::ClearLines();
         fs::remove(data / "remote_config.json");
         if (*content) std::ofstream(data / "remote_config.json") << content;
@@ -276,7 +280,7 @@ TEST_F(ServicesTest, RemoteValuesFromAUrl) {
         {"/gone", false, "1/2/3/4", "HTTP 404"},
     };
     for (const auto& c : cases) {
-        rt = std::make_unique<Runtime>(RuntimeOptions{.dataDir = data.string()});
+        rt = Fresh();
         Debug::ClearLines();
         Services::LocalEvents()->SetRemoteConfigUrl(server.Url(c.path));
         int calls = 0;
@@ -286,7 +290,9 @@ TEST_F(ServicesTest, RemoteValuesFromAUrl) {
         Frames(1);
         EXPECT_EQ(calls, c.updates ? 1 : 0) << c.path;
         EXPECT_EQ(Services::Events().GetRemoteConfigString("level_order", "1/2/3/4"), c.order) << c.path;
-        if (c.logged) EXPECT_EQ(LinesContaining(c.logged), 1) << c.path;
+        if (c.logged) {
+            EXPECT_EQ(LinesContaining(c.logged), 1) << c.path;
+        }
     }
 }
 
@@ -318,7 +324,7 @@ TEST_F(ServicesTest, HapticsAreRecordedPerRuntime) {
     EXPECT_EQ(Haptics::Count(HapticTypes::Selection), 2);
     EXPECT_EQ(Haptics::Played().front(), HapticTypes::SoftImpact);
     EXPECT_EQ(static_cast<int>(HapticTypes::SoftImpact), 8);
-    rt = std::make_unique<Runtime>(RuntimeOptions{.dataDir = data.string()});
+    rt = Fresh();
     EXPECT_TRUE(Haptics::Played().empty());
 }
 
@@ -369,7 +375,9 @@ TEST_F(ServicesTest, HttpGetAnswersAndErrors) {
         const HttpResponse r = Http::Get(c.url, quick);
         EXPECT_EQ(r.ok, c.ok) << c.url << ": " << r.error;
         EXPECT_EQ(r.status, c.status) << c.url;
-        if (c.ok) EXPECT_EQ(json::parse(r.body)["values"][0][1], "b");
+        if (c.ok) {
+            EXPECT_EQ(json::parse(r.body)["values"][0][1], "b");
+        }
         EXPECT_NE(r.error.find(c.error), std::string::npos) << c.url << ": " << r.error;
     }
 }
