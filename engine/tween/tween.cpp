@@ -983,7 +983,8 @@ Tween& Tween::SetLoops(int loops, LoopType type) {
 }
 
 Tween& Tween::SetDelay(float seconds) {
-    if (Entry* e = Access::Resolve(*this)) e->delay = SafeDuration(seconds);
+    // Once it plays, a new delay would freeze it mid-way: ignored then (as DOTween does).
+    if (Entry* e = Access::Resolve(*this); e && !e->started && e->delayElapsed <= 0) e->delay = SafeDuration(seconds);
     return *this;
 }
 
