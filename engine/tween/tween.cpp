@@ -258,8 +258,15 @@ struct TweenManager::Impl {
     std::vector<std::uint32_t> roots;       // top-level tweens and sequences, creation order
     std::vector<std::uint32_t> delayed;     // delayed calls, creation order
     std::vector<std::uint32_t> pendingFree; // killed, not yet recycled
+    /// Per slot, what kills may look for (dense, so scans stay cheap); null when dead.
+    struct Keys {
+        const void* target = nullptr;
+        const void* link = nullptr;
+        const void* transform = nullptr;
+    };
+    std::vector<Keys> keys;
     bool listsDirty = false;
-    int walking = 0;                        // > 0 while a list is being walked
+    int walking = 0;  // > 0 while a list is walked or a handle call runs user code: no recycling then
 
     struct Walk {
         Impl& m;
@@ -279,6 +286,7 @@ struct TweenManager::Impl {
 
     void Grow() {
         chunks.push_back(std::make_unique<Entry[]>(kChunk));
+        keys.resize(keys.size() + kChunk);
         for (std::uint32_t k = 0; k < kChunk; ++k) chunks.back()[k].self = count + k;
     }
 
@@ -303,6 +311,7 @@ struct TweenManager::Impl {
         e.sceneHandle = rt ? rt->sceneHandle() : 0;
         e.createdFrame = rt ? rt->time().frameCount : 0;
         ++live;
+        keys[idx] = Keys{};
         (delayedCall ? delayed : roots).push_back(idx);
         return idx;
     }
@@ -313,6 +322,7 @@ struct TweenManager::Impl {
         if (!e.alive) return;
         e.alive = false;
         --live;
+        keys[idx] = Keys{};
         if (e.customTarget) --customTargets;
         pendingFree.push_back(idx);
         listsDirty = true;
@@ -508,7 +518,7 @@ void TweenManager::Impl::Startup(Entry& e) {
 void TweenManager::Impl::ApplyShake(Entry& e, float time) {
     if (e.shake.empty()) return;
     size_t i = 0;
-    while (i + 1 < e.shake.size() && e.shake[i].end < time) ++i;
+    while (i + 1 < e.shake.size() && e.shake[i].end <= time) ++i;
     const float prevEnd = i > 0 ? e.shake[i - 1].end : 0;
     const Vec3 prevTo = i > 0 ? e.shake[i - 1].to : Vec3(0);
     const float span = e.shake[i].end - prevEnd;
@@ -873,21 +883,18 @@ void TweenManager::OnFrame() {
 void TweenManager::OnObjectDestroyed(Object* obj) {
     Impl& m = *impl_;
     if (m.live == 0 || !obj) return;
-    const Transform* tr = obj->transform();
+    const void* tr = obj->transform();
     for (std::uint32_t i = 0; i < m.count; ++i) {
-        Entry& e = m.At(i);
-        if (!e.alive) continue;
-        if (e.link == obj || e.target == tr || e.target == obj || e.transform == tr) m.KillEntry(i);
+        const Impl::Keys& k = m.keys[i];
+        if (k.link == obj || k.target == tr || k.target == obj || k.transform == tr) m.KillEntry(i);
     }
 }
 
 void TweenManager::OnComponentDestroyed(Component* c) {
     Impl& m = *impl_;
     if (m.customTargets == 0) return;
-    for (std::uint32_t i = 0; i < m.count; ++i) {
-        Entry& e = m.At(i);
-        if (e.alive && e.target == c) m.KillEntry(i);
-    }
+    for (std::uint32_t i = 0; i < m.count; ++i)
+        if (m.keys[i].target == c) m.KillEntry(i);
 }
 
 void TweenManager::OnSceneUnloading(int sceneHandle) {
@@ -976,7 +983,8 @@ Tween& Tween::SetLoops(int loops, LoopType type) {
 }
 
 Tween& Tween::SetDelay(float seconds) {
-    if (Entry* e = Access::Resolve(*this)) e->delay = SafeDuration(seconds);
+    // Once it plays, a new delay would freeze it mid-way: ignored then (as DOTween does).
+    if (Entry* e = Access::Resolve(*this); e && !e->started && e->delayElapsed <= 0) e->delay = SafeDuration(seconds);
     return *this;
 }
 
@@ -989,6 +997,7 @@ Tween& Tween::SetTarget(const void* target) {
     TweenManager::Impl* m = nullptr;
     if (Entry* e = Access::Resolve(*this, &m)) {
         e->target = target;
+        m->keys[e->self].target = target;
         if (!e->customTarget) ++m->customTargets;
         e->customTarget = true;
     }
@@ -999,6 +1008,7 @@ Tween& Tween::SetLink(Object* obj) {
     TweenManager::Impl* m = nullptr;
     if (Entry* e = Access::Resolve(*this, &m)) {
         e->link = obj;
+        m->keys[e->self].link = obj;
         if (obj && obj->IsDestroyed()) m->KillEntry(e->self);
     }
     return *this;
@@ -1030,6 +1040,7 @@ void Tween::Kill(bool complete) {
     TweenManager::Impl* m = nullptr;
     Entry* e = Access::Resolve(*this, &m);
     if (!e) return;
+    TweenManager::Impl::Walk w(*m);
     if (complete)
         m->CompleteEntry(*e);
     else
@@ -1039,7 +1050,9 @@ void Tween::Kill(bool complete) {
 void Tween::Restart() {
     TweenManager::Impl* m = nullptr;
     Entry* e = Access::Resolve(*this, &m);
-    if (e && e->parent == kNone) m->RestartEntry(*e);
+    if (!e || e->parent != kNone) return;
+    TweenManager::Impl::Walk w(*m);
+    m->RestartEntry(*e);
 }
 
 void Tween::Pause() {
@@ -1051,12 +1064,16 @@ void Tween::Play() {
     Entry* e = Access::Resolve(*this, &m);
     if (!e || e->parent != kNone || !e->paused) return;
     e->paused = false;
+    TweenManager::Impl::Walk w(*m);
     if (e->playFired) m->Fire(*e, &Entry::onPlay);  // resumed (a first play fires after the delay)
 }
 
 void Tween::Complete() {
     TweenManager::Impl* m = nullptr;
-    if (Entry* e = Access::Resolve(*this, &m)) m->CompleteEntry(*e);
+    if (Entry* e = Access::Resolve(*this, &m)) {
+        TweenManager::Impl::Walk w(*m);
+        m->CompleteEntry(*e);
+    }
 }
 
 bool Tween::IsActive() const { return Access::Resolve(*this) != nullptr; }
@@ -1226,6 +1243,7 @@ Entry* MakeOn(TweenManager::Impl*& m, Kind kind, Transform* t, Vec4 end, float d
     Entry& e = m->At(m->Alloc(kind, false));
     e.transform = t;
     e.target = t;
+    m->keys[e.self] = {t, nullptr, t};
     e.end = end;
     e.duration = SafeDuration(duration);
     return &e;
@@ -1317,6 +1335,7 @@ Tween DelayedCall(float delay, Fn fn, bool ignoreTimeScale, Object* link) {
     e.call = std::move(fn);
     e.ignoreTimeScale = ignoreTimeScale;
     e.link = link;
+    m->keys[idx].link = link;
     return HandleOf(*m, idx);
 }
 
@@ -1340,8 +1359,9 @@ int Kill(const void* target, bool complete) {
     // are new tweens, not the ones asked for, so stop at the current count.
     const std::uint32_t count = m->count;
     for (std::uint32_t i = 0; i < count; ++i) {
+        const TweenManager::Impl::Keys& k = m->keys[i];
+        if (k.target != target && k.link != target) continue;
         Entry& e = m->At(i);
-        if (!e.alive || (e.target != target && e.link != target)) continue;
         ++n;
         if (complete)
             m->CompleteEntry(e);

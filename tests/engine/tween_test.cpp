@@ -175,8 +175,9 @@ TEST_F(TweenTest, RotationModesTurnTheWayAsked) {
         Object* o = Object::Create("r");
         DORotate(o->transform(), c.to, 1, c.mode).SetEase(Ease::Linear);
         Frames(1);
-        if (c.to.z == 720 && c.mode == RotateMode::FastBeyond360)  // a quarter in: half a turn already
+        if (c.to.z == 720 && c.mode == RotateMode::FastBeyond360) {  // a quarter in: half a turn already
             EXPECT_TRUE(SameRotation(o->transform()->rotation(), QuatFromEuler({0, 0, 180})));
+        }
         Frames(1);
         EXPECT_TRUE(SameRotation(o->transform()->rotation(), QuatFromEuler({0, 0, c.halfwayZ})))
             << "to " << c.to.z << " mode " << static_cast<int>(c.mode);
@@ -367,4 +368,46 @@ TEST_F(TweenTest, ShakeEndsWhereItStartedAndStaysWithinStrength) {
     EXPECT_LE(maxOff, 0.5f + 1e-4f);
     Frames(1);
     EXPECT_EQ(o->transform()->localPosition(), Vec3(1, 2, 3));
+}
+
+TEST_F(TweenTest, PausePlayAndRestart) {
+    float x = 0;
+    int plays = 0;
+    Tween t = Value(x, 1, 1).SetDelay(0.25f).OnPlay([&] { ++plays; });
+    Frames(1);  // the delay
+    EXPECT_EQ(plays, 1);
+    Frames(1);
+    t.Pause();
+    EXPECT_FALSE(t.IsPlaying());
+    Frames(3);
+    EXPECT_FLOAT_EQ(x, 0.25f);
+    t.Play();
+    EXPECT_EQ(plays, 2);  // resuming counts as playing again
+    Frames(1);
+    EXPECT_FLOAT_EQ(x, 0.5f);
+    t.Restart();  // back to the start value, waits its delay again
+    EXPECT_FLOAT_EQ(x, 0);
+    Frames(1);
+    EXPECT_FLOAT_EQ(x, 0);
+    Frames(2);
+    EXPECT_FLOAT_EQ(x, 0.5f);
+    EXPECT_EQ(plays, 3);
+}
+
+TEST_F(TweenTest, WorldAndLocalMovesUnderAParent) {
+    Object* p = Object::Create("p");
+    p->transform()->SetPosition({10, 0, 0});
+    p->transform()->SetLocalScale({2, 2, 2});
+    Object* a = Object::Create("a");
+    a->transform()->SetParent(p->transform(), false);
+    Object* b = Object::Create("b");
+    b->transform()->SetParent(p->transform(), false);
+    b->transform()->SetLocalPosition({0, 0, 1});
+    DOMove(a->transform(), {12, 0, 0}, 0.5f);
+    DOLocalMoveY(b->transform(), 3, 0.5f);  // only y is touched
+    Frames(2);
+    EXPECT_NEAR(a->transform()->position().x, 12, 1e-4);
+    EXPECT_NEAR(a->transform()->localPosition().x, 1, 1e-4);
+    EXPECT_EQ(b->transform()->localPosition(), Vec3(0, 3, 1));
+    EXPECT_NEAR(b->transform()->position().y, 6, 1e-4);
 }
