@@ -32,7 +32,7 @@ class CoinInputManager : public engine::Component {
 public:
     /// The armed joker's handler: takes the touched cell. Two handlers are the
     /// same handler when they were made for the same owner object, so a joker
-    /// can remove exactly what it stored.
+    /// can remove what it stored by naming itself.
     class FunctionalMethod {
     public:
         FunctionalMethod() = default;
@@ -48,9 +48,8 @@ public:
             if (fn_) fn_(cell);
         }
         const void* owner() const { return owner_; }
-        bool operator==(const FunctionalMethod& o) const {
-            return static_cast<bool>(fn_) && static_cast<bool>(o.fn_) && owner_ == o.owner_;
-        }
+        /// Same owner (a handler without an owner equals none).
+        bool operator==(const FunctionalMethod& o) const { return owner_ != nullptr && owner_ == o.owner_; }
 
     private:
         const void* owner_ = nullptr;
