@@ -19,6 +19,7 @@
 #include "engine/scene/object.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
+#include "goals/TutorialManager.h"
 #include "persistence/GridDataSaver.h"
 #include "services/EventController.h"
 #include "ui/MyUiManager.h"
@@ -68,7 +69,8 @@ void CoinController::OnTriggerEnter(engine::Collider* other) {
 
 void CoinController::AddGridCellTheList(GridCell* gridCell) {
     if (!gridCell || Holds(_selectedGridCells, gridCell)) return;
-    // Tutorial gate (only the tutorial's coins join) comes with the tutorial.
+    // During the tutorial only the step's tutorial coins join.
+    if (!play_record::DoneTutorial() && !TutorialManager::IsTutorialCell(gridCell)) return;
     if (gridCell->MyCoinsAnimationController) gridCell->MyCoinsAnimationController->PlaySelectParticle();
     if (gridCell->MyLineController) {
         gridCell->MyLineController->SetLineWidht(kSelectedLineWidth);
@@ -123,10 +125,14 @@ void CoinController::RemoveCoinTheList(GridCell* gridCell) {
 
 void CoinController::StackTheCoins() {
     const size_t n = _selectedGridCells.size();
-    if (n > 2) {
-        // During the tutorial a path shorter than the step's StackAmount does not
-        // stack; that test joins here with the tutorial.
-        if (!play_record::DoneTutorial()) TutorialCheck();
+    // During the tutorial a path shorter than the step's StackAmount does not stack.
+    const bool tutorial = !play_record::DoneTutorial();
+    const size_t tutorialMinimum =
+        tutorial && TutorialManager::Instance
+            ? static_cast<size_t>(std::max(0, TutorialManager::Instance->CurrentTutorialData.StackAmount))
+            : 0;
+    if (n > 2 && n >= tutorialMinimum) {
+        if (tutorial) TutorialCheck();
         if (CoinInputManager::Instance) CoinInputManager::Instance->_ignoreRaycast = true;
         StackGridsMark();
         if (EventController::Instance) {
@@ -194,7 +200,10 @@ void CoinController::TutorialCheck() {
         play_record::CoinMoveSpeed(),
         [] {
             if (MergeManager::Instance) MergeManager::Instance->CanMerge = true;
-            // The tutorial moves to its merge step here (TutorialManager) when it lands.
+            if (auto* tm = TutorialManager::Instance) {
+                tm->SetCurrentTutorial(tm->CurrentTutorialData.CoinValue == 2 ? 1 : 3);
+                tm->MergeTutorial();
+            }
         },
         true, gameObject());
 }

@@ -19,6 +19,8 @@
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
 #include "goals/TargetManager.h"
+#include "goals/TutorialManager.h"
+#include "board/PlayRecord.h"
 
 using engine::Vec3;
 using GameStates = Corvane::GameStatesFactory::GameStateFactory::GameStates;
@@ -74,7 +76,11 @@ void CoinInputManager::MouseDown() {
             _currentGridCell = nullptr;
             return;
         }
-        // Tutorial gate (only the tutorial's coins start a path) joins here with the tutorial.
+        // During the tutorial only the step's tutorial coins start a path.
+        if (!play_record::DoneTutorial() && !TutorialManager::IsTutorialCell(_currentGridCell)) {
+            _currentGridCell = nullptr;
+            return;
+        }
         if (FunctionalClick) {
             GridCell* cell = _currentGridCell;
             _currentGridCell = nullptr;
@@ -92,7 +98,7 @@ void CoinInputManager::MouseDown() {
         // The first press starts play and selects nothing, even over a coin.
         GamePlayManager::Instance->GameStateAdapter.ChangeGameState(GameStates::PLAYING);
         if (TargetManager::Instance) TargetManager::Instance->LevelStartTargetGoalAnimation();
-        // The tutorial starts here (TutorialManager) when it lands.
+        if (TutorialManager::Instance) TutorialManager::Instance->TryStartTutorial();
     }
 }
 

@@ -8,6 +8,7 @@
 #include "board/GridCell.h"
 #include "board/GridManager.h"
 #include "board/MergeController.h"
+#include "goals/TutorialManager.h"
 #include "board/PlayRecord.h"
 #include "engine/scene/object.h"
 #include "engine/tween/tween.h"
@@ -99,5 +100,19 @@ void MergeManager::MergeOnComplete() {
 
 void MergeManager::TutorialCheck() {
     if (play_record::DoneTutorial()) return;
-    // The tutorial's merge step ends here (TutorialManager) when the tutorial lands.
+    TutorialManager* tm = TutorialManager::Instance;
+    if (!tm) return;
+    if (tm->CurrentTutorialData.LastTutorial) {
+        tm->TutorialEnd();
+        return;
+    }
+    tm->MergeTutorialDisable();
+    engine::tween::DelayedCall(
+        2.0f,
+        [] {
+            if (!TutorialManager::Instance) return;
+            TutorialManager::Instance->SetCurrentTutorial(2);
+            TutorialManager::Instance->StackTutorial_2();
+        },
+        true, gameObject());
 }

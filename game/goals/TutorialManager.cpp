@@ -1,5 +1,6 @@
 #include "goals/TutorialManager.h"
 
+#include "board/Coin.h"
 #include "board/GridCell.h"
 #include "board/GridManager.h"
 #include "engine/input/input.h"
@@ -122,6 +123,13 @@ void TutorialManager::TutorialEnd() {
     Show(_mergeTutoDark, false);
     Show(_clickToMergeTEXT, false);
     Show(_selectAndDragTEXT, false);
+}
+
+bool TutorialManager::IsTutorialCell(const GridCell* cell) {
+    if (!Instance) return true;
+    if (!cell || cell->MyCoins.empty() || !cell->MyCoins[0]) return false;
+    const Coin* bottom = cell->MyCoins[0];
+    return bottom->SendMyValue() == Instance->CurrentTutorialData.CoinValue && bottom->TutorialCoin;
 }
 
 std::string TutorialManager::ShownCaption() const {

@@ -40,6 +40,7 @@ struct TutorialData {
 };
 
 class HandController;
+class GridCell;
 
 // ============================================================ the manager
 
@@ -72,6 +73,10 @@ public:
     void MergeTutorial();
     void MergeTutorialDisable();
     void TutorialEnd();
+
+    /// Whether the tutorial lets the player touch this cell: its bottom coin has the step's
+    /// value and the tutorial mark. Without a tutorial in the scene every cell is allowed.
+    static bool IsTutorialCell(const GridCell* cell);
 
     /// Index of the step in force; -1 before the first SetCurrentTutorial.
     int CurrentIndex() const { return _currentIndex; }
