@@ -4,15 +4,9 @@
 #include <algorithm>
 
 #include "persistence/FieldCodec.h"
+#include "persistence/SaveErrors.h"
 
 using save_codec::MakeField;
-
-namespace save_codec {
-void Mismatch(const std::string& where, const char* expected, const SaveJson& got) {
-    throw Corvane::SaveLoadManager::SerializationError("member " + where + " holds a " + got.type_name() +
-                                                       ", expected " + expected);
-}
-}  // namespace save_codec
 
 void BaseData::AppendBaseFields(std::vector<FieldInfo>& table) {
     table.push_back(MakeField("CurrentFieldNames", &BaseData::CurrentFieldNames));
@@ -21,8 +15,8 @@ void BaseData::AppendBaseFields(std::vector<FieldInfo>& table) {
 }
 
 const std::vector<std::string>& BaseData::GetFieldInfos() {
-    std::vector<std::string> names, types;
     const auto& table = Fields();
+    std::vector<std::string> names, types;
     names.reserve(table.size());
     types.reserve(table.size());
     for (const FieldInfo& f : table) {
@@ -37,8 +31,7 @@ const std::vector<std::string>& BaseData::GetFieldInfos() {
 void BaseData::CheckNewFields() {
     GetFieldInfos();
     std::shared_ptr<BaseData> fresh;  // built on the first new member only
-    const auto& table = Fields();
-    for (const FieldInfo& f : table) {
+    for (const FieldInfo& f : Fields()) {
         // a. Nested records migrate first; a failure there ends only that pass.
         if (BaseData* nested = f.record(*this)) {
             try {
@@ -63,35 +56,67 @@ const FieldInfo* BaseData::FindField(std::string_view name) const {
     return nullptr;
 }
 
+void BaseData::WriteTo(save_codec::Writer& w) const {
+    const auto& table = Fields();
+    w.MapHeader(table.size());
+    for (const FieldInfo& f : table) {
+        w.String(f.name);
+        f.write(*this, w);
+    }
+}
+
+void BaseData::ReadFrom(save_codec::Reader& r, const save_codec::Path& at) {
+    const auto& table = Fields();
+    const std::size_t n = r.BeginMap(at);
+    std::size_t hint = 0, known = 0, seen = 0;
+    for (; n == save_codec::Reader::kIndefinite ? !r.AtEnd() : seen < n; ++seen) {
+        const std::string_view key = r.ReadText(at);
+        // Members come in table order when we wrote them: try the next one first.
+        const FieldInfo* f = nullptr;
+        if (hint < table.size() && table[hint].name == key) {
+            f = &table[hint];
+        } else {
+            for (std::size_t i = 0; i < table.size(); ++i)
+                if (table[i].name == key) {
+                    f = &table[i];
+                    hint = i;
+                    break;
+                }
+        }
+        if (!f) {
+            r.Skip(at.Member(key));  // a member this build no longer has
+            continue;
+        }
+        ++hint;
+        ++known;
+        f->read(*this, r, at.Member(f->name));
+    }
+    r.End();
+    if (known == 0 && seen > 0)
+        throw Corvane::SaveLoadManager::InvalidCastError(at.Text() + " is not a " + std::string(TypeName()) +
+                                                         " record (none of its members are stored)");
+}
+
+SaveJson BaseData::ToJson() const {
+    save_codec::Writer w;
+    WriteTo(w);
+    return save_codec::DecodeTree(w.bytes);
+}
+
 SaveJson BaseData::GetMember(std::string_view name) const {
     const FieldInfo* f = FindField(name);
-    return f ? f->write(*this) : SaveJson(nullptr);
+    if (!f) return nullptr;
+    save_codec::Writer w;
+    f->write(*this, w);
+    return save_codec::DecodeTree(w.bytes);
 }
 
 bool BaseData::SetMember(std::string_view name, const SaveJson& value) {
     const FieldInfo* f = FindField(name);
     if (!f) return false;
-    f->read(*this, value, std::string(TypeName()) + "." + std::string(name));
+    const auto bytes = save_codec::EncodeTree(value);
+    save_codec::Reader r(bytes);
+    const save_codec::Path root{nullptr, TypeName()};
+    f->read(*this, r, root.Member(f->name));
     return true;
-}
-
-SaveJson BaseData::ToJson() const {
-    SaveJson o = SaveJson::object();
-    for (const FieldInfo& f : Fields()) o.emplace(f.name, f.write(*this));
-    return o;
-}
-
-void BaseData::ReadMembers(const SaveJson& stored, const std::string& where) {
-    if (!stored.is_object())
-        throw Corvane::SaveLoadManager::InvalidCastError(where + " is a " + stored.type_name() + ", not a " + TypeName());
-    bool anyKnown = false;
-    for (auto it = stored.begin(); it != stored.end(); ++it) {
-        const FieldInfo* f = FindField(it.key());
-        if (!f) continue;  // a member this build no longer has
-        anyKnown = true;
-        f->read(*this, it.value(), where + "." + it.key());
-    }
-    if (!anyKnown && !stored.empty())
-        throw Corvane::SaveLoadManager::InvalidCastError(where + " is not a " + std::string(TypeName()) +
-                                                         " record (none of its members are stored)");
 }

@@ -1,8 +1,8 @@
 // BaseData: base of the save records, with the member-name migration pass.
 //
 // A record type lists its public members in a field table (name, type name,
-// encode, decode, take-over from another record, and the nested record when
-// the member holds one), in declaration order, its own members first and the
+// write, read, take-over from another record, and the nested record when the
+// member holds one), in declaration order, its own members first and the
 // three inherited ones last. That table stands in for run-time reflection:
 // GetFieldInfos, CheckNewFields, the save encoding and member access by name
 // all walk it.
@@ -19,11 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-/// The in-memory form of a stored record graph: maps keyed by member name,
-/// members in declaration order.
-using SaveJson = nlohmann::ordered_json;
+#include "persistence/SaveCodec.h"
 
 struct ZeroInitTag {};
 inline constexpr ZeroInitTag kZeroInit{};
@@ -34,14 +30,14 @@ class BaseData;
 struct FieldInfo {
     std::string name;
     std::string type;
-    /// Encodes the member of `r`.
-    std::function<SaveJson(const BaseData& r)> write;
-    /// Decodes `in` into the member of `r`; throws SerializationError on a type mismatch.
-    std::function<void(BaseData& r, const SaveJson& in, const std::string& where)> read;
+    /// Writes the member's value.
+    std::function<void(const BaseData& rec, save_codec::Writer& w)> write;
+    /// Reads a value into the member; throws SerializationError on a malformed value.
+    std::function<void(BaseData& rec, save_codec::Reader& r, const save_codec::Path& at)> read;
     /// dst.member <- src.member (src gives up a record it held).
     std::function<void(BaseData& dst, BaseData& src)> take;
     /// The nested record held by the member, or nullptr (absent, or not a record member).
-    std::function<BaseData*(BaseData& r)> record;
+    std::function<BaseData*(BaseData& rec)> record;
 };
 
 class BaseData {
@@ -70,18 +66,21 @@ public:
 
     /// The member called `name`, or nullptr.
     const FieldInfo* FindField(std::string_view name) const;
-    /// Member access by name (encoded form); GetMember of an unknown name is null.
+    /// Member access by name, in tree form; null for an unknown name.
     SaveJson GetMember(std::string_view name) const;
     /// False when the record has no such member; throws SerializationError on a type mismatch.
     bool SetMember(std::string_view name, const SaveJson& value);
 
-    /// The record as a map keyed by member name (nested records included).
-    SaveJson ToJson() const;
+    /// Writes the record as a map keyed by member name (nested records included).
+    void WriteTo(save_codec::Writer& w) const;
     /// Fills members from a stored map; members it lacks stay as they are,
-    /// members this type does not have are ignored. Throws SerializationError
+    /// members this type does not have are skipped. Throws SerializationError
     /// on a malformed value and InvalidCastError when the map is plainly a
-    /// record of another type (no member name of ours in a non-empty map).
-    void ReadMembers(const SaveJson& stored, const std::string& where);
+    /// record of another type (none of our member names in a non-empty map).
+    void ReadFrom(save_codec::Reader& r, const save_codec::Path& at);
+
+    /// The record in tree form (tools and tests).
+    SaveJson ToJson() const;
 
 protected:
     BaseData() = default;

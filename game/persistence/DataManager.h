@@ -12,8 +12,10 @@
 #include <memory>
 #include <string>
 
+#include <cstdint>
+#include <vector>
+
 #include "persistence/RecordCodec.h"
-#include "persistence/SaveCodec.h"
 
 namespace Corvane::SaveLoadManager {
 
@@ -22,20 +24,21 @@ public:
     /// "<data folder>/<fileName>.corv".
     static std::string PathOf(const std::string& fileName);
 
-    /// Writes a stored graph; throws SaveWriteError (the old file stays intact).
-    void SaveGraph(const SaveJson& graph, const std::string& fileName);
-    /// Reads a stored graph; throws FileNotFoundError or SerializationError.
-    SaveJson LoadGraph(const std::string& fileName);
+    /// Replaces the file with `bytes`; throws SaveWriteError (the old file stays intact).
+    void SaveBytes(const std::vector<std::uint8_t>& bytes, const std::string& fileName);
+    /// The file's bytes; throws FileNotFoundError, or SerializationError when unreadable.
+    std::vector<std::uint8_t> LoadBytes(const std::string& fileName);
 
     template <class T>
     void SaveData(const T& gameData, const std::string& fileName) {
-        SaveGraph(RecordCodec<T>::Encode(gameData), fileName);
+        SaveBytes(RecordCodec<T>::Encode(gameData), fileName);
     }
-    /// nullptr when the stored root is absent; throws as LoadGraph, or
+    /// nullptr when the stored root is absent; throws as LoadBytes, a
+    /// SerializationError for bytes that are no record graph, or an
     /// InvalidCastError when the root is of another type.
     template <class T>
     std::shared_ptr<T> LoadData(const std::string& fileName) {
-        return RecordCodec<T>::Decode(LoadGraph(fileName));
+        return RecordCodec<T>::Decode(LoadBytes(fileName));
     }
 };
 
@@ -43,16 +46,16 @@ public:
 class IDataManagerFacade {
 public:
     virtual ~IDataManagerFacade() = default;
-    virtual void SaveGraph(const SaveJson& graph, const std::string& fileName) = 0;
-    virtual SaveJson LoadGraph(const std::string& fileName) = 0;
+    virtual void SaveBytes(const std::vector<std::uint8_t>& bytes, const std::string& fileName) = 0;
+    virtual std::vector<std::uint8_t> LoadBytes(const std::string& fileName) = 0;
 
     template <class T>
     void Save(const T& data, const std::string& fileName) {
-        SaveGraph(RecordCodec<T>::Encode(data), fileName);
+        SaveBytes(RecordCodec<T>::Encode(data), fileName);
     }
     template <class T>
     std::shared_ptr<T> Load(const std::string& fileName) {
-        return RecordCodec<T>::Decode(LoadGraph(fileName));
+        return RecordCodec<T>::Decode(LoadBytes(fileName));
     }
 };
 
@@ -60,10 +63,10 @@ class DataManagerFacade : public IDataManagerFacade {
 public:
     Corvane::SaveLoadManager::DataManager DataManager;
 
-    void SaveGraph(const SaveJson& graph, const std::string& fileName) override {
-        DataManager.SaveGraph(graph, fileName);
+    void SaveBytes(const std::vector<std::uint8_t>& bytes, const std::string& fileName) override {
+        DataManager.SaveBytes(bytes, fileName);
     }
-    SaveJson LoadGraph(const std::string& fileName) override { return DataManager.LoadGraph(fileName); }
+    std::vector<std::uint8_t> LoadBytes(const std::string& fileName) override { return DataManager.LoadBytes(fileName); }
 };
 
 }  // namespace Corvane::SaveLoadManager
@@ -72,16 +75,16 @@ public:
 class IDataManagerFacade {
 public:
     virtual ~IDataManagerFacade() = default;
-    virtual void SaveGraph(const SaveJson& graph, const std::string& fileName) = 0;
-    virtual SaveJson LoadGraph(const std::string& fileName) = 0;
+    virtual void SaveBytes(const std::vector<std::uint8_t>& bytes, const std::string& fileName) = 0;
+    virtual std::vector<std::uint8_t> LoadBytes(const std::string& fileName) = 0;
 
     template <class T>
     void Save(const T& data, const std::string& fileName) {
-        SaveGraph(RecordCodec<T>::Encode(data), fileName);
+        SaveBytes(RecordCodec<T>::Encode(data), fileName);
     }
     template <class T>
     std::shared_ptr<T> Load(const std::string& fileName) {
-        return RecordCodec<T>::Decode(LoadGraph(fileName));
+        return RecordCodec<T>::Decode(LoadBytes(fileName));
     }
 };
 
@@ -90,6 +93,8 @@ class DataManagerFacadeAdapter : public IDataManagerFacade {
 public:
     Corvane::SaveLoadManager::DataManagerFacade Facade;
 
-    void SaveGraph(const SaveJson& graph, const std::string& fileName) override { Facade.SaveGraph(graph, fileName); }
-    SaveJson LoadGraph(const std::string& fileName) override { return Facade.LoadGraph(fileName); }
+    void SaveBytes(const std::vector<std::uint8_t>& bytes, const std::string& fileName) override {
+        Facade.SaveBytes(bytes, fileName);
+    }
+    std::vector<std::uint8_t> LoadBytes(const std::string& fileName) override { return Facade.LoadBytes(fileName); }
 };

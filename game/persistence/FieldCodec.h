@@ -1,13 +1,13 @@
-// FieldCodec: how each member type of the save records is encoded into the
-// stored map and read back, and the MakeField helper that builds field
-// tables. Read functions throw SerializationError naming the member path.
+// FieldCodec: how each member type of the save records is written and read,
+// and the MakeField helper that builds the records' field tables.
 //
-// Reading is lenient where no information is lost (an integer for a float, an
+// Reading is lenient where nothing is lost (an integer for a float, an
 // integral float for an int, null for an empty list or an absent string) and
-// strict otherwise (a string for a number, an int out of range).
+// strict otherwise (a text for a number, an int out of range): a save with a
+// malformed member is refused as a whole rather than half read.
 #pragma once
 
-#include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -18,14 +18,12 @@
 
 #include "persistence/BaseData.h"
 #include "persistence/GridData.h"
-#include "persistence/SaveErrors.h"
+#include "persistence/SaveCodec.h"
 #include "persistence/TargetHolder.h"
 #include "persistence/TargetValues.h"
 #include "persistence/Vector3DataType.h"
 
 namespace save_codec {
-
-[[noreturn]] void Mismatch(const std::string& where, const char* expected, const SaveJson& got);
 
 template <class T>
 struct Codec;
@@ -33,58 +31,37 @@ struct Codec;
 template <>
 struct Codec<bool> {
     static const char* Name() { return "bool"; }
-    static SaveJson Write(bool v) { return v; }
-    static void Read(const SaveJson& j, bool& v, const std::string& where) {
-        if (!j.is_boolean()) Mismatch(where, "a bool", j);
-        v = j.get<bool>();
-    }
+    static void Write(Writer& w, bool v) { w.Bool(v); }
+    static void Read(Reader& r, bool& v, const Path& at) { v = r.ReadBool(at); }
 };
 
 template <>
 struct Codec<int> {
     static const char* Name() { return "int"; }
-    static SaveJson Write(int v) { return v; }
-    static void Read(const SaveJson& j, int& v, const std::string& where) {
-        constexpr double lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
-        if (j.is_number_unsigned()) {
-            auto u = j.get<std::uint64_t>();
-            if (u > static_cast<std::uint64_t>(hi)) Mismatch(where, "an int in range", j);
-            v = static_cast<int>(u);
-        } else if (j.is_number_integer()) {
-            auto i = j.get<std::int64_t>();
-            if (i < lo || i > hi) Mismatch(where, "an int in range", j);
-            v = static_cast<int>(i);
-        } else if (j.is_number_float()) {
-            double d = j.get<double>();
-            if (!(d >= lo && d <= hi) || d != std::floor(d)) Mismatch(where, "an int", j);
-            v = static_cast<int>(d);
-        } else {
-            Mismatch(where, "an int", j);
-        }
+    static void Write(Writer& w, int v) { w.Int(v); }
+    static void Read(Reader& r, int& v, const Path& at) {
+        v = static_cast<int>(r.ReadInteger(at, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     }
 };
 
 template <>
 struct Codec<float> {
     static const char* Name() { return "float"; }
-    static SaveJson Write(float v) { return static_cast<double>(v); }
-    static void Read(const SaveJson& j, float& v, const std::string& where) {
-        if (!j.is_number()) Mismatch(where, "a float", j);
-        v = j.get<float>();
-    }
+    static void Write(Writer& w, float v) { w.Float(v); }
+    static void Read(Reader& r, float& v, const Path& at) { v = static_cast<float>(r.ReadNumber(at)); }
 };
 
 template <>
 struct Codec<std::string> {
     static const char* Name() { return "string"; }
-    static SaveJson Write(const std::string& v) { return v; }
-    static void Read(const SaveJson& j, std::string& v, const std::string& where) {
-        if (j.is_null()) {
+    static void Write(Writer& w, const std::string& v) { w.String(v); }
+    static void Read(Reader& r, std::string& v, const Path& at) {
+        if (r.Peek() == Reader::Kind::Null) {
+            r.ReadNull();
             v.clear();
             return;
         }
-        if (!j.is_string()) Mismatch(where, "a string", j);
-        v = j.get<std::string>();
+        v = std::string(r.ReadText(at));
     }
 };
 
@@ -92,32 +69,42 @@ struct Codec<std::string> {
 template <>
 struct Codec<std::optional<std::string>> {
     static const char* Name() { return "string"; }
-    static SaveJson Write(const std::optional<std::string>& v) { return v ? SaveJson(*v) : SaveJson(nullptr); }
-    static void Read(const SaveJson& j, std::optional<std::string>& v, const std::string& where) {
-        if (j.is_null()) {
+    static void Write(Writer& w, const std::optional<std::string>& v) {
+        if (v)
+            w.String(*v);
+        else
+            w.Null();
+    }
+    static void Read(Reader& r, std::optional<std::string>& v, const Path& at) {
+        if (r.Peek() == Reader::Kind::Null) {
+            r.ReadNull();
             v.reset();
             return;
         }
-        if (!j.is_string()) Mismatch(where, "a string or null", j);
-        v = j.get<std::string>();
+        v = std::string(r.ReadText(at));
     }
 };
 
 template <class T>
 struct Codec<std::vector<T>> {
     static std::string Name() { return std::string("List<") + Codec<T>::Name() + ">"; }
-    static SaveJson Write(const std::vector<T>& v) {
-        SaveJson a = SaveJson::array();
-        a.get_ref<SaveJson::array_t&>().reserve(v.size());
-        for (const T& e : v) a.push_back(Codec<T>::Write(e));
-        return a;
+    static void Write(Writer& w, const std::vector<T>& v) {
+        w.ArrayHeader(v.size());
+        for (const T& e : v) Codec<T>::Write(w, e);
     }
-    static void Read(const SaveJson& j, std::vector<T>& v, const std::string& where) {
+    static void Read(Reader& r, std::vector<T>& v, const Path& at) {
         v.clear();
-        if (j.is_null()) return;  // an absent list reads as empty
-        if (!j.is_array()) Mismatch(where, "a list", j);
-        v.resize(j.size());
-        for (size_t i = 0; i < j.size(); ++i) Codec<T>::Read(j[i], v[i], where + "[" + std::to_string(i) + "]");
+        if (r.Peek() == Reader::Kind::Null) {  // an absent list reads as empty
+            r.ReadNull();
+            return;
+        }
+        const std::size_t n = r.BeginArray(at);
+        if (n != Reader::kIndefinite) v.reserve(n);
+        for (std::size_t i = 0; n == Reader::kIndefinite ? !r.AtEnd() : i < n; ++i) {
+            v.emplace_back();
+            Codec<T>::Read(r, v.back(), at.Element(i));
+        }
+        r.End();
     }
 };
 
@@ -134,38 +121,44 @@ constexpr Member<T, M> M_(const char* n, M T::*p) {
 }
 
 template <class T, class Tuple>
-SaveJson WritePlain(const T& v, const Tuple& members) {
-    SaveJson o = SaveJson::object();
-    std::apply([&](const auto&... m) { (o.emplace(m.name, Codec<std::decay_t<decltype(v.*(m.ptr))>>::Write(v.*(m.ptr))), ...); },
-               members);
-    return o;
-}
-
-template <class T, class Tuple>
-void ReadPlain(const SaveJson& j, T& v, const std::string& where, const char* typeName, const Tuple& members) {
-    if (!j.is_object()) Mismatch(where, typeName, j);
-    v = T{};
+void WritePlain(Writer& w, const T& v, const Tuple& members) {
+    w.MapHeader(std::tuple_size_v<Tuple>);
     std::apply(
         [&](const auto&... m) {
-            auto one = [&](const auto& mem) {
-                auto it = j.find(mem.name);
-                if (it != j.end())
-                    Codec<std::decay_t<decltype(v.*(mem.ptr))>>::Read(*it, v.*(mem.ptr), where + "." + mem.name);
-            };
-            (one(m), ...);
+            ((w.String(m.name), Codec<std::decay_t<decltype(v.*(m.ptr))>>::Write(w, v.*(m.ptr))), ...);
         },
         members);
 }
 
-#define COINSTACK_PLAIN_CODEC(Type, ...)                                                         \
-    template <>                                                                                  \
-    struct Codec<Type> {                                                                         \
-        static const char* Name() { return #Type; }                                              \
-        static auto Members() { return std::make_tuple(__VA_ARGS__); }                           \
-        static SaveJson Write(const Type& v) { return WritePlain(v, Members()); }                \
-        static void Read(const SaveJson& j, Type& v, const std::string& where) {                 \
-            ReadPlain(j, v, where, "a " #Type " map", Members());                                \
-        }                                                                                        \
+template <class T, class Tuple>
+void ReadPlain(Reader& r, T& v, const Path& at, const Tuple& members) {
+    v = T{};
+    const std::size_t n = r.BeginMap(at);
+    for (std::size_t i = 0; n == Reader::kIndefinite ? !r.AtEnd() : i < n; ++i) {
+        const std::string_view key = r.ReadText(at);
+        bool known = false;
+        std::apply(
+            [&](const auto&... m) {
+                auto one = [&](const auto& mem) {
+                    if (known || key != mem.name) return;
+                    known = true;
+                    Codec<std::decay_t<decltype(v.*(mem.ptr))>>::Read(r, v.*(mem.ptr), at.Member(mem.name));
+                };
+                (one(m), ...);
+            },
+            members);
+        if (!known) r.Skip(at.Member("?"));  // a member this build does not have
+    }
+    r.End();
+}
+
+#define COINSTACK_PLAIN_CODEC(Type, ...)                                                  \
+    template <>                                                                           \
+    struct Codec<Type> {                                                                  \
+        static const char* Name() { return #Type; }                                       \
+        static auto Members() { return std::make_tuple(__VA_ARGS__); }                    \
+        static void Write(Writer& w, const Type& v) { WritePlain(w, v, Members()); }      \
+        static void Read(Reader& r, Type& v, const Path& at) { ReadPlain(r, v, at, Members()); } \
     };
 
 COINSTACK_PLAIN_CODEC(Vector3DataType, M_("X", &Vector3DataType::X), M_("Y", &Vector3DataType::Y),
@@ -181,22 +174,27 @@ COINSTACK_PLAIN_CODEC(TargetHolder, M_("Targets", &TargetHolder::Targets),
                       M_("LevelCoinMinValue", &TargetHolder::LevelCoinMinValue),
                       M_("LevelCoinMaxValue", &TargetHolder::LevelCoinMaxValue))
 
-// ---- nested save records (absent or a BaseData-derived record) ----
+// ---- nested save records (absent, or a BaseData-derived record) ----
 
 template <class R>
     requires std::is_base_of_v<BaseData, R>
 struct Codec<std::shared_ptr<R>> {
     static const char* Name() { return R::kTypeName; }
-    static SaveJson Write(const std::shared_ptr<R>& v) { return v ? v->ToJson() : SaveJson(nullptr); }
-    static void Read(const SaveJson& j, std::shared_ptr<R>& v, const std::string& where) {
-        if (j.is_null()) {
+    static void Write(Writer& w, const std::shared_ptr<R>& v) {
+        if (v)
+            v->WriteTo(w);
+        else
+            w.Null();
+    }
+    static void Read(Reader& r, std::shared_ptr<R>& v, const Path& at) {
+        if (r.Peek() == Reader::Kind::Null) {
+            r.ReadNull();
             v.reset();
             return;
         }
-        if (!j.is_object()) Mismatch(where, R::kTypeName, j);
-        auto r = std::make_shared<R>(kZeroInit);
-        r->ReadMembers(j, where);
-        v = std::move(r);
+        auto rec = std::make_shared<R>(kZeroInit);
+        rec->ReadFrom(r, at);
+        v = std::move(rec);
     }
 };
 
@@ -211,13 +209,11 @@ FieldInfo MakeField(const char* name, M R::*ptr) {
     FieldInfo f;
     f.name = name;
     f.type = Codec<M>::Name();
-    f.write = [ptr](const BaseData& r) { return Codec<M>::Write(static_cast<const R&>(r).*ptr); };
-    f.read = [ptr](BaseData& r, const SaveJson& in, const std::string& where) {
-        Codec<M>::Read(in, static_cast<R&>(r).*ptr, where);
-    };
+    f.write = [ptr](const BaseData& rec, Writer& w) { Codec<M>::Write(w, static_cast<const R&>(rec).*ptr); };
+    f.read = [ptr](BaseData& rec, Reader& r, const Path& at) { Codec<M>::Read(r, static_cast<R&>(rec).*ptr, at); };
     f.take = [ptr](BaseData& dst, BaseData& src) { static_cast<R&>(dst).*ptr = std::move(static_cast<R&>(src).*ptr); };
     if constexpr (IsRecordPtr<M>::value)
-        f.record = [ptr](BaseData& r) -> BaseData* { return (static_cast<R&>(r).*ptr).get(); };
+        f.record = [ptr](BaseData& rec) -> BaseData* { return (static_cast<R&>(rec).*ptr).get(); };
     else
         f.record = [](BaseData&) -> BaseData* { return nullptr; };
     return f;

@@ -41,8 +41,10 @@ std::shared_ptr<GameData> SampleFromJson(const SaveJson& j);
 
 template <>
 struct RecordCodec<Corvane::SaveLoadManager::GameData> {
-    static SaveJson Encode(const Corvane::SaveLoadManager::GameData& d) { return Corvane::SaveLoadManager::ToJson(d); }
-    static std::shared_ptr<Corvane::SaveLoadManager::GameData> Decode(const SaveJson& j) {
-        return Corvane::SaveLoadManager::SampleFromJson(j);
+    static std::vector<std::uint8_t> Encode(const Corvane::SaveLoadManager::GameData& d) {
+        return save_codec::EncodeTree(Corvane::SaveLoadManager::ToJson(d));
+    }
+    static std::shared_ptr<Corvane::SaveLoadManager::GameData> Decode(const std::vector<std::uint8_t>& bytes) {
+        return Corvane::SaveLoadManager::SampleFromJson(save_codec::DecodeTree(bytes));
     }
 };

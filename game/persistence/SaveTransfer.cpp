@@ -18,15 +18,6 @@ std::string SaveFileIn(const std::string& dataDir) {
     return dir + "/" + SaveLoadController::kFileName + ".corv";
 }
 
-// The game's reader refuses deeper graphs; refuse them here too, without
-// recursing further than the limit.
-bool WithinDepth(const SaveJson& j, std::size_t depth) {
-    if (!j.is_structured()) return true;
-    if (depth >= save_codec::kMaxDepth) return false;
-    for (const auto& e : j)
-        if (!WithinDepth(e, depth + 1)) return false;
-    return true;
-}
 }  // namespace
 
 Result ExportSave(const std::string& dataDir) {
@@ -45,7 +36,7 @@ Result ExportSave(const std::string& dataDir) {
         return r;
     }
     try {
-        SaveJson graph = save_codec::Decode(bytes);
+        SaveJson graph = save_codec::DecodeTree(bytes);
         r.output = save_codec::ShortestFloats(graph).dump(2, ' ', false, SaveJson::error_handler_t::replace) + "\n";
     } catch (const std::exception& e) {
         r.exitCode = 1;
@@ -68,13 +59,10 @@ Result ImportSave(const std::string& jsonText, const std::string& dataDir) {
         r.message = std::string("the JSON root is a ") + graph.type_name() + ", not a record";
         return r;
     }
-    if (!WithinDepth(graph, 1)) {
-        r.message = "the JSON nests deeper than " + std::to_string(save_codec::kMaxDepth) +
-                    " levels, which no save record needs";
-        return r;
-    }
+    std::vector<std::uint8_t> bytes;
     try {
-        RecordCodec<GameData>::Decode(graph);  // the game must be able to read what we write
+        bytes = save_codec::EncodeTree(graph);  // refuses what the game's reader would
+        RecordCodec<GameData>::Decode(bytes);   // the game must be able to read what we write
     } catch (const std::exception& e) {
         r.message = std::string("not a save record: ") + e.what();
         return r;
@@ -84,7 +72,7 @@ Result ImportSave(const std::string& jsonText, const std::string& dataDir) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     std::string err;
-    if (!engine::Storage::WriteFileAtomic(path, save_codec::Encode(graph), &err)) {
+    if (!engine::Storage::WriteFileAtomic(path, bytes, &err)) {
         r.message = "cannot write the save file: " + err;
         return r;
     }
