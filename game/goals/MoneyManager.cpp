@@ -13,6 +13,8 @@
 #include "engine/ui/ui.h"
 #include "goals/GoalsRecord.h"
 #include "goals/GoalsText.h"
+#include "goals/JokerBase.h"
+#include "goals/JokerManager.h"
 #include "persistence/MyGameData.h"
 
 namespace tw = engine::tween;
@@ -52,7 +54,10 @@ void MoneyManager::WriteRecord() {
 void MoneyManager::AddMoney(float amount) {
     _money += amount;
     WriteRecord();
-    // jokers: HammerJoker->CheckMoney(), PlusOneJoker->CheckMoney() (wired when they land)
+    if (JokerManager::Instance) {
+        if (JokerManager::Instance->HammerJoker) JokerManager::Instance->HammerJoker->CheckMoney();
+        if (JokerManager::Instance->PlusOneJoker) JokerManager::Instance->PlusOneJoker->CheckMoney();
+    }
     AnimateCounter(0.6f);
 }
 
@@ -93,7 +98,10 @@ void MoneyManager::SetMoney(float amount) {
     if (_counterTween.IsActive()) _counterTween.Kill(false);
     _money = _targetMoney = amount;
     WriteRecord();
-    // jokers: HammerJoker->CheckMoney(), PlusOneJoker->CheckMoney() (wired when they land)
+    if (JokerManager::Instance) {
+        if (JokerManager::Instance->HammerJoker) JokerManager::Instance->HammerJoker->CheckMoney();
+        if (JokerManager::Instance->PlusOneJoker) JokerManager::Instance->PlusOneJoker->CheckMoney();
+    }
     ShowCounter();
 }
 

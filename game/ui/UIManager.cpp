@@ -8,6 +8,8 @@
 #include "engine/scene/object.h"
 #include "engine/ui/ui.h"
 #include "goals/GoalsRecord.h"
+#include "goals/JokerBase.h"
+#include "goals/JokerManager.h"
 #include "goals/MoneyManager.h"
 #include "levels/LevelManager.h"
 #include "persistence/MyGameData.h"
@@ -100,7 +102,10 @@ void UIManager::OnReloadButtonClicked() {
     if (MergeManager::Instance) MergeManager::Instance->_canMergeList.clear();
     if (MyUiManager::Instance) MyUiManager::Instance->MySettingsPanelSetActive(false);
     if (LevelManager::Instance) LevelManager::Instance->RetryLevel();
-    // jokers: JokerCloseButton() on both (wired when they land)
+    if (JokerManager::Instance) {
+        if (JokerManager::Instance->HammerJoker) JokerManager::Instance->HammerJoker->JokerCloseButton();
+        if (JokerManager::Instance->PlusOneJoker) JokerManager::Instance->PlusOneJoker->JokerCloseButton();
+    }
     if (EventController::Instance) {
         EventController::Instance->IncreaseResetCount();
         EventController::Instance->LevelResetEvent();
@@ -116,6 +121,9 @@ void UIManager::MYOnReloadButtonClicked() {
         data->CurrentMoney = data->StartGameMoney;
     }
     if (MoneyManager::Instance) MoneyManager::Instance->UpdateMoney();
-    // jokers: CurrentJoker = none, CurrentJokerDisabled() (wired when they land)
+    if (JokerManager::Instance) {
+        JokerManager::Instance->CurrentJoker = nullptr;
+        JokerManager::Instance->CurrentJokerDisabled();
+    }
     if (MyUiManager::Instance) MyUiManager::Instance->MySettingsPanelSetActive(false);
 }
