@@ -8,7 +8,8 @@ namespace Corvane::SaveLoadManager {
 
 namespace {
 [[noreturn]] void Mismatch(const std::string& where, const char* expected, const SaveJson& got) {
-    throw SerializationError("member " + where + " holds a " + got.type_name() + ", expected " + expected);
+    throw SerializationError("member " + where + " holds " + (got.is_array() || got.is_object() ? "an " : "a ") +
+                             got.type_name() + ", expected " + expected);
 }
 void ReadInt(const SaveJson& j, int& v, const std::string& where) {
     if (!j.is_number_integer() || j.get<std::int64_t>() < std::numeric_limits<int>::min() ||

@@ -56,7 +56,8 @@ Result ImportSave(const std::string& jsonText, const std::string& dataDir) {
         return r;
     }
     if (!graph.is_object()) {
-        r.message = std::string("the JSON root is a ") + graph.type_name() + ", not a record";
+        r.message = std::string("the JSON root is not a record (it is ") + (graph.is_array() ? "an " : "a ") +
+                    graph.type_name() + ")";
         return r;
     }
     std::vector<std::uint8_t> bytes;
