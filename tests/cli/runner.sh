@@ -33,7 +33,7 @@ run() { printf "$1" | "$BIN" --headless --data-dir "$TMP/data" --script - ; }
 
 check "dump after 30 frames" 0 '"frame":30' "" -- run 'frames 30\ndump\n'
 check "wait 1 is 30 frames" 0 '"time":1.0' "" -- run 'wait 1\ndump\n'
-check "passing expect" 0 "" "" -- run 'frames 3\nexpect frame == 3\nexpect scene.index == 0\n'
+check "passing expect" 0 "" "" -- run 'frames 3\nexpect frame == 3\nexpect scene.name == GameScene\n'
 check "failing expect" 1 "" "expect failed at line 2: frame is 30, expected > 31" -- run 'frames 30\nexpect frame > 31\n'
 check "unknown command" 2 "" "script line 3: unknown command 'foo'" -- run '# a comment\n\nfoo bar\n'
 check "bad number" 2 "" "script line 1: bad number 'ten'" -- run 'frames ten\n'
