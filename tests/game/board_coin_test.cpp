@@ -32,7 +32,7 @@ class FiveMaterials : public BoardTest {
 protected:
     void SetUp() override {
         namespace fs = std::filesystem;
-        const fs::path root = fs::temp_directory_path() / "coinstack-board-five-materials";
+        const fs::path root = ScratchDir("coinstack-board-five-materials");
         fs::remove_all(root);
         fs::create_directories(root / "CoinMaterials");
         for (int i = 0; i < 5; ++i)
@@ -40,6 +40,11 @@ protected:
                 << "{\"color\":[" << i / 10.0 << ",0.5,0.5,1]}";
         assetsDir = root.string();
         BoardTest::SetUp();
+    }
+    void TearDown() override {
+        BoardTest::TearDown();
+        std::error_code ec;
+        std::filesystem::remove_all(ScratchDir("coinstack-board-five-materials"), ec);
     }
 };
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "board/Coin.h"
@@ -37,12 +38,17 @@ protected:
     /// Resources root of the runtime; a test may point it elsewhere before SetUp.
     std::string assetsDir = COINSTACK_SOURCE_ASSETS;
 
+    /// A folder of this test process alone (ctest runs tests in parallel processes).
+    static std::filesystem::path ScratchDir(const std::string& name) {
+        return std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
+    }
+
     void SetUp() override {
         ResetGameStatics();
         engine::Debug::SetEcho(false);
         engine::RuntimeOptions opts;
         opts.assetsDir = assetsDir;
-        opts.dataDir = (std::filesystem::temp_directory_path() / "coinstack-board-tests").string();
+        opts.dataDir = ScratchDir("coinstack-board-data").string();
         rt = std::make_unique<engine::Runtime>(opts);
         auto game = std::make_shared<GameData>();
         game->MyGameData = std::make_shared<MyGameData>();
@@ -63,6 +69,8 @@ protected:
 
     void TearDown() override {
         rt.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(ScratchDir("coinstack-board-data"), ec);
         GlobalVariables::Reset();
         ResetGameStatics();
     }

@@ -42,7 +42,7 @@ protected:
 
     void SetUp() override {
         namespace fs = std::filesystem;
-        const fs::path root = fs::temp_directory_path() / "coinstack-board-levels";
+        const fs::path root = ScratchDir("coinstack-board-levels");
         fs::remove_all(root);
         fs::create_directories(root / "Levels");
         fs::copy(fs::path(COINSTACK_SOURCE_ASSETS) / "CoinMaterials", root / "CoinMaterials");
@@ -52,6 +52,11 @@ protected:
         Write(root / "Levels" / "Level-4.json", Board(1, 3));
         assetsDir = root.string();
         BoardTest::SetUp();
+    }
+    void TearDown() override {
+        BoardTest::TearDown();
+        std::error_code ec;
+        std::filesystem::remove_all(ScratchDir("coinstack-board-levels"), ec);
     }
 
     void Start(int savedLevel, std::vector<std::string> order = {"1", "2", "3", "4", "9"}) {
