@@ -68,4 +68,16 @@ TEST_F(GameSceneTest, DevelopmentBuildHasTheDebugKeys) {
     Keys({"B"});
     EXPECT_EQ(Dump()["state"], "PLAYING");
     EXPECT_EQ(Dump()["prevState"], "LEVEL_COMPLETE");
+    // R resets the scene through the level manager: PLAYING again, reset listeners called.
+    Keys({"F"});
+    Keys({"R"});
+    EXPECT_EQ(Dump()["state"], "PLAYING");
+    EXPECT_EQ(engine::Debug::Count("Player is being Resetting"), 1);
+    // N moves to the next level, which is saved before it loads.
+    const int level = GlobalVariables::GameData->LevelNumber;
+    Keys({"N"});
+    EXPECT_EQ(GlobalVariables::GameData->LevelNumber, level + 1);
+    auto saved = nlohmann::json::parse(save_transfer::ExportSave(dir.path).output);
+    EXPECT_EQ(saved["LevelNumber"], level + 1);
+    EXPECT_EQ(engine::Debug::Count("Player is being Resetting"), 2);
 }
