@@ -10,6 +10,7 @@
 #include "board/GridManager.h"
 #include "board/MergeManager.h"
 #include "board/MyObjectPool.h"
+#include "board/ShuffleManager.h"
 #include "board/BoardRecord.h"
 #include "board/GamePlayManager.h"
 #include "goals/TargetManager.h"
@@ -88,10 +89,15 @@ void CoinMaker::CreateGrid() {
         0.1f,
         [] {
             if (CoinInputManager::Instance) CoinInputManager::Instance->_ignoreRaycast = false;
-            // ShuffleManager::CheckHaveStackeableCoins() runs here once the shuffle lands.
+            if (ShuffleManager::Instance) ShuffleManager::Instance->CheckHaveStackeableCoins();
         },
         true, gameObject());
-    // A second stuck check 0.5 s after the build joins with the shuffle as well.
+    tw::DelayedCall(
+        0.5f,
+        [] {
+            if (ShuffleManager::Instance) ShuffleManager::Instance->CheckHaveStackeableCoins();
+        },
+        true, gameObject());
 }
 
 void CoinMaker::ClearCurrentGrid() {

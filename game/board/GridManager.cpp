@@ -6,6 +6,8 @@
 #include "board/CoinInputManager.h"
 #include "board/CoinMaker.h"
 #include "board/GridCell.h"
+#include "board/ShuffleManager.h"
+#include "goals/JokerManager.h"
 #include "board/BoardRecord.h"
 #include "engine/ui/ui.h"
 #include "persistence/GridDataSaver.h"
@@ -107,8 +109,8 @@ void GridManager::AfterFilling() {
     engine::tween::DelayedCall(
         board_record::CoinMoveSpeed(),
         [this] {
-            // ShuffleManager::CheckHaveStackeableCoins() and JokerManager::IsUsableJoker = true
-            // come first here once those land.
+            if (ShuffleManager::Instance) ShuffleManager::Instance->CheckHaveStackeableCoins();
+            if (JokerManager::Instance) JokerManager::Instance->IsUsableJoker = true;
             if (CoinInputManager::Instance) CoinInputManager::Instance->_ignoreRaycast = false;
             GridCellsCoinsSetPositions();
         },

@@ -9,6 +9,7 @@
 #include "board/MergeManager.h"
 #include "board/MyObjectPool.h"
 #include "board/PlayRecord.h"
+#include "board/ShuffleManager.h"
 #include "engine/render/render.h"
 #include "engine/scene/object.h"
 #include "engine/tween/tween.h"
@@ -70,7 +71,7 @@ void MergeController::MergeOnComplete() {
     TakeMoney();
     _myGridCell->SetMyCoinPositions();
     if (_myGridCell->MyCoinMovementController) _myGridCell->MyCoinMovementController->AddedCoinCount = 0;
-    // The stuck check (ShuffleManager) runs here once it lands.
+    if (ShuffleManager::Instance) ShuffleManager::Instance->CheckHaveStackeableCoins();
     GridDataSaver::SaveOnStageGridData();
 }
 

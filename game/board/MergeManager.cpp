@@ -8,6 +8,7 @@
 #include "board/GridCell.h"
 #include "board/GridManager.h"
 #include "board/MergeController.h"
+#include "board/ShuffleManager.h"
 #include "goals/TutorialManager.h"
 #include "board/PlayRecord.h"
 #include "engine/scene/object.h"
@@ -95,7 +96,7 @@ void MergeManager::MergeOnComplete() {
     if (GridManager::Instance) GridManager::Instance->StartFill();
     if (GamePlayManager::Instance) GamePlayManager::Instance->SelectionVibrate();
     CanMerge = true;
-    // The stuck check (ShuffleManager) runs here once it lands.
+    if (ShuffleManager::Instance) ShuffleManager::Instance->CheckHaveStackeableCoins();
 }
 
 void MergeManager::TutorialCheck() {

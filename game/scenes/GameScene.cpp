@@ -8,6 +8,7 @@
 #include "scenes/BoardScene.h"
 #include "scenes/FlowScene.h"
 #include "scenes/HudScene.h"
+#include "scenes/JokerScene.h"
 #include "scenes/PlayScene.h"
 #include "scenes/TutorialScene.h"
 
@@ -20,6 +21,7 @@ void BuildGameScene() {
     play::BuildPlayObjects();
 
     tutorial::BuildTutorialObjects();
+    jokers::BuildJokerObjects();
 
     flow::BuildFlowFinalObjects();
 }

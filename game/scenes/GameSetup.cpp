@@ -6,6 +6,7 @@
 #include "scenes/FlowScene.h"
 #include "scenes/GameScene.h"
 #include "scenes/HudScene.h"
+#include "scenes/JokerScene.h"
 #include "scenes/LoaderScene.h"
 #include "scenes/PlayScene.h"
 #include "scenes/TutorialScene.h"
@@ -22,4 +23,5 @@ void RegisterGameScript() {
     board::RegisterBoardScript();
     play::RegisterPlayScript();
     tutorial::RegisterTutorialScript();
+    jokers::RegisterJokerScript();
 }
