@@ -154,8 +154,11 @@ void CoinController::StackTheCoins() {
         ClearAllData();
         return;
     }
-    // No stack. With the refill toggle on, a refill held back during the drag
-    // runs on the next frame.
+    DropPath();
+}
+
+void CoinController::DropPath() {
+    // With the refill toggle on, a refill held back during the drag runs on the next frame.
     if (MyUiManager::Instance && MyUiManager::Instance->StateToggle && MyUiManager::Instance->StateToggle->isOn() &&
         GridManager::Instance) {
         GridManager::Instance->SetTargetTime(0);

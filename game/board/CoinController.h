@@ -48,6 +48,9 @@ public:
     void AddGridCellTheList(GridCell* gridCell);
     /// Ends the path on release: stacks a path of three or more cells.
     void StackTheCoins();
+    /// Ends the path without a stack, as the release of a short path does (a refill
+    /// held back during the drag is re-armed when the refill toggle is on).
+    void DropPath();
     /// Drops the path and its visuals (lines, pulses); re-offers the cells for merging.
     void ClearSelectedGridCellsAndLines();
     /// Drops the path and the stack list.

@@ -12,6 +12,7 @@
 #include "board/CoinController.h"
 #include "board/GamePlayManager.h"
 #include "board/GridCell.h"
+#include "board/Helper.h"
 #include "board/LineController.h"
 #include "engine/input/input.h"
 #include "engine/loop/runtime.h"
@@ -64,6 +65,11 @@ void CoinInputManager::SetRaycastIgnore(bool state, const std::string& /*asd*/) 
 
 void CoinInputManager::MouseDown() {
     if (InState(GameStates::PLAYING)) {
+        // A path whose release was not seen (input was blocked then) ends here
+        // without a stack: a new press never continues it, which would join cells
+        // that are not neighbours and may differ in value.
+        if (CoinController::Instance && !CoinController::Instance->_selectedGridCells.empty())
+            CoinController::Instance->DropPath();
         engine::RaycastHit hit = SendRay(_coinLayer);
         if (!hit.collider) return;
         Coin* coin = hit.collider->gameObject()->GetComponentInParent<Coin>();
@@ -90,7 +96,7 @@ void CoinInputManager::MouseDown() {
             handler(cell);
             return;
         }
-        // The idle hint restarts here (Helper) once it lands.
+        if (Helper::Instance) Helper::Instance->GetMouseButton();
         if (CoinController::Instance) CoinController::Instance->AddGridCellTheList(_currentGridCell);
         return;
     }

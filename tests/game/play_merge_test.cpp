@@ -1,0 +1,112 @@
+// Merging through the merge button on the playing screen: every listed cell
+// collapses into the next value with the extra coins of big merges, cells below
+// MinMergeAmount are not listed, and a second press during a merge is ignored.
+#include "board/MergeController.h"
+#include "engine/ui/ui.h"
+#include "goals/MoneyManager.h"
+#include "play_fixture.h"
+#include "scenes/PlayScene.h"
+
+namespace {
+
+bool RingShown(GridCell* cell) { return cell->MyMergeController->_mergeDotCircle->activeSelf(); }
+
+class PlayMergeTest : public PlayTest {
+protected:
+    GridCell* small = nullptr;  // 3 coins of 2
+    GridCell* big = nullptr;    // 6 coins of 5
+    GridCell* shortOne = nullptr;  // MinMergeAmount − 1 coins
+
+    void SetUp() override {
+        PlayTest::SetUp();
+        Play();
+        // A range far above the merged values: no range step sweeps the board here.
+        Data()->MinCoinValueData = 1;
+        Data()->MaxCoinValueData = 90;
+        PaintDistinct();
+        small = Cell(1, 1);
+        big = Cell(4, 4);
+        shortOne = Cell(2, 3);
+        Fill(small, 2, 3);
+        Fill(big, 5, 6);
+        Fill(shortOne, 9, Data()->MinMergeAmount - 1);
+        Frames(1);
+    }
+    void PressMergeButton() {
+        engine::Object* button = engine::UI::FindShown(play::kMergeButtonName);
+        ASSERT_NE(button, nullptr) << "merge button not shown";
+        Press(button->GetComponent<engine::RectTransform>()->ScreenCenter());
+        Release();
+    }
+};
+
+TEST_F(PlayMergeTest, ListedCellsAreRingedAndTheButtonShows) {
+    EXPECT_EQ(MergeManager::Instance->_canMergeList, (std::vector<GridCell*>{small, big}));
+    EXPECT_TRUE(RingShown(small));
+    EXPECT_TRUE(RingShown(big));
+    EXPECT_FALSE(RingShown(shortOne));
+    EXPECT_NE(engine::UI::FindShown(play::kMergeButtonName), nullptr);
+    EXPECT_EQ(engine::UI::FindShown(play::kNoMergeButtonName), nullptr);
+    // Emptying the list swaps the button for its inactive look.
+    Fill(small, 2, 1);
+    Fill(big, 5, 2);
+    EXPECT_TRUE(MergeManager::Instance->_canMergeList.empty());
+    EXPECT_EQ(engine::UI::FindShown(play::kMergeButtonName), nullptr);
+    EXPECT_NE(engine::UI::FindShown(play::kNoMergeButtonName), nullptr);
+}
+
+TEST_F(PlayMergeTest, OnePressMergesEveryListedCellOnce) {
+    const float moneyBefore = MoneyManager::Instance->_money;
+    PressMergeButton();
+    EXPECT_FALSE(MergeManager::Instance->CanMerge);
+    Frames(1);
+    PressMergeButton();  // 0.1 s after the first press: ignored
+    Seconds(0.6f);
+
+    EXPECT_EQ(small->MyCoins.size(), 1u);
+    EXPECT_EQ(small->Value(), 3);
+    EXPECT_EQ(big->MyCoins.size(), 2u);  // 6 coins: 1 + ⌊6/5⌋
+    EXPECT_EQ(big->Value(), 6);
+    for (Coin* coin : big->MyCoins) EXPECT_EQ(coin->SendMyValue(), 6);
+    EXPECT_EQ(shortOne->MyCoins.size(), static_cast<size_t>(Data()->MinMergeAmount - 1));
+    EXPECT_EQ(shortOne->Value(), 9);
+    EXPECT_TRUE(MergeManager::Instance->CanMerge);
+    EXPECT_TRUE(MergeManager::Instance->_canMergeList.empty());
+    EXPECT_FALSE(RingShown(small));
+    EXPECT_FALSE(big->MyCoinsOnMove);
+    // Each cell pays 2·(coins left) + 2 once its cash lands: 4 + 6.
+    Seconds(3.0f);
+    EXPECT_FLOAT_EQ(MoneyManager::Instance->_money - moneyBefore, 10.0f);
+}
+
+TEST_F(PlayMergeTest, BigMergesLeaveOneExtraCoinPerFive) {
+    struct Case {
+        int coins;
+        size_t left;
+    };
+    for (Case k : {Case{4, 1}, Case{5, 2}, Case{10, 3}, Case{14, 3}}) {
+        SCOPED_TRACE(k.coins);
+        Fill(small, 2, k.coins);
+        Fill(big, 5, 1);
+        Frames(1);
+        PressMergeButton();
+        Seconds(0.7f);
+        EXPECT_EQ(small->MyCoins.size(), k.left);
+        for (Coin* coin : small->MyCoins) EXPECT_EQ(coin->SendMyValue(), 3);
+        // At rest, stacked in order.
+        for (size_t i = 0; i < small->MyCoins.size(); ++i)
+            EXPECT_NEAR(small->MyCoins[i]->transform()->localPosition().y, GridCell::kCoinStep * static_cast<float>(i),
+                        1e-4f);
+    }
+}
+
+TEST_F(PlayMergeTest, PressWhileABoosterIsArmedDoesNothing) {
+    CoinInputManager::FunctionalClick = true;
+    PressMergeButton();
+    Seconds(0.6f);
+    EXPECT_EQ(small->MyCoins.size(), 3u);
+    EXPECT_EQ(small->Value(), 2);
+    EXPECT_TRUE(MergeManager::Instance->CanMerge);
+}
+
+}  // namespace
