@@ -41,6 +41,12 @@ void GridCell::Start() {
     SetTutoDark(false);
 }
 
+void GridCell::OnDestroy() {
+    // The merge list outlives the grid; a destroyed cell left on it would be merged
+    // (and counted against the targets) by the next press.
+    if (MergeManager::Instance) MergeManager::Instance->RemoveCanMergeList(this);
+}
+
 int GridCell::Value() const { return MyCoins.empty() ? 0 : MyCoins.front()->SendMyValue(); }
 
 int GridCell::Row() const {

@@ -46,6 +46,8 @@ public:
 
     /// Finds the neighbours, hides the tutorial overlay.
     void Start() override;
+    /// A cell that goes with its grid (rebuild, level reload) leaves the merge list.
+    void OnDestroy() override;
 
     /// Puts a coin on top of the stack (no-op if the cell already holds it); the coin
     /// leaves its previous cell and is re-parented here keeping its world position.

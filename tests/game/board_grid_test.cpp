@@ -2,6 +2,7 @@
 // the coins of a new board are chosen.
 #include <algorithm>
 
+#include "board/MergeManager.h"
 #include "board_fixture.h"
 
 namespace {
@@ -70,6 +71,18 @@ TEST_F(BoardTest, RebuildLeavesOneGridParentAndFreshCells) {
     EXPECT_EQ(grid->AllGridCells.size(), 9u);
     EXPECT_FALSE(Cell(1, 1)->IsDestroyed());
     EXPECT_EQ(Cell(1, 1)->_myNeighbours.size(), 8u);
+}
+
+TEST_F(BoardTest, RebuildTakesTheOldCellsOffTheMergeList) {
+    MergeManager* merge = nullptr;
+    rt->Batch([&] { merge = engine::Object::Create("Merge")->AddComponent<MergeManager>(); });
+    data->CurrentTargetIndex = 1;  // one coin per cell: nothing can merge after the rebuild
+    BuildBoard(2, 2);
+    Fill(Cell(0, 0), 3, 4);
+    Fill(Cell(1, 1), 2, 3);
+    ASSERT_EQ(merge->SendMergeList().size(), 2u);
+    maker->CreateGrid();
+    EXPECT_TRUE(merge->SendMergeList().empty());
 }
 
 TEST_F(BoardTest, SameValueRegionIsCollectedWholeAndEmptyCellsTakeNoPart) {
