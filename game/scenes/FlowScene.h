@@ -1,4 +1,5 @@
-// Flow part of the game scene: the save record, the state machine, the
+// Flow part of the game scene: the save record (its first-launch camera
+// values come from the "CameraRig" resource, assets/CameraRig.json), the state machine, the
 // development log and haptics, the player hook, the four screen switches, and
 // (in development builds) the debug-key components.
 //
