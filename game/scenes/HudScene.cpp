@@ -273,12 +273,23 @@ Object* BuildGamePlay(UIManager* ui, MyUiManager* my, TargetManager* targets) {
     targets->_goalBasePos = rest->transform();
 
     Object* bar = Rect("GoalBackground", canvas, kTop, {0, kBarRestY}, kBarSize);
-    AddImage(bar, "goalbar", kGoalBar, false);
+    AddImage(bar, "goalstrip", kGoalBar, false);
     bar->transform()->SetLocalScale({kBarRestScale, kBarRestScale, kBarRestScale});
     targets->_goalBackground = bar;
     // Row and centring parent: both children of the bar, so they share its space.
     targets->_targetCoinsParent = Rect("TargetCoinsParent", bar, kCentre, {0, 0}, {0, 0});
     targets->_testParent = Rect("TargetCoinsCentre", bar, kCentre, {0, 0}, {0, 0})->transform();
+
+    // Four resource counters (hidden: the game has no resources besides money yet).
+    Object* resources = Rect("ResourcePanel", canvas, kTop, {0, -420}, {900, 90});
+    auto* panel = resources->AddComponent<ResourcePanelUI>();
+    engine::Text** texts[] = {&panel->ResourceOneText, &panel->ResourceTwoText, &panel->ResourceThreeText,
+                              &panel->ResourceFourText};
+    for (int i = 0; i < 4; ++i)
+        *texts[i] = Label("Resource" + std::to_string(i + 1), resources, {0.125f + 0.25f * i, 0.5f}, {0, 0}, {200, 80},
+                          "0", 44)
+                        ->GetComponent<engine::Text>();
+    resources->SetActive(false);
 
     BuildTesterPanel(canvas, ui, my);
     return canvas;
@@ -332,7 +343,6 @@ void BuildHudObjects() {
     auto* my = managers->AddComponent<MyUiManager>();
     auto* targets = managers->AddComponent<TargetManager>();
     targets->_uiManager = ui;
-    managers->AddComponent<ResourcePanelUI>();
 
     Object* gamePlay = BuildGamePlay(ui, my, targets);
     Object* mainMenu = BuildMainMenu();
