@@ -5,6 +5,7 @@
 #include "board/GridCell.h"
 #include "board/GridManager.h"
 #include "board/PlayRecord.h"
+#include "engine/services/services.h"
 #include "goals/TargetManager.h"
 
 void GamePlayManager::Awake() { Instance = this; }
@@ -14,9 +15,10 @@ void GamePlayManager::OnDestroy() {
 }
 
 void GamePlayManager::SelectionVibrate() {
-    // Same test as the vibration controller, read on every call so the switch acts at once.
+    // Same test as the vibration controller (read on every call, so the switch acts
+    // at once), then straight to the haptics library.
     if (!play_record::VibrationOn()) return;
-    if (VibrationController::Instance) VibrationController::Instance->Haptic(HapticTypes::Selection);
+    engine::Haptics::Haptic(engine::HapticTypes::Selection);
 }
 
 void GamePlayManager::IncreaseCoinValue() {
