@@ -4,6 +4,8 @@
 #include "board_fixture.h"
 #include "engine/resources/resources.h"
 #include "levels/LevelManager.h"
+#include "persistence/SaveLoadController.h"
+#include "engine/storage/storage.h"
 #include "levels/LevelResource.h"
 #include "scenes/BoardScene.h"
 
@@ -142,6 +144,31 @@ TEST_F(LevelTest, RetryAndNextReloadInPlaceAndResetTheSceneOnce) {
     EXPECT_EQ(levels->_levelIndex, 3);
     EXPECT_EQ(LevelInstances(), 1);
     EXPECT_EQ(grid->AllGridCells.size(), 3u);
+}
+
+TEST_F(LevelTest, NextSavesTheRecordAndRetrySavesNothing) {
+    SaveLoadController* store = nullptr;
+    rt->Batch([&] { store = engine::Object::Create("Save")->AddComponent<SaveLoadController>(); });
+    Start(2, {"1", "4", "1", "4"});  // the store loads (a fresh record) before the level starts
+    ASSERT_TRUE(GlobalVariables::GameData);
+    auto file = [] {
+        std::vector<std::uint8_t> bytes;
+        engine::Storage::ReadFile(SaveLoadController::SavePath(), bytes);
+        return bytes;
+    };
+    const auto before = file();
+    ASSERT_FALSE(before.empty());
+
+    GlobalVariables::GameData->MyGameData->CurrentMoney = 77;
+    levels->RetryLevel();
+    EXPECT_EQ(file(), before);
+
+    levels->NextLevel();
+    EXPECT_NE(file(), before);
+    auto saved = store->Facade.Load<GameData>(SaveLoadController::kFileName);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->LevelNumber, levels->_levelNumber);
+    EXPECT_EQ(saved->MyGameData->CurrentMoney, 77);
 }
 
 TEST_F(LevelTest, ManualLoadWrapsOverTheWholeOrderAndKeepsTheSavedNumber) {
