@@ -4,6 +4,7 @@
 #include "board/MergeController.h"
 #include "engine/ui/ui.h"
 #include "goals/MoneyManager.h"
+#include "levels/LevelManager.h"
 #include "play_fixture.h"
 #include "scenes/PlayScene.h"
 
@@ -107,6 +108,35 @@ TEST_F(PlayMergeTest, PressWhileABoosterIsArmedDoesNothing) {
     EXPECT_EQ(small->MyCoins.size(), 3u);
     EXPECT_EQ(small->Value(), 2);
     EXPECT_TRUE(MergeManager::Instance->CanMerge);
+}
+
+}  // namespace
+
+namespace {
+
+// A press on the merge button must not also land on a coin: on every authored
+// board the button and its inactive look stay clear of every cell and its stack.
+TEST_F(PlayTest, MergeButtonLeavesEveryAuthoredBoardFree) {
+    Play();
+    engine::Object* button = MergeManager::Instance->_mergeButton->gameObject();
+    for (int level = 1; level <= 4; ++level) {
+        LevelManager::Instance->LoadLevelManually(level);
+        Frames(3);
+        Fill(Cell(0, 0), 2, 3);  // something to merge: the button shows
+        Frames(1);
+        ASSERT_NE(engine::UI::FindShown(play::kMergeButtonName), nullptr);
+        const auto r = button->GetComponent<engine::RectTransform>()->ScreenRect();
+        ASSERT_GT(r.w, 0.0f);
+        for (GridCell* cell : Grid()->AllGridCells)
+            for (float dx : {-0.5f, 0.5f})
+                for (float dz : {-0.5f, 0.5f})
+                    for (float y : {0.0f, 1.0f}) {  // a stack of six coins reaches 1.0 up
+                        const engine::Vec2 s = ScreenOf(cell->transform()->position() + engine::Vec3(dx, y, dz));
+                        EXPECT_FALSE(s.x > r.x && s.x < r.x + r.w && s.y > r.y && s.y < r.y + r.h)
+                            << "level " << level << " cell " << cell->gameObject()->name() << " at " << s.x << ","
+                            << s.y << " under the button " << r.x << "," << r.y << " " << r.w << "x" << r.h;
+                    }
+    }
 }
 
 }  // namespace
