@@ -123,7 +123,7 @@ d = json.load(open(p))
 g = d["MyGameData"]
 g["DoneTutorial"] = True
 g["CurrentTargetIndex"] = 20
-g["TargetCoinAmounts"] = [1, 2, 3, 4, 5, 6]
+g["TargetCoinAmounts"] = [1, 2, 3, 4, 4, 9]
 json.dump(d, open(p, "w"))
 EOF
 if ! "$BIN" save import "$TMP/save.json" --data-dir "$TMP/damaged" >/dev/null 2>&1; then
@@ -132,7 +132,7 @@ fi
 play "a damaged save plays a generated set" "$TMP/damaged" '
 wait 2
 expect targetIndex == 20
-expect targets.4.remaining == 5
+expect targets.4.remaining == 4
 expect targets.0.remaining == 1
 expect targets.0.value == 5
 expect targets.4.value == 9
