@@ -36,8 +36,11 @@ CoinMaker::~CoinMaker() = default;
 void CoinMaker::Awake() { Instance = this; }
 
 void CoinMaker::OnDestroy() {
-    // The grid goes with the level: nothing may keep reaching its cells.
-    if (GridManager::Instance) GridManager::Instance->ClearCells();
+    // The grid goes with the level: nothing may keep reaching its cells (but a grid that
+    // a newer CoinMaker already built stays indexed).
+    if (GridManager* grid = GridManager::Instance; grid && !grid->AllGridCells.empty() &&
+        std::find(_tempGridCells.begin(), _tempGridCells.end(), grid->AllGridCells.front()) != _tempGridCells.end())
+        grid->ClearCells();
     if (Instance == this) Instance = nullptr;
 }
 

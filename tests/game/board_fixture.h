@@ -38,9 +38,13 @@ protected:
     /// Resources root of the runtime; a test may point it elsewhere before SetUp.
     std::string assetsDir = COINSTACK_SOURCE_ASSETS;
 
-    /// A folder of this test process alone (ctest runs tests in parallel processes).
+    /// A folder of this test alone (ctest runs tests in parallel processes).
     static std::filesystem::path ScratchDir(const std::string& name) {
-        return std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string test = info ? std::string(info->test_suite_name()) + "." + info->name() : "none";
+        for (char& ch : test)
+            if (ch == '/') ch = '_';
+        return std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()) + "-" + test);
     }
 
     void SetUp() override {
