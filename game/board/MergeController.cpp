@@ -39,6 +39,9 @@ void MergeController::MergeDotCircleActivity(bool state) {
 void MergeController::StartMerge(float mergeSpeed) {
     if (!_myGridCell || _myGridCell->MyCoins.empty()) return;
     const int count = static_cast<int>(_myGridCell->MyCoins.size());
+    // The collapsing cell takes no part in a path until MergeOnComplete: its coins
+    // leave and change value under the path, and a stack of it would mix values.
+    _myGridCell->MyCoinsOnMove = true;
     // The goal entries of this value go down by `count` (the manager adds the one back).
     if (TargetManager::Instance)
         TargetManager::Instance->TargetCoinsChangeValue(_myGridCell->Value(), count - 1, _myGridCell->MyCoins[0]);

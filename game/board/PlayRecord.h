@@ -3,6 +3,9 @@
 #pragma once
 
 #include <algorithm>
+#include <string>
+
+#include "engine/storage/log.h"
 
 #include "persistence/GlobalVariables.h"
 #include "services/VibrationController.h"
@@ -14,10 +17,18 @@ inline MyGameData* Data() {
     return GlobalVariables::GameData ? GlobalVariables::GameData->MyGameData.get() : nullptr;
 }
 
-/// Coins a cell needs to merge (at least 1: an empty cell never merges).
+/// Coins a cell needs to merge. A value below 1 (a damaged save or a typed 0)
+/// reads as 1, so an empty cell is never listed; it is logged once per value.
 inline int MinMergeAmount() {
     MyGameData* d = Data();
-    return d ? std::max(1, d->MinMergeAmount) : 3;
+    if (!d) return 3;
+    if (d->MinMergeAmount >= 1) return d->MinMergeAmount;
+    static int logged = 1;
+    if (logged != d->MinMergeAmount) {
+        logged = d->MinMergeAmount;
+        engine::Debug::LogWarning("MinMergeAmount " + std::to_string(logged) + " is below 1: cells merge from 1 coin");
+    }
+    return 1;
 }
 
 /// Duration of one coin flight, seconds.

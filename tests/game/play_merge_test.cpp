@@ -140,3 +140,43 @@ TEST_F(PlayTest, MergeButtonLeavesEveryAuthoredBoardFree) {
 }
 
 }  // namespace
+
+namespace {
+
+// A fast player presses merge and at once drags over the collapsing cell and two
+// neighbours of its old value. The collapsing cell takes no part in a path, so
+// the release stacks nothing and no cell ends up holding coins of two values.
+TEST_F(PlayMergeTest, CellThatIsMergingNeitherStartsNorJoinsAPath) {
+    Fill(Cell(1, 2), 2, 1);
+    Fill(Cell(1, 3), 2, 1);
+    PressMergeButton();
+    for (const std::vector<GridCell*>& path :
+         {std::vector<GridCell*>{small, Cell(1, 2), Cell(1, 3)}, std::vector<GridCell*>{Cell(1, 3), Cell(1, 2), small}}) {
+        PressAndDrag(path);
+        EXPECT_LE(PathCells().size(), 2u);
+        Release();
+    }
+    Seconds(1.0f);
+    for (GridCell* cell : Grid()->AllGridCells)
+        for (Coin* coin : cell->MyCoins) EXPECT_EQ(coin->SendMyValue(), cell->Value()) << cell->gameObject()->name();
+    EXPECT_EQ(small->MyCoins.size(), 1u);
+    EXPECT_EQ(small->Value(), 3);
+    EXPECT_EQ(Cell(1, 2)->MyCoins.size(), 1u);
+    EXPECT_EQ(Cell(1, 3)->MyCoins.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlayMergeTest, MergeAmountBelowOneListsNoEmptyCell) {
+    Data()->MinMergeAmount = 0;
+    Fill(Cell(3, 3), 1, 0);
+    Fill(Cell(3, 4), 8, 1);
+    const auto& list = MergeManager::Instance->_canMergeList;
+    EXPECT_EQ(std::count(list.begin(), list.end(), Cell(3, 3)), 0);
+    EXPECT_EQ(std::count(list.begin(), list.end(), Cell(3, 4)), 1);
+    EXPECT_EQ(engine::Debug::CountPrefix("MinMergeAmount 0 is below 1"), 1);
+}
+
+}  // namespace
