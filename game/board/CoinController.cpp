@@ -44,7 +44,14 @@ void CoinController::OnDestroy() {
 }
 
 void CoinController::Update() {
-    if (!_selectedGridCells.empty()) FindNearCoin();
+    if (_selectedGridCells.empty()) return;
+    // The grid was rebuilt under the path (level reload, shuffle): the path is gone.
+    for (GridCell* cell : _selectedGridCells)
+        if (cell->IsDestroyed()) {
+            ClearAllData();
+            return;
+        }
+    FindNearCoin();
 }
 
 GridCell* CoinController::CurrentCell() const {
@@ -111,6 +118,10 @@ void CoinController::BackMove(GridCell* newCurrentGridCell) {
 void CoinController::RemoveCoinTheList(GridCell* gridCell) {
     auto it = std::find(_selectedGridCells.begin(), _selectedGridCells.end(), gridCell);
     if (it == _selectedGridCells.end()) return;
+    if (gridCell->IsDestroyed()) {
+        _selectedGridCells.erase(it);
+        return;
+    }
     if (gridCell->MyMergeController) gridCell->MyMergeController->CanIMerge();
     if (gridCell->MyLineController) {
         gridCell->MyLineController->SetLineWidht(0);
@@ -182,6 +193,7 @@ void CoinController::ClearSelectedGridCellsAndLines() {
     // Copy: CanIMerge may reach code that reads the path.
     std::vector<GridCell*> cells = _selectedGridCells;
     for (GridCell* cell : cells) {
+        if (cell->IsDestroyed()) continue;  // gone with its grid: never re-listed
         if (cell->MyMergeController) cell->MyMergeController->CanIMerge();
         if (cell->MyLineController) cell->MyLineController->SetLineWidht(0);
         if (cell->MyCoinsAnimationController) cell->MyCoinsAnimationController->SelectedImageSetActive(false);

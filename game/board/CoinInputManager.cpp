@@ -46,6 +46,12 @@ void CoinInputManager::OnDestroy() {
 }
 
 void CoinInputManager::Update() {
+    // The grid was rebuilt while a path was drawn: its cells are gone, so is the path.
+    if (_currentGridCell && _currentGridCell->IsDestroyed()) {
+        _currentGridCell = nullptr;
+        if (CoinController::Instance) CoinController::Instance->ClearAllData();
+        ParkMarker();
+    }
     // Blocked: presses, drags and releases are not seen; an open path stays open.
     if (_ignoreRaycast || TargetManager::IsNextTargetAnimation) return;
     if (engine::Input::GetMouseButtonDown(0)) MouseDown();

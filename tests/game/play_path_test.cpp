@@ -1,6 +1,7 @@
 // Selection and stacking: a path of three stacks onto its last cell and the board
 // refills; a shorter path changes nothing; going back cuts the path; cells of
 // another value or in flight never join.
+#include "board/CoinMaker.h"
 #include "board/LineController.h"
 #include "engine/render/render.h"
 #include "play_fixture.h"
@@ -168,6 +169,35 @@ TEST_F(PlayTest, PressOnACellInFlightSelectsNothingAndTheDragAddsNothing) {
     EXPECT_EQ(Input()->_currentGridCell, nullptr);
     Release();
     EXPECT_EQ(Cell(2, 3)->MyCoins.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// The board is rebuilt (a reload from the keyboard, a shuffle) while a path is
+// drawn: the path goes with the old cells, none of them comes back on the merge
+// list, the release stacks nothing, and the next press works on the new board.
+TEST_F(PlayTest, RebuildingTheGridUnderAPathDropsIt) {
+    Play();
+    PaintDistinct();
+    Fill(Cell(2, 1), 7, 3);
+    Fill(Cell(2, 2), 7, 3);
+    PressAndDrag({Cell(2, 1), Cell(2, 2)});
+    ASSERT_EQ(PathCells().size(), 2u);
+    CoinMaker::Instance->CreateGrid();
+    Frames(2);
+    EXPECT_TRUE(PathCells().empty());
+    EXPECT_EQ(Input()->_currentGridCell, nullptr);
+    for (GridCell* cell : MergeManager::Instance->_canMergeList) EXPECT_FALSE(cell->IsDestroyed());
+    Release();
+    Seconds(1.0f);
+    PaintDistinct();
+    Fill(Cell(2, 1), 7, 1);
+    Fill(Cell(2, 2), 7, 1);
+    PressAndDrag({Cell(2, 1), Cell(2, 2)});
+    EXPECT_EQ(PathCells(), (std::vector<std::pair<int, int>>{{2, 1}, {2, 2}}));
+    Release();
 }
 
 }  // namespace
