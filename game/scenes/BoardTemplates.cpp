@@ -75,8 +75,8 @@ GridCell* MakeGridCell() {
         auto* box = obj->AddComponent<engine::BoxCollider>();
         box->size = {kCellColliderSize, 0.3f, kCellColliderSize};
 
-        // The tile the stack stands on; its top face is the board plane (y = 0).
-        engine::Object* tile = Child(obj, "Tile", {0, -0.06f, 0}, {0, 0, 0}, {1.0f, 0.1f, 1.0f});
+        // The tile the stack stands on: its top face sits just under the bottom coin.
+        engine::Object* tile = Child(obj, "Tile", {0, -0.125f, 0}, {0, 0, 0}, {1.0f, 0.1f, 1.0f});
         Mesh(tile, "cell", {0.86f, 0.80f, 0.70f, 1}, false);
 
         auto* line = obj->AddComponent<engine::LineRenderer>();
