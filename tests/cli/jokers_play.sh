@@ -101,4 +101,17 @@ expect money == 0
 expect shuffleButton == true
 '
 
+play "idle hint" "$START$DISTINCT"'
+set-cell 1 1 90 1
+set-cell 2 1 90 1
+set-cell 2 2 90 1
+set money 0
+press 540 60
+release
+wait 4
+wait 2
+expect hint.2.1 >= 1
+expect shuffleButton == false
+'
+
 [ "$fails" -eq 0 ] || { echo "$fails booster check(s) failed"; exit 1; }

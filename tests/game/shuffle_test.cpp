@@ -112,6 +112,15 @@ TEST_F(ShuffleSceneTest, IdlePlayPulsesTheFirstRegionOfThreeUntilAPathStarts) {
     for (GridCell* cell : region) EXPECT_FALSE(Pulsing(cell));
 }
 
+TEST_F(ShuffleSceneTest, TheHintWaitsFiveSecondsOnTheFirstSetAndTwentyLater) {
+    for (auto [index, limit] : {std::pair{1, 20.0f}, std::pair{0, 5.0f}}) {
+        Data()->CurrentTargetIndex = index;
+        // Every level start (a reload, the next set) enters PLAYING again.
+        GameStateManager::Instance->ChangeState(GameStates::PLAYING);
+        EXPECT_EQ(Hints()->_timeLimit, limit) << index;
+    }
+}
+
 TEST_F(ShuffleSceneTest, NoHintBeforeTheTutorialIsDone) {
     PaintDistinct();
     for (GridCell* cell : {Cell(1, 1), Cell(2, 1), Cell(2, 2)}) Fill(cell, 90, 1);
