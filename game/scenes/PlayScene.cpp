@@ -7,6 +7,7 @@
 #include "board/MergeManager.h"
 #include "engine/loop/runtime.h"
 #include "engine/physics/physics.h"
+#include "engine/render/render.h"
 #include "engine/scene/object.h"
 #include "engine/ui/ui.h"
 #include "scenes/BoardTemplates.h"
@@ -57,7 +58,9 @@ void BuildPlayObjects() {
     input->_coinLayer = 1 << board::kCoinLayer;
     input->_wallLayer = 1 << board::kWallLayer;
     input->_maxDistance = board::kMaxDistance;
-    // _cam stays unset: the rays go through the main camera of the scene.
+    // The rays go through the board's camera (built before the play objects);
+    // without one they use whichever camera is main when the press comes.
+    input->_cam = engine::Camera::main();
 
     // The drag marker: a small trigger sphere that meets the cell colliders.
     engine::Object* marker = engine::Object::Create(kDragMarkerName);

@@ -196,6 +196,7 @@ TEST_F(PlayTest, NaturalDragReachesTheEightNeighboursAndNeverTwoSteps) {
     // The scene uses the leash numbers the board's geometry was derived for.
     EXPECT_FLOAT_EQ(Input()->_maxDistance, board::kMaxDistance);
     EXPECT_FLOAT_EQ(Path()->_backMoveDistance, board::kBackMoveDistance);
+    EXPECT_EQ(Input()->_cam, engine::Camera::main());
 }
 
 }  // namespace
