@@ -154,13 +154,43 @@ want(a != b, "no stack changed its cell")
 EOF
 
 fresh_save "$TMP/stuck-rich" "g['DoneTutorial'] = True; g['CurrentMoney'] = 100$STUCK"
-check "with money for a joker the stuck board offers no shuffle" "$TMP/stuck-rich" "${START}expect money == 100\nexpect shuffleButton == false\nquit\n"
+if play "$TMP/stuck-rich" "${START}expect money == 100\nexpect shuffleButton == false\nwait 21\nquit\n" &&
+  grep -q "merge yok stack yok para var joker goster" "$TMP/err"; then
+  ok "with money for a joker the stuck board offers no shuffle; idle play points at the jokers"
+else
+  fail "with money for a joker the stuck board offers no shuffle; idle play points at the jokers" \
+    "$(why); joker hint log lines: $(grep -c "merge yok stack yok para var joker goster" "$TMP/err")"
+fi
 fresh_save "$TMP/stuck-two" "g['DoneTutorial'] = True$STUCK
 g['GridData'][0]['Value'] = 2"
 check "a board whose only equal neighbours are two cells is stuck" "$TMP/stuck-two" "${START}expect shuffleButton == true\nquit\n"
 fresh_save "$TMP/stuck-three" "g['DoneTutorial'] = True$STUCK
 g['GridData'][0]['Value'] = 2; g['GridData'][1]['Value'] = 2"
 check "with three equal neighbours the board offers no shuffle" "$TMP/stuck-three" "${START}expect shuffleButton == false\nquit\n"
+
+# ---- idle play: after 5 s without a move on the first stage the coins of the first
+# region of three equal neighbours pulse; a press that starts a path stops them
+base_dir "$TMP/hint"
+play "$TMP/hint" "${START}set-cell 2 2 4 1\nset-cell 3 3 4 1\nset-cell 2 3 4 1\nwait 6\ndump\npath 2,2 2,3\nframes 2\ndump\nquit\n"
+pycheck "idle play makes the first stackable region pulse, a press stops it" <<EOF
+want(len(dumps) == 2, "run ended early: $(why)")
+b = cells(dumps[0])
+rows, cols = len(b), len(b[0])
+def region(r, c):
+    seen, todo = {(r, c)}, [(r, c)]
+    while todo:
+        y, x = todo.pop()
+        for dy in (-1, 0, 1):
+            for dx in (-1, 0, 1):
+                q = (y + dy, x + dx)
+                if 0 <= q[0] < rows and 0 <= q[1] < cols and q not in seen and b[q[0]][q[1]]["n"] and b[q[0]][q[1]]["v"] == b[y][x]["v"]:
+                    seen.add(q); todo.append(q)
+    return seen
+first = next((region(r, c) for c in range(cols) for r in range(rows) if len(region(r, c)) >= 3), set())
+hint = {tuple(x) for x in dumps[0]["hint"]}
+want(first and hint == first, "hint %s, want the first region of three or more %s" % (sorted(hint), sorted(first)))
+want(dumps[1]["hint"] == [], "hint still shown after a press: %s" % dumps[1]["hint"])
+EOF
 
 # ---- a stage left in the middle comes back after a restart
 base_dir "$TMP/resume"
