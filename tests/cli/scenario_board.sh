@@ -44,6 +44,12 @@ want(len(s) == len(a) and len(s[0]) == len(a[0]), "board is %dx%d, want %dx%d" %
 want(s == a, "differs from the authored board: " + diff(s, a))
 EOF
 
+check "the first press in the main menu starts play and selects nothing, even over a coin" "$TMP/menu" 'wait 2\npath 3,1 3,2 3,3\nwait 2\nexpect state == PLAYING\ndump\nquit\n'
+pycheck "a drag from the main menu leaves the first board as it was" <<'EOF'
+want(last, "no dump")
+want(shown(last) == authored(level1), "board changed: " + diff(shown(last), authored(level1)))
+EOF
+
 # ---- a returning player on the second stage, with no saved board
 R="$TMP/later"
 fresh_save "$R" 'g["DoneTutorial"] = True; g["CurrentTargetIndex"] = 1; g["GridData"] = []; g["TargetCoinAmounts"] = []; g["MaxCoinValueData"] = 0; g["MinCoinValueData"] = 0'

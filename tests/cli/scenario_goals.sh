@@ -58,6 +58,24 @@ want(not bad, "board not rebuilt with one coin a cell: cells %s" % bad[:5])
 want(after["state"] == "PLAYING" and not after["input"]["blocked"], "state %s, input blocked %s" % (after["state"], after["input"]["blocked"]))
 EOF
 
+# Closing the game while the reward pop-up is shown: the next start plays the next
+# set, and the reward is not paid.
+base_dir "$TMP/closed"
+play "$TMP/closed" "${START}set money 200\nwait 1\nset-cell 0 0 2 6\nset-cell 0 2 3 4\nclick MergeButton\nwait 4\nexpect popup == true\ndump\nquit\n"
+cp "$TMP/out" "$TMP/closed-1"
+play "$TMP/closed" 'wait 2\ndump\nquit\n'
+cat "$TMP/closed-1" "$TMP/out" >"$TMP/closed-both"
+pycheck "closing during the reward pop-up: the next start plays the next set without the reward" "$TMP/closed-both" <<'EOF'
+want(len(dumps) == 2, "a run ended early")
+a, b = dumps
+t = [(x["value"], x["remaining"]) for x in b["targets"]]
+want(b["targetIndex"] == 1 and t == [(2, 9), (3, 6), (4, 3)], "after the restart: index %s, goal bar %s" % (b["targetIndex"], t))
+want(b["money"] == a["money"] and not b["popup"] and not b["stageComplete"], "money %s -> %s, pop-up %s" % (a["money"], b["money"], b["popup"]))
+EOF
+
+fresh_save "$TMP/minus" 'g["CurrentMoney"] = -1'
+check "a saved amount of -1 starts with the start money, shown in full" "$TMP/minus" 'wait 1\nexpect money == 50\nexpect moneyText == 50\nquit\n'
+
 # ---- the last authored set (4:12 5:10 6:6 7:3), then a generated one
 base_dir "$TMP/gen"
 play "$TMP/gen" "${START}set target-index 5\nwait 3\ndump\nset-cell 0 0 4 12\nset-cell 0 2 5 10\nset-cell 0 4 6 6\nset-cell 2 0 7 3\nclick MergeButton\nwait 4\ndump\nclick ContinueButton\nwait 4\ndump\nquit\n"

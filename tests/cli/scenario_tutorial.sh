@@ -163,6 +163,7 @@ EOF
 E="$TMP/events"
 fresh_save "$E" 'g["DoneTutorial"] = True'
 play "$E" 'wait 95\nquit\n'
+lines_before=$(wc -l <"$E/events.jsonl")
 play "$E" "${START}set target-index 1
 wait 3
 set-cell 0 0 4 3
@@ -195,7 +196,7 @@ for line in open(sys.argv[1]):
     try: e = json.loads(line)
     except ValueError: continue
     if e.get('service') == 'events' and e.get('kind') == 'custom' and e.get('name') == sys.argv[2]: print(e.get('value'))
-" "$E/events.jsonl" "$1" 2>/dev/null; }
+" "${EVFILE:-$E/events.jsonl}" "$1" 2>/dev/null; }
 want='StackCoinCount=7;FakeLevel= 3;Level=2;Money=150;TargetCoinCount=3;CompletedTargetCoinCount=1;'
 got="$(ev StackCoin)"
 if [ "$got" = "$want" ]; then ok "a stack of seven coins writes the StackCoin event text exactly"
@@ -209,6 +210,11 @@ got="$(ev BoosterBuy | sed 's/;FakeLevel=.*//' | tr '\n' ' ')"
 if [ "$got" = "Type=Hammer;HammerCount=1;PlusOneCount=0 Type=PlusOne;HammerCount=1;PlusOneCount=1 " ]; then
   ok "the booster counters survive a restart"
 else fail "the booster counters survive a restart" "BoosterBuy heads '$got'"; fi
+
+got="$(tail -n +$((lines_before + 1)) "$E/events.jsonl" >"$TMP/run2.jsonl" && EVFILE="$TMP/run2.jsonl" ev LevelStarted | head -1)"
+if [ "$got" = "FakeLevel= 3;Level=1;Money=0;TargetCoinCount=2;CompletedTargetCoinCount=0;" ]; then
+  ok "the level-start event of a new run already carries the saved play-time counter"
+else fail "the level-start event of a new run already carries the saved play-time counter" "LevelStarted of the second run '$got'"; fi
 
 got="$(ev Merge | head -1)"
 if [ "$got" = "MergeCount=1;FakeLevel= 3;Level=2;Money=0;TargetCoinCount=3;CompletedTargetCoinCount=0;" ]; then
