@@ -134,6 +134,28 @@ want(t and t[0]["remaining"] == 3, "target of value 2 has %s left, want 6 - 3 = 
 want(cells(dumps[1])[0][4]["v"] == 2, "the 10-coin cell has value %d, want 2 (one merge)" % cells(dumps[1])[0][4]["v"])
 EOF
 
+# ---- a path drawn while the hammered cell waits for its refill: with the refill
+# toggle off the refill drops the path; with it on the refill waits for the release
+ROW0B='set money 100\nset-cell 0 0 1 1\nset-cell 0 1 1 1\nset-cell 0 2 1 1\nset-cell 0 3 1 1\nset-cell 1 0 3 1\nset-cell 1 1 3 1\nset-cell 1 2 3 1\nset-cell 1 3 3 1\nset-cell 0 4 3 1\nset-cell 1 4 3 1\nset-cell 4 5 2 1\nwait 1\nclick HammerJoker\nframes 1\ncell 4 5\nframes 22\ndump\npath 0,0 0,1 0,2 0,3\ndump\nwait 2\ndump\nquit\n'
+for tog in off on; do
+  board_dir "$TMP/toggle-$tog"
+  t=""
+  [ "$tog" = on ] && t='click SettingsButton\nclick RefillToggle\nclick SettingsCross\n'
+  play "$TMP/toggle-$tog" "${START}${t}${ROW0B}"
+  pycheck "refill toggle $tog: a path drawn while a hammered cell waits $([ $tog = on ] && echo 'stacks, then the cell refills' || echo 'is dropped by the refill')" <<EOF
+want(len(dumps) == 3, "run ended early: $(why)")
+hit, released, later = dumps
+want(hit["refillToggle"] == ("$tog" == "on"), "refill toggle is %s" % hit["refillToggle"])
+want(cells(hit)[4][5]["n"] == 0, "the hammered cell holds %s when the path starts, want empty" % cells(hit)[4][5])
+end = cells(released)[0][3]["n"]
+if "$tog" == "on":
+    want(end == 4 and cells(released)[4][5]["n"] == 0, "on release: last path cell holds %d coins (want 4), hammered cell %s (want still empty)" % (end, cells(released)[4][5]))
+else:
+    want(end == 1 and cells(released)[4][5]["n"] >= 1, "on release: last path cell holds %d coins (want 1, path dropped), hammered cell %s (want refilled)" % (end, cells(released)[4][5]))
+want(cells(later)[4][5]["n"] >= 1, "the hammered cell is still empty 2 s later")
+EOF
+done
+
 # ---- the level order: levels 1 to 4 in order, then levels 2 to 4 again and again
 play "$TMP/order" 'wait 1\ndump\nkey N\nwait 1\ndump\nkey N\nwait 1\ndump\nkey N\nwait 1\ndump\nkey N\nwait 1\ndump\nkey N\nwait 1\ndump\nkey N\nwait 1\ndump\nkey N\nwait 1\ndump\nquit\n' --development
 pycheck "level numbers 1 to 8 show the level resources 1 2 3 4 2 3 4 2" <<'EOF'

@@ -55,6 +55,43 @@ else
   fail "second launch reads the save without a loading error" "$(errors) loading error line(s); $(why)"
 fi
 
+# ---- damaged or foreign save files: the game starts fresh and keeps the old file aside
+mkdir -p "$TMP/badfiles"
+python3 - "$TMP/badfiles" <<'EOF'
+import os, sys
+d = sys.argv[1]
+files = {
+    "empty": b"",
+    "nested": b"\x81" * 16384 + b"\x00",                        # arrays 16,384 deep
+    "huge-length": b"\xbb" + (2**62).to_bytes(8, "big") + b"\x60",  # a map claiming 2^62 entries
+    "foreign": b"\x89PNG\r\n\x1a\n" + os.urandom(64),
+    "bit-flipped": None,
+}
+for name, data in files.items():
+    if data is not None:
+        open(os.path.join(d, name), "wb").write(data)
+EOF
+# a real save with one byte flipped in its middle
+cp "$D/GameData.corv" "$TMP/badfiles/bit-flipped"
+python3 -c 'import sys; p = sys.argv[1]; b = bytearray(open(p, "rb").read()); b[len(b) // 2] ^= 0x5a; open(p, "wb").write(b)' "$TMP/badfiles/bit-flipped"
+for f in empty nested huge-length foreign bit-flipped; do
+  B="$TMP/bad-$f"
+  mkdir -p "$B" && cp "$TMP/badfiles/$f" "$B/GameData.corv"
+  play "$B" 'frames 3\nexpect state == MAIN_MENU\nquit\n'
+  rc=$?
+  n=$(errors)
+  kept=no
+  cmp -s "$TMP/badfiles/$f" "$B/GameData.corv.bad" && kept=yes
+  if [ "$rc" = 0 ] && [ "$n" = 1 ] && [ "$kept" = yes ] && export_save "$B" "$TMP/bad.json"; then
+    ok "a save file that is $f: one loading error, the file kept as GameData.corv.bad, a fresh start"
+  elif [ "$f" = bit-flipped ] && [ "$rc" = 0 ] && [ "$n" = 0 ] && export_save "$B" "$TMP/bad.json"; then
+    ok "a save file that is $f: still readable as a record, the game runs"  # the flip hit a value
+  else
+    fail "a save file that is $f: one loading error, the file kept as GameData.corv.bad, a fresh start" \
+      "exit $rc ($(why)); $n loading error(s); .bad kept: $kept"
+  fi
+done
+
 # ---- an older save: MyGameData without CoinMoveDelay, the name missing from its
 # recorded member names too; the other values are the player's own.
 O="$TMP/old"
