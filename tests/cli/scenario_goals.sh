@@ -240,6 +240,26 @@ want(t[0][1] == 1 and t[1][1] == 2 and all(10 <= n <= 14 for _, n in t[2:3]) and
      "amounts %s, want 1, 2, then full amounts" % [n for _, n in t])
 EOF
 
+# ---- the reload button and the tester's reset of progress
+base_dir "$TMP/reload"
+play "$TMP/reload" "${START}set target-index 2\nwait 3\nset-cell 0 0 3 4\nclick MergeButton\nwait 3\nset money 77\nwait 1\ndump\nclick ReloadButton\nwait 3\ndump\nset target-index 3\nwait 3\nset money 5000\nwait 1\nclick SettingsButton\nclick ResetProgressButton\nframes 1\ndump\nquit\n"
+pycheck "the reload button rebuilds the stage with full targets and keeps the money" <<EOF
+want(len(dumps) == 3, "run ended early: $(why)")
+a, b = dumps[0], dumps[1]
+ta = [(x["value"], x["remaining"]) for x in a["targets"]]
+tb = [(x["value"], x["remaining"]) for x in b["targets"]]
+want(ta[0] == (3, 5), "set-up: goal bar %s" % ta)
+want(tb == [(3, 9), (4, 6), (5, 3)] and b["targetIndex"] == 2, "after reload: index %s, goal bar %s; want 2 and full amounts" % (b["targetIndex"], tb))
+want(b["money"] == 77 and b["moneyText"] == "77", "money %s shown %r, want 77" % (b["money"], b["moneyText"]))
+EOF
+pycheck "the tester reset returns to the first set with the start money shown in full" <<'EOF'
+want(len(dumps) == 3, "run ended early")
+c = dumps[2]
+t = [(x["value"], x["remaining"]) for x in c["targets"]]
+want(c["targetIndex"] == 0 and c["money"] == 50 and c["moneyText"] == "50", "index %s, money %s shown %r; want 0, 50, '50'" % (c["targetIndex"], c["money"], c["moneyText"]))
+want(t == [(2, 6), (3, 4)], "goal bar %s, want the first set" % t)
+EOF
+
 # ---- the screens of each game state
 base_dir "$TMP/screens"
 play "$TMP/screens" "wait 1\ndump\npress 540 300\nrelease\nwait 3\ndump\nstate PAUSE\ndump\nstate TUTORIAL\ndump\nstate LEVEL_COMPLETE\ndump\nclick NextButton\nwait 2\ndump\nstate LEVEL_FAIL\ndump\nclick RetryButton\nwait 2\ndump\nclick SettingsButton\nclick WinButton\ndump\nstate PLAYING\nwait 1\nclick SettingsButton\nclick FailButton\ndump\nstate MAIN_MENU\ndump\nquit\n"
