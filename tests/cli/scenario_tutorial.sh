@@ -137,6 +137,16 @@ want(dumps[1]["tutorial"]["step"] == 0 and dumps[1]["tutorial"]["caption"] == "s
 want(dumps[0]["money"] == 4, "money %s after the restart, want the 4 earned by the tutorial's merge" % dumps[0]["money"])
 EOF
 
+# ---- an events file that cannot be written: one log line, and the tutorial plays on
+W="$TMP/unwritable"
+mkdir -p "$W/events.jsonl"
+if play "$W" "wait 2\npress 540 300\nrelease\nwait 1\npath 3,1 3,2 3,3\nwait 1.5\nclick MergeButton\nwait 3\nexpect tutorial.step == 2\nquit\n" &&
+  [ "$(grep -ci "events" "$TMP/err")" = 1 ]; then
+  ok "analytics that cannot be written log one line and play goes on"
+else
+  fail "analytics that cannot be written log one line and play goes on" "$(why); $(grep -ci "events" "$TMP/err") log line(s) about events, want 1"
+fi
+
 # ---- a tutorial step that asks for four cells (a copy of the game data where the
 # plain 2 at (4,3) is a tutorial coin and step 0 needs 4 cells)
 cp -r "$SRC/assets" "$TMP/assets4"
