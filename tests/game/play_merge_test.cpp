@@ -33,12 +33,7 @@ protected:
         Fill(shortOne, 9, Data()->MinMergeAmount - 1);
         Frames(1);
     }
-    void PressMergeButton() {
-        engine::Object* button = engine::UI::FindShown(play::kMergeButtonName);
-        ASSERT_NE(button, nullptr) << "merge button not shown";
-        Press(button->GetComponent<engine::RectTransform>()->ScreenCenter());
-        Release();
-    }
+    void PressMergeButton() { Click(play::kMergeButtonName); }
 };
 
 TEST_F(PlayMergeTest, ListedCellsAreRingedAndTheButtonShows) {
