@@ -50,9 +50,13 @@ Object* Label(const std::string& name, Object* parent, Vec2 anchor, Vec2 pos, Ve
     return o;
 }
 
+Object* OnUiLayer(Object* o) {
+    o->layer = kUiLayer;
+    return o;
+}
+
 Object* MakeCanvas(const std::string& name, int sortingOrder) {
-    Object* o = Object::Create(name);
-    o->layer = 5;  // "UI"
+    Object* o = OnUiLayer(Object::Create(name));
     auto* c = o->AddComponent<engine::Canvas>();
     c->sortingOrder = sortingOrder;
     return o;
