@@ -168,6 +168,22 @@ L="$TMP/eleven"
 fresh_save "$L" 'd["LevelNumber"] = 11'
 check "a save on level 11 shows Levels/Level-2" "$L" 'wait 1\nexpect level == 11\nexpect levelIndex == 1\nexpect levelResource == Levels/Level-2\nquit\n'
 
+# ---- a level order from remote configuration, and the last one kept for a run
+# where none arrives (the configuration server cannot be reached)
+RC="$TMP/remote"
+mkdir -p "$RC" && printf '{"level_order": "3/1/2/4"}' >"$RC/remote_config.json"
+play "$RC" 'wait 3\nexpect level == 1\nexpect levelResource == Levels/Level-3\nquit\n'
+rc=$?
+r1="$(why)"
+export_save "$RC" "$TMP/remote.json"
+if [ "$rc" = 0 ] && grep -q '"RemoteLevelOrder": "3/1/2/4"' "$TMP/remote.json"; then
+  ok "a remote level order 3/1/2/4 plays Levels/Level-3 as level 1 and is saved"
+else
+  fail "a remote level order 3/1/2/4 plays Levels/Level-3 as level 1 and is saved" "$r1; saved $(grep -o '"RemoteLevelOrder": [^,]*' "$TMP/remote.json" | head -1)"
+fi
+rm "$RC/remote_config.json"
+check "with no order arriving the saved remote order is played" "$RC" 'wait 3\nexpect level == 1\nexpect levelResource == Levels/Level-3\nquit\n' --remote-config http://127.0.0.1:1/
+
 # ---- broken level data: the game says which resource and plays the first level
 cp -r "$SRC/assets" "$TMP/assets"
 rm "$TMP/assets/Levels/Level-3.json"
