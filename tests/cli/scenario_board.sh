@@ -141,7 +141,7 @@ for tog in off on; do
   board_dir "$TMP/toggle-$tog"
   t=""
   [ "$tog" = on ] && t='click SettingsButton\nclick RefillToggle\nclick SettingsCross\n'
-  play "$TMP/toggle-$tog" "${START}${t}${ROW0B}"
+  play "$TMP/toggle-$tog" "${START}${t}${ROW0B}" --development  # the tester panel holds the toggle
   pycheck "refill toggle $tog: a path drawn while a hammered cell waits $([ $tog = on ] && echo 'stacks, then the cell refills' || echo 'is dropped by the refill')" <<EOF
 want(len(dumps) == 3, "run ended early: $(why)")
 hit, released, later = dumps

@@ -268,6 +268,16 @@ expect level == 1
 quit
 '
 
+play "$TMP/release" 'wait 1\nclick SettingsButton\nquit\n'
+rel=$?
+play "$K" 'wait 1\nclick SettingsButton\nquit\n' --development
+dev=$?
+if [ "$rel" = 2 ] && [ "$dev" = 0 ]; then
+  ok "the tester settings button shows in a development build only"
+else
+  fail "the tester settings button shows in a development build only" "clicking it: release build exit $rel (want 2, not shown), development build exit $dev (want 0)"
+fi
+
 if play "$TMP/release" 'wait 1\nkey B\nclick ReloadButton\nwait 1\nquit\n' && ! grep -q "Player is being Resetting\|^LevelIndex = " "$TMP/err"; then
   ok "release build: no development log lines at a level reset"
 else

@@ -240,9 +240,10 @@ want(t[0][1] == 1 and t[1][1] == 2 and all(10 <= n <= 14 for _, n in t[2:3]) and
      "amounts %s, want 1, 2, then full amounts" % [n for _, n in t])
 EOF
 
-# ---- the reload button and the tester's reset of progress
+# ---- the reload button and the tester's reset of progress (the tester panel is
+# part of a development build)
 base_dir "$TMP/reload"
-play "$TMP/reload" "${START}set target-index 2\nwait 3\nset-cell 0 0 3 4\nclick MergeButton\nwait 3\nset money 77\nwait 1\ndump\nclick ReloadButton\nwait 3\ndump\nset target-index 3\nwait 3\nset money 5000\nwait 1\nclick SettingsButton\nclick ResetProgressButton\nframes 1\ndump\nquit\n"
+play "$TMP/reload" "${START}set target-index 2\nwait 3\nset-cell 0 0 3 4\nclick MergeButton\nwait 3\nset money 77\nwait 1\ndump\nclick ReloadButton\nwait 3\ndump\nset target-index 3\nwait 3\nset money 5000\nwait 1\nclick SettingsButton\nclick ResetProgressButton\nframes 1\ndump\nquit\n" --development
 pycheck "the reload button rebuilds the stage with full targets and keeps the money" <<EOF
 want(len(dumps) == 3, "run ended early: $(why)")
 a, b = dumps[0], dumps[1]
@@ -262,7 +263,7 @@ EOF
 
 # ---- the screens of each game state
 base_dir "$TMP/screens"
-play "$TMP/screens" "wait 1\ndump\npress 540 300\nrelease\nwait 3\ndump\nstate PAUSE\ndump\nstate TUTORIAL\ndump\nstate LEVEL_COMPLETE\ndump\nclick NextButton\nwait 2\ndump\nstate LEVEL_FAIL\ndump\nclick RetryButton\nwait 2\ndump\nclick SettingsButton\nclick WinButton\ndump\nstate PLAYING\nwait 1\nclick SettingsButton\nclick FailButton\ndump\nstate MAIN_MENU\ndump\nquit\n"
+play "$TMP/screens" "wait 1\ndump\npress 540 300\nrelease\nwait 3\ndump\nstate PAUSE\ndump\nstate TUTORIAL\ndump\nstate LEVEL_COMPLETE\ndump\nclick NextButton\nwait 2\ndump\nstate LEVEL_FAIL\ndump\nclick RetryButton\nwait 2\ndump\nclick SettingsButton\nclick WinButton\ndump\nstate PLAYING\nwait 1\nclick SettingsButton\nclick FailButton\ndump\nstate MAIN_MENU\ndump\nquit\n" --development
 pycheck "the screens follow the game state" <<EOF
 names = ["main menu", "first press", "PAUSE", "TUTORIAL", "LEVEL_COMPLETE", "next button", "LEVEL_FAIL", "retry button", "win button", "fail button", "MAIN_MENU"]
 want(len(dumps) == len(names), "run ended after %d of %d steps: $(why)" % (len(dumps), len(names)))
@@ -275,9 +276,9 @@ want(not bad, "; ".join(bad))
 want(dumps[5]["level"] == 2 and dumps[7]["level"] == 2, "level after next %s, after retry %s; want 2 and 2" % (dumps[5]["level"], dumps[7]["level"]))
 EOF
 
-# ---- the refill toggle of the tester panel is kept
+# ---- the refill toggle of the tester panel (a development build) is kept
 base_dir "$TMP/toggle"
-check "the refill toggle is switched on in the tester panel" "$TMP/toggle" "${START}expect refillToggle == false\nclick SettingsButton\nclick RefillToggle\nexpect refillToggle == true\nclick SettingsCross\nquit\n"
+check "the refill toggle is switched on in the tester panel" "$TMP/toggle" "${START}expect refillToggle == false\nclick SettingsButton\nclick RefillToggle\nexpect refillToggle == true\nclick SettingsCross\nquit\n" --development
 check "the refill toggle stays on after a restart" "$TMP/toggle" 'wait 1\nexpect refillToggle == true\nquit\n'
 
 finish

@@ -50,7 +50,7 @@ click MergeButton
 wait 3
 dump
 quit
-"
+" --development  # the tester settings button is part of a development build
 cp "$TMP/out" "$TMP/new.out"
 pycheck "the first press enters PLAYING and shows step 0 with the stacking caption and the hand" <<EOF
 want(len(dumps) >= 2, "run ended early: $(why)")
