@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/input/input.h"
+#include "engine/loop/runtime.h"
 #include "engine/scene/object.h"
 #include "engine/script/script.h"
 #include "engine/storage/log.h"
@@ -25,7 +26,13 @@ void IngameDebugConsole::OnDestroy() {
     _alive.reset();  // results of lines still queued are dropped
 }
 
-void IngameDebugConsole::Update() { PullEngineLog(); }
+void IngameDebugConsole::Update() {
+    const bool typing = CommandInput && CommandInput->isFocused();
+    // Also the frame whose Enter or Escape ended the edit.
+    if (typing || _wasTyping) engine::Runtime::Current().input().keysDown.clear();
+    _wasTyping = typing;
+    PullEngineLog();
+}
 
 void IngameDebugConsole::OnEndEdit(const std::string& text) {
     // The field's edit also ends on Escape or a click elsewhere: only Enter runs the line.
@@ -85,6 +92,8 @@ void IngameDebugConsole::Submit(const std::string& line) {
 void IngameDebugConsole::TogglePanel() {
     if (!ConsolePanel) return;
     const bool open = !ConsolePanel->activeSelf();
+    // A closed console gives the keyboard back (the hidden field would keep typing).
+    if (!open && CommandInput) CommandInput->DeactivateInputField();
     ConsolePanel->SetActive(open);
     if (open && CommandInput) CommandInput->ActivateInputField();
 }

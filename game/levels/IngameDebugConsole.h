@@ -8,6 +8,10 @@
 // frame in which Enter was pressed, so a line may step frames itself. The
 // panel starts closed; a small button opens and closes it.
 //
+// While the tester types, the keys belong to the console: they are taken out of
+// the frame's key presses (after the event system has fed them to the field),
+// so the development build's debug keys (N, R, W …) do not act on them.
+//
 // Keyboard text reaches input fields as upper-case letters, so a command word
 // that is unknown as typed is tried in lower case ("DUMP" runs `dump`); the
 // other words are passed as typed.
@@ -29,6 +33,8 @@ class Text;
 class IngameDebugConsole : public engine::Component {
 public:
     static inline IngameDebugConsole* Instance = nullptr;
+    /// Right after the event system (-1000), before every reader of the keys.
+    static constexpr int kExecutionOrder = -999;
 
     /// Where the tester types a line.
     engine::InputField* CommandInput = nullptr;
@@ -44,7 +50,8 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
-    /// Picks up the engine log lines written since the last frame.
+    /// Takes the keys of a frame in which the field was typed into, and picks up
+    /// the engine log lines written since the last frame.
     void Update() override;
 
     /// Queues `line` to run between frames, as if typed and entered.
@@ -67,4 +74,5 @@ private:
 
     std::shared_ptr<int> _alive = std::make_shared<int>(0);  // queued lines check it
     std::size_t _seenLogLines = 0;
+    bool _wasTyping = false;  // the field had the keyboard at the end of the last frame
 };
