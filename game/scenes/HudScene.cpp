@@ -169,8 +169,12 @@ public:
 Object* BuildMainMenu() {
     Object* canvas = MakeCanvas(kMainMenuCanvasName, 5);
     // Nothing here takes the pointer: the first press goes to the board and starts play.
-    Label("Title", canvas, kCentre, {0, 420}, {900, 160}, "coinstack", 110, kGold);
-    Label("TapToPlay", canvas, kCentre, {0, -560}, {900, 100}, "Tap to play", 64);
+    // The title sits between the goal bar and the board; the call to play just
+    // under the board, on a dark band so it reads over whatever is behind it.
+    Label("Title", canvas, kCentre, {0, 500}, {900, 150}, "coinstack", 100, kGold);
+    Object* band = Rect("TapToPlayBand", canvas, kCentre, {0, -506}, {560, 90});
+    AddImage(band, "panel", {0, 0, 0, 0.45f}, false);
+    Label("TapToPlay", band, kCentre, {0, 0}, {560, 90}, "Tap to play", 60);
     return canvas;
 }
 
