@@ -66,11 +66,14 @@ protected:
         dataDir = ScratchDir(prefix).string();
         std::filesystem::remove_all(dataDir);
     }
+    /// Launch development builds (debug objects and the tester's settings button shown).
+    bool development = false;
     /// A runtime on `assetsDir` and the test's data folder, no scene loaded.
     void MakeRuntime(const std::string& assetsDir = COINSTACK_SOURCE_ASSETS) {
         engine::RuntimeOptions opts;
         opts.assetsDir = assetsDir;
         opts.dataDir = dataDir;
+        opts.development = development;
         rt = std::make_unique<engine::Runtime>(opts);
     }
     /// A launch of the game: a runtime with the game's scenes, the game scene loaded (no frame run yet).

@@ -120,6 +120,7 @@ TEST_F(GoalsScene, TheScreensFollowTheGameState) {
 }
 
 TEST_F(GoalsScene, TheTesterPanelOpensOnlyAfterTheTutorialAndKeepsTheRefillToggle) {
+    development = true;  // the tester's settings button shows in development builds only
     Launch();
     GameStateManager::Instance->ChangeState(States::PLAYING);
     Frames(1);
