@@ -92,6 +92,11 @@ TEST_F(TutorialTest, TwoStacksAndTwoMergesFinishTheTutorialForGood) {
     EXPECT_EQ(Tutorial()->CurrentIndex(), 2);
     EXPECT_EQ(Tutorial()->ShownCaption(), "stack");
     EXPECT_TRUE(HandShown());
+    // The hand draws the path start -> middle -> end in 1.3 s and then starts over.
+    const auto& way = Tutorial()->_hand->P_Holder[2].Position;
+    const float span = glm::length(way[2]->position() - way[0]->position());
+    Seconds(1.2f);
+    EXPECT_LT(glm::length(HandPos() - way[0]->position()), span / 2) << "the hand did not start the path again";
 
     Stack({{5, 3}, {5, 4}, {5, 5}});
     Seconds(0.8f);
