@@ -95,7 +95,9 @@ TEST_F(GoalsScene, TheScreensFollowTheGameState) {
         const int before = s.haptic == HapticTypes::None ? 0 : VibrationController::PlayedCount(s.haptic);
         GameStateManager::Instance->ChangeState(s.state);
         EXPECT_EQ(Screens(), s.screens) << Corvane::GameStatesFactory::ToString(s.state);
-        if (s.haptic != HapticTypes::None) EXPECT_EQ(VibrationController::PlayedCount(s.haptic), before + 1);
+        if (s.haptic != HapticTypes::None) {
+            EXPECT_EQ(VibrationController::PlayedCount(s.haptic), before + 1);
+        }
         EXPECT_EQ(text->text, level);
     }
     EXPECT_TRUE(engine::UI::FindShown("HapticOn"));

@@ -121,7 +121,9 @@ TEST_F(LevelsScene, TheRemoteOrderPicksTheLevelResource) {
         Launch(false, c.active, c.received);
         EXPECT_EQ(Entry(), c.entry);
         EXPECT_EQ(SavedOrder(), c.savedAfter);
-        if (!c.logPrefix.empty()) EXPECT_EQ(engine::Debug::CountPrefix(c.logPrefix), 1);
+        if (!c.logPrefix.empty()) {
+            EXPECT_EQ(engine::Debug::CountPrefix(c.logPrefix), 1);
+        }
         ASSERT_NE(LevelManager::Instance->Level, nullptr);  // a level is always placed
     }
 }

@@ -194,8 +194,9 @@ TEST_F(PlayMergeTest, MergePressedDuringAStackFlightLeavesNoCoinFlying) {
     PressMergeButton();
     Seconds(0.35f);  // the collapsed coins are back in the pool; the stack's flight is not over
     for (Coin* coin : rt->FindObjectsOfType<Coin>(true))
-        if (!coin->SendMyGridCell())
+        if (!coin->SendMyGridCell()) {
             EXPECT_FALSE(engine::tween::IsTweening(coin->transform())) << "a pooled coin still flies";
+        }
     Seconds(3);
     for (GridCell* cell : Grid()->AllGridCells) {
         ASSERT_FALSE(cell->MyCoins.empty()) << cell->gameObject()->name();
