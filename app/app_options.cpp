@@ -1,0 +1,147 @@
+// Command-line options and the runtime they describe.
+#include "app/app_options.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "engine/resources/resources.h"
+#include "engine/services/services.h"
+
+#ifndef COINSTACK_VERSION
+#define COINSTACK_VERSION "0"
+#endif
+
+const char* AppUsage() {
+    return "usage: coinstack [options]\n"
+           "       coinstack save ARGS...       inspect or repair the save file (coinstack save --help)\n"
+           "\n"
+           "Starts the game in a window. Options:\n"
+           "  --headless            run without a window (needs --script or --frames)\n"
+           "  --script FILE         run the command script FILE ('-' reads standard input)\n"
+           "  --data-dir DIR        save folder (default $XDG_DATA_HOME/coinstack)\n"
+           "  --assets DIR          game data folder (default: next to the binary, else the source tree's)\n"
+           "  --seed N              seed of the random generator (default 12345)\n"
+           "  --screen WxH          screen size in pixels for headless runs (default 1080x1920)\n"
+           "  --development         development build: debug log lines and tester objects\n"
+           "  --memory-mb N         pretend the device has N MB of memory (quality tiers)\n"
+           "  --remote-config URL   fetch remote configuration values from URL (HTTP GET, JSON object)\n"
+           "  --frames N            run N frames, then quit\n"
+           "  --fullscreen          window: start full screen\n"
+           "  --screenshot FILE     window: write the last frame as PNG (with --frames N)\n"
+           "  --bench-frames N      window: measure N frames and print frame-time figures\n"
+           "  --help, --version\n"
+           "\n"
+           "Script commands: frames N, wait SECONDS, press X Y, move X Y, release, key K,\n"
+           "keys K1 K2..., click NAME, dump, expect PATH OP VALUE, pause, resume, quit, help.\n"
+           "Exit status: 0 success, 1 a failed expect, 2 bad usage or a script error.\n";
+}
+
+namespace {
+bool ParseLong(const char* s, long long lo, long long hi, long long& out) {
+    if (!s || !*s) return false;
+    errno = 0;
+    char* end = nullptr;
+    long long v = std::strtoll(s, &end, 10);
+    if (*end || errno == ERANGE || v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+
+bool ParseSize(const char* s, engine::Vec2& out) {
+    const char* x = std::strchr(s, 'x');
+    if (!x) return false;
+    long long w = 0, h = 0;
+    std::string ws(s, x);
+    if (!ParseLong(ws.c_str(), 1, 16384, w) || !ParseLong(x + 1, 1, 16384, h)) return false;
+    out = {static_cast<float>(w), static_cast<float>(h)};
+    return true;
+}
+
+int Usage(const std::string& msg) {
+    std::fprintf(stderr, "coinstack: %s\n(coinstack --help lists the options)\n", msg.c_str());
+    return 2;
+}
+}  // namespace
+
+int ParseAppOptions(int argc, char** argv, AppOptions& o) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&](const char*& v) {
+            if (i + 1 >= argc) return false;
+            v = argv[++i];
+            return true;
+        };
+        const char* v = nullptr;
+        long long n = 0;
+        if (a == "--help" || a == "-h") {
+            std::fputs(AppUsage(), stdout);
+            return 0;
+        } else if (a == "--version") {
+            std::printf("coinstack %s\n", COINSTACK_VERSION);
+            return 0;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--development") {
+            o.development = true;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--script") {
+            if (!value(v) || !*v) return Usage("--script needs a FILE ('-' for standard input)");
+            o.scriptPath = v;
+        } else if (a == "--data-dir") {
+            if (!value(v) || !*v) return Usage("--data-dir needs a DIR");
+            o.dataDir = v;
+        } else if (a == "--assets") {
+            if (!value(v) || !*v) return Usage("--assets needs a DIR");
+            if (!std::filesystem::is_directory(v)) return Usage(std::string("--assets: no such folder: ") + v);
+            o.assetsDir = v;
+        } else if (a == "--seed") {
+            long long s = 0;
+            if (!value(v) || !ParseLong(v, 0, LLONG_MAX, s)) return Usage("--seed needs a whole number of 0 or more");
+            o.seed = static_cast<std::uint64_t>(s);
+        } else if (a == "--screen") {
+            if (!value(v) || !ParseSize(v, o.screen)) return Usage("--screen needs WxH, e.g. 1080x1920");
+            o.screenGiven = true;
+        } else if (a == "--memory-mb") {
+            if (!value(v) || !ParseLong(v, 1, 1 << 30, n)) return Usage("--memory-mb needs a positive number");
+            o.memoryMB = static_cast<int>(n);
+        } else if (a == "--remote-config") {
+            if (!value(v) || !*v) return Usage("--remote-config needs a URL");
+            o.remoteConfigUrl = v;
+        } else if (a == "--frames") {
+            if (!value(v) || !ParseLong(v, 0, INT_MAX, n)) return Usage("--frames needs a count of 0 or more");
+            o.frames = static_cast<int>(n);
+        } else if (a == "--screenshot") {
+            if (!value(v) || !*v) return Usage("--screenshot needs a FILE");
+            o.screenshotPath = v;
+        } else if (a == "--bench-frames") {
+            if (!value(v) || !ParseLong(v, 1, INT_MAX, n)) return Usage("--bench-frames needs a positive count");
+            o.benchFrames = static_cast<int>(n);
+        } else {
+            return Usage("unknown option '" + a + "'");
+        }
+    }
+    return -1;
+}
+
+engine::RuntimeOptions MakeRuntimeOptions(const AppOptions& o) {
+    engine::RuntimeOptions r;
+    r.seed = o.seed;
+    r.dataDir = o.dataDir;
+    r.assetsDir = o.assetsDir;
+    r.screen = o.screen;
+    r.development = o.development;
+    return r;
+}
+
+std::unique_ptr<engine::Runtime> MakeRuntime(const AppOptions& o) {
+    auto rt = std::make_unique<engine::Runtime>(MakeRuntimeOptions(o));
+    if (o.memoryMB > 0) engine::Device::SetSystemMemorySizeOverride(o.memoryMB);
+    if (!o.remoteConfigUrl.empty())
+        if (auto* ev = engine::Services::LocalEvents()) ev->SetRemoteConfigUrl(o.remoteConfigUrl);
+    return rt;
+}

@@ -1,0 +1,131 @@
+// Resources: root resolution, path checks, the document cache, counting.
+#include "engine/resources/resources.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/loop/runtime.h"
+#include "engine/storage/log.h"
+
+#ifndef COINSTACK_SOURCE_ASSETS
+#define COINSTACK_SOURCE_ASSETS "assets"
+#endif
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+std::mutex g_mu;
+std::string g_defaultRoot;
+std::unordered_map<std::string, std::unique_ptr<nlohmann::json>> g_cache;  // by file path
+std::vector<std::unique_ptr<nlohmann::json>> g_retired;  // after ClearCache, kept alive
+
+std::string StripSlashes(std::string s) {
+    while (s.size() > 1 && s.back() == '/') s.pop_back();
+    return s;
+}
+
+// "assets" beside the running executable (the build links it there).
+std::string AssetsNextToExecutable() {
+    static const std::string dir = [] {
+        std::error_code ec;
+        fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+        if (ec) return std::string();
+        fs::path p = exe.parent_path() / "assets";
+        return fs::is_directory(p, ec) ? p.string() : std::string();
+    }();
+    return dir;
+}
+
+// A resource path may not leave the root: no absolute paths, no "..".
+bool SafeRelative(const std::string& path) {
+    if (path.empty() || path[0] == '/') return false;
+    for (const auto& part : fs::path(path))
+        if (part == "..") return false;
+    return true;
+}
+
+std::string FileOf(const std::string& path) {
+    std::string file = Resources::Root() + "/" + path;
+    if (file.size() < 5 || file.compare(file.size() - 5, 5, ".json") != 0) file += ".json";
+    return file;
+}
+}  // namespace
+
+std::string Resources::Root() {
+    if (Runtime* rt = Runtime::CurrentOrNull())
+        if (!rt->options().assetsDir.empty()) return StripSlashes(rt->options().assetsDir);
+    {
+        std::lock_guard<std::mutex> lk(g_mu);
+        if (!g_defaultRoot.empty()) return g_defaultRoot;
+    }
+    std::string next = AssetsNextToExecutable();
+    if (!next.empty()) return next;
+    return StripSlashes(COINSTACK_SOURCE_ASSETS);
+}
+
+void Resources::SetDefaultRoot(const std::string& dir) {
+    std::lock_guard<std::mutex> lk(g_mu);
+    g_defaultRoot = dir.empty() ? std::string() : StripSlashes(dir);
+}
+
+const nlohmann::json* Resources::Load(const std::string& path) {
+    if (!SafeRelative(path)) {
+        Debug::LogError("Resource '" + path + "' refused: a resource path must stay inside the resources folder");
+        return nullptr;
+    }
+    const std::string file = FileOf(path);
+    {
+        std::lock_guard<std::mutex> lk(g_mu);
+        auto it = g_cache.find(file);
+        if (it != g_cache.end()) return it->second.get();
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        Debug::LogError("Resource '" + path + "' not found (" + file + ")");
+        return nullptr;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    auto doc = std::make_unique<nlohmann::json>(nlohmann::json::parse(ss.str(), nullptr, false));
+    if (doc->is_discarded()) {
+        Debug::LogError("Resource '" + path + "' is not valid JSON (" + file + ")");
+        return nullptr;
+    }
+    std::lock_guard<std::mutex> lk(g_mu);
+    auto [it, inserted] = g_cache.emplace(file, std::move(doc));
+    return it->second.get();
+}
+
+bool Resources::Exists(const std::string& path) {
+    if (!SafeRelative(path)) return false;
+    std::error_code ec;
+    return fs::is_regular_file(FileOf(path), ec);
+}
+
+int Resources::Count(const std::string& folder) {
+    if (!folder.empty() && !SafeRelative(folder)) return 0;
+    std::error_code ec;
+    fs::directory_iterator it(folder.empty() ? Root() : Root() + "/" + folder, ec);
+    if (ec) return 0;
+    int n = 0;
+    for (const auto& e : it)
+        if (e.path().extension() == ".json" && e.is_regular_file(ec)) ++n;
+    return n;
+}
+
+void Resources::ClearCache() {
+    std::lock_guard<std::mutex> lk(g_mu);
+    for (auto& [file, doc] : g_cache) g_retired.push_back(std::move(doc));
+    g_cache.clear();
+}
+
+}  // namespace engine

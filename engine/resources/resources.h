@@ -1,0 +1,38 @@
+// Resources: read-only JSON data of the game (levels, coin materials, layout
+// records) loaded by resource path.
+//
+// A resource path is a folder-relative name without extension:
+// "Levels/Level-1" reads <root>/Levels/Level-1.json. The root is, first of:
+// the current Runtime's options().assetsDir (--assets), SetDefaultRoot(), the
+// "assets" folder next to the executable, the source tree's assets folder.
+//
+// Loaded documents are cached by file path for the life of the process and
+// never change, so the returned pointer stays valid and may be kept.
+// A missing or malformed resource gives one log line naming it and nullptr;
+// paths that try to leave the root ("..", absolute paths) are refused the
+// same way, because parts of the path come from the remote configuration.
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+struct Resources {
+    /// The parsed document of `path` (cached), or nullptr + a log line.
+    static const nlohmann::json* Load(const std::string& path);
+    /// True when `path` names an existing resource file (no log line).
+    static bool Exists(const std::string& path);
+    /// Number of .json resources directly inside `folder` (0 when it is missing).
+    static int Count(const std::string& folder);
+    /// The resources root in force (no trailing slash).
+    static std::string Root();
+    /// Root used when no Runtime names one (the app sets it; empty clears it).
+    static void SetDefaultRoot(const std::string& dir);
+    /// Reloads every resource on its next Load (tests that rewrite files);
+    /// documents handed out earlier stay valid.
+    static void ClearCache();
+};
+
+}  // namespace engine

@@ -1,0 +1,126 @@
+// Script: the line-based command language shared by the headless runner, the
+// window's --script option, the debug console and end-to-end tests.
+//
+// Sections: errors and numbers · the context · registering commands and dump
+// keys · running a script.
+//
+// One command a line; words are split at spaces ("double quotes" keep spaces
+// inside a word); a word starting with '#' begins a comment. Built-in
+// commands:
+//   frames N                 step N frames
+//   wait SECONDS             step whole frames, rounded up (wait 1 = 30 frames headless)
+//   press X Y | move X Y | release   the primary pointer, screen pixels, y down
+//   key K | keys K1 K2 …     keys pressed in the same frame ("A", "SPACE", …)
+//   click NAME               press and release on the centre of a shown UI element
+//   dump                     one line of JSON with the state (frame, time, scene + registered keys)
+//   expect PATH OP VALUE     PATH: dot path into the dump (board.cells.2.3.n);
+//                            OP: == != < <= > >=; VALUE: a number or a word
+//   pause | resume           the application's pause hooks
+//   quit                     the quit hooks, then the run ends (exit 0)
+//   help                     lists the commands
+// A command that acts (press, move, release, key, keys) feeds its input and
+// steps one frame, so its effect shows in the next dump; click steps two
+// (press, then release).
+//
+// Exit codes of a run: 0 ran through (or quit), 1 an expect failed
+// ("expect failed at line N: PATH is X, expected OP Y"), 2 a script error
+// ("script line N: unknown command 'foo'", a bad number, a missing file).
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/math.h"
+#include "engine/loop/runtime.h"
+
+namespace engine::script {
+
+// ============================================================ errors and numbers
+
+/// A script error (exit 2). The runner adds "script line N: " in front.
+struct Error : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+/// Whole decimal number; throws Error("bad number 'x'") otherwise.
+int ParseInt(const std::string& s);
+/// Decimal number (finite); throws Error("bad number 'x'") otherwise.
+float ParseFloat(const std::string& s);
+
+/// Frame time of a headless run: exactly 1/30 s.
+inline constexpr float kHeadlessFrameTime = 1.0f / 30.0f;
+
+// ============================================================ the context
+
+/// What a command works on: the runtime, the way to step a frame, and where
+/// dumps go.
+class Context {
+public:
+    /// `stepFrame` runs one frame (the window renders it too); empty: a
+    /// headless frame of kHeadlessFrameTime. `out` receives dump lines.
+    Context(Runtime& runtime, std::ostream& out, std::function<void()> stepFrame = {});
+
+    Runtime& rt;
+    std::ostream& out;
+
+    /// Runs `n` frames.
+    void StepFrames(int n);
+    /// Seconds of one frame (for `wait`); headless 1/30.
+    float frameTime = kHeadlessFrameTime;
+
+    /// Pointer and keys: feed the input, then step one frame.
+    void Press(Vec2 px);
+    void Move(Vec2 px);
+    void Release();
+    void Key(const std::string& key);
+    void Keys(const std::vector<std::string>& keys);
+
+    /// The state as the `dump` command prints it.
+    nlohmann::json Dump();
+    /// The script line being run (1-based; 0 outside a script).
+    int line() const { return line_; }
+    void SetLine(int n) { line_ = n; }
+
+    /// Set by `quit`: the run ends after this line.
+    bool quit = false;
+
+private:
+    std::function<void()> step_;
+    int line_ = 0;
+};
+
+// ============================================================ registering commands and dump keys
+
+using Command = std::function<void(Context&, const std::vector<std::string>& args)>;
+
+/// Adds (or replaces) a command; `args` exclude the command word. A command
+/// signals a bad line by throwing Error. `usage` is shown by `help`.
+void RegisterCommand(const std::string& name, Command command, const std::string& usage = "");
+/// Adds keys to every dump (called in registration order).
+void RegisterDump(std::function<void(nlohmann::json& state)> addKeys);
+/// Names of every command, sorted.
+std::vector<std::string> CommandNames();
+
+// ============================================================ running a script
+
+/// Outcome of running script text.
+struct Outcome {
+    int exitCode = 0;     // 0, 1 or 2 as above
+    std::string message;  // the stderr message of a failure ("" when 0)
+    bool quit = false;    // ended by `quit`
+};
+
+/// Runs one line (line number `lineNo`); failures come back in the outcome.
+Outcome RunLine(Context& ctx, const std::string& line, int lineNo);
+/// Runs every line of `in` until the end, a `quit`, a failed expect or an error.
+Outcome Run(Context& ctx, std::istream& in);
+
+/// Splits a line into words (quotes, comments) as the runner does.
+std::vector<std::string> SplitWords(const std::string& line);
+
+}  // namespace engine::script

@@ -1,0 +1,109 @@
+// PlayerPrefs: an integer store kept as a JSON object in the data folder.
+#include <map>
+#include <mutex>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/storage/storage.h"
+
+namespace engine {
+
+namespace {
+constexpr const char* kFileName = "PlayerPrefs.json";
+
+std::recursive_mutex g_mu;
+std::map<std::string, int> g_values;
+std::string g_loadedFrom;  // data folder the values belong to; empty: not loaded
+
+std::vector<std::uint8_t> Encode() {
+    nlohmann::json j = nlohmann::json::object();
+    for (auto& [k, v] : g_values) j[k] = v;
+    std::string s = j.dump(1);
+    s.push_back('\n');
+    return {s.begin(), s.end()};
+}
+
+void LoadFrom(const std::string& dir) {
+    g_values.clear();
+    g_loadedFrom = dir;
+    const std::string path = dir + "/" + kFileName;
+    if (!Storage::Exists(path)) return;
+    std::vector<std::uint8_t> bytes;
+    std::string err;
+    if (!Storage::ReadFile(path, bytes, &err)) {
+        Debug::LogWarning("PlayerPrefs: " + err + "; starting with an empty store");
+        return;
+    }
+    auto j = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        Debug::LogWarning("PlayerPrefs: " + path + " is not a preference store; starting with an empty store");
+        return;
+    }
+    int skipped = 0;
+    for (auto& [k, v] : j.items()) {
+        if (v.is_number_integer() && v.get<long long>() >= INT32_MIN && v.get<long long>() <= INT32_MAX)
+            g_values[k] = v.get<int>();
+        else
+            ++skipped;
+    }
+    if (skipped)
+        Debug::LogWarning("PlayerPrefs: " + std::to_string(skipped) + " entries of " + path +
+                          " are not integers and were dropped");
+}
+
+// Makes sure the values in memory are the ones of the current data folder.
+void Sync() {
+    const std::string dir = Storage::DataPath();
+    if (dir != g_loadedFrom) LoadFrom(dir);
+}
+
+void Write(bool durable) {
+    const std::string path = g_loadedFrom + "/" + kFileName;
+    std::string err;
+    bool ok = durable ? Storage::WriteFileAtomic(path, Encode(), &err) : Storage::WriteFileReplace(path, Encode(), &err);
+    if (!ok) Debug::LogWarning("PlayerPrefs: cannot save: " + err);
+}
+}  // namespace
+
+int PlayerPrefs::GetInt(const std::string& key, int def) {
+    std::lock_guard<std::recursive_mutex> lk(g_mu);
+    Sync();
+    auto it = g_values.find(key);
+    return it == g_values.end() ? def : it->second;
+}
+
+void PlayerPrefs::SetInt(const std::string& key, int value) {
+    std::lock_guard<std::recursive_mutex> lk(g_mu);
+    Sync();
+    auto it = g_values.find(key);
+    if (it != g_values.end() && it->second == value) return;
+    g_values[key] = value;
+    Write(false);
+}
+
+bool PlayerPrefs::HasKey(const std::string& key) {
+    std::lock_guard<std::recursive_mutex> lk(g_mu);
+    Sync();
+    return g_values.count(key) > 0;
+}
+
+void PlayerPrefs::DeleteKey(const std::string& key) {
+    std::lock_guard<std::recursive_mutex> lk(g_mu);
+    Sync();
+    if (g_values.erase(key)) Write(false);
+}
+
+void PlayerPrefs::DeleteAll() {
+    std::lock_guard<std::recursive_mutex> lk(g_mu);
+    Sync();
+    g_values.clear();
+    Write(false);
+}
+
+void PlayerPrefs::Save() {
+    std::lock_guard<std::recursive_mutex> lk(g_mu);
+    Sync();
+    Write(true);
+}
+
+}  // namespace engine

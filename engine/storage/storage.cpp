@@ -1,0 +1,193 @@
+// Storage: data folder resolution and atomic whole-file writes.
+//
+// Sections: data folder · reading · writing (atomic) · Application facade.
+#include "engine/storage/storage.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <unordered_set>
+
+#include "engine/loop/runtime.h"
+#include "engine/loop/time.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+std::mutex g_mu;
+std::string g_override;
+std::unordered_set<std::string> g_created;  // folders already made, so DataPath stays cheap
+
+std::string ErrnoText(const char* what, const std::string& path) {
+    return std::string(what) + " " + path + ": " + std::strerror(errno);
+}
+
+std::string ResolveDataDir() {
+    if (Runtime* rt = Runtime::CurrentOrNull())
+        if (!rt->options().dataDir.empty()) return rt->options().dataDir;
+    {
+        std::lock_guard<std::mutex> lk(g_mu);
+        if (!g_override.empty()) return g_override;
+    }
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/coinstack";
+    if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/coinstack";
+    return "coinstack-data";
+}
+}  // namespace
+
+// ============================================================ data folder
+
+std::string Storage::DataPath() {
+    std::string dir = ResolveDataDir();
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    std::lock_guard<std::mutex> lk(g_mu);
+    if (!g_created.count(dir)) {
+        std::error_code ec;
+        fs::create_directories(dir, ec);
+        // A failure shows up as a failed read/write later, with its own message.
+        if (!ec) g_created.insert(dir);
+    }
+    return dir;
+}
+
+std::string Storage::PathOf(const std::string& fileName) { return DataPath() + "/" + fileName; }
+
+void Storage::SetDataDirOverride(const std::string& dir) {
+    std::lock_guard<std::mutex> lk(g_mu);
+    g_override = dir;
+}
+
+// ============================================================ reading
+
+bool Storage::ReadFile(const std::string& path, std::vector<std::uint8_t>& out, std::string* err) {
+    out.clear();
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (err) *err = ErrnoText("cannot open", path);
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
+    std::uint8_t buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            if (err) *err = ErrnoText("cannot read", path);
+            ::close(fd);
+            out.clear();
+            return false;
+        }
+        if (n == 0) break;
+        out.insert(out.end(), buf, buf + n);
+    }
+    ::close(fd);
+    return true;
+}
+
+bool Storage::Exists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+bool Storage::Rename(const std::string& from, const std::string& to, std::string* err) {
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        if (err) *err = ErrnoText("cannot rename", from) + " -> " + to;
+        return false;
+    }
+    return true;
+}
+
+bool Storage::Remove(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+// ============================================================ writing (atomic)
+
+namespace {
+std::atomic<unsigned> g_tempCounter{0};
+
+bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+void SyncFolderOf(const std::string& path) {
+    std::string dir = fs::path(path).parent_path().string();
+    if (dir.empty()) dir = ".";
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+}
+
+// The temp file sits beside the target (same folder, same file system) so
+// that the final rename is atomic; its name is unique per process and call.
+bool Replace(const std::string& path, const std::vector<std::uint8_t>& bytes, bool durable, std::string* err) {
+    std::string tmp = path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(g_tempCounter++);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        if (err) *err = ErrnoText("cannot create", tmp);
+        return false;
+    }
+    if (!WriteAll(fd, bytes)) {
+        if (err) *err = ErrnoText("cannot write", tmp);
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    if (durable && ::fsync(fd) != 0) {
+        if (err) *err = ErrnoText("cannot sync", tmp);
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    if (::close(fd) != 0) {
+        if (err) *err = ErrnoText("cannot close", tmp);
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        if (err) *err = ErrnoText("cannot rename", tmp) + " -> " + path;
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    if (durable) SyncFolderOf(path);
+    return true;
+}
+}  // namespace
+
+bool Storage::WriteFileAtomic(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string* err) {
+    return Replace(path, bytes, true, err);
+}
+
+bool Storage::WriteFileReplace(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string* err) {
+    return Replace(path, bytes, false, err);
+}
+
+// ============================================================ Application facade
+
+const char* Application::persistentDataPath() {
+    static thread_local std::string path;
+    path = Storage::DataPath();
+    return path.c_str();
+}
+
+}  // namespace engine

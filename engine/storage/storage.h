@@ -1,0 +1,45 @@
+// Storage: the persistent data folder and whole-file reads and writes.
+//
+// Data folder, first of: the current Runtime's options().dataDir (--data-dir),
+// a process-wide override (SetDataDirOverride, for tools that run without a
+// Runtime), $XDG_DATA_HOME/coinstack, $HOME/.local/share/coinstack,
+// ./coinstack-data. DataPath() creates it when missing.
+//
+// WriteFileAtomic never leaves a torn file: it writes a temp file beside the
+// target, flushes and fsyncs it, renames it over the target and fsyncs the
+// folder. After a crash the target holds either the old bytes or the new ones.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/storage/log.h"
+#include "engine/storage/prefs.h"
+
+namespace engine {
+
+struct Storage {
+    /// The persistent data folder (no trailing slash); created when missing.
+    static std::string DataPath();
+    /// Path of `fileName` inside the data folder.
+    static std::string PathOf(const std::string& fileName);
+    /// Used when no Runtime names a data folder; empty clears it.
+    static void SetDataDirOverride(const std::string& dir);
+
+    /// Replaces `path` with `bytes` atomically and durably. False + *err on failure
+    /// (the old file, if any, is untouched).
+    static bool WriteFileAtomic(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                                std::string* err = nullptr);
+    /// Same, without the fsyncs: still never torn, but a power loss may keep the old bytes.
+    static bool WriteFileReplace(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                                 std::string* err = nullptr);
+    /// Reads the whole file. False + *err when it cannot be opened or read.
+    static bool ReadFile(const std::string& path, std::vector<std::uint8_t>& out, std::string* err = nullptr);
+    static bool Exists(const std::string& path);
+    /// Renames (replacing `to`). False + *err on failure.
+    static bool Rename(const std::string& from, const std::string& to, std::string* err = nullptr);
+    static bool Remove(const std::string& path);
+};
+
+}  // namespace engine
