@@ -13,10 +13,13 @@
 
 namespace window {
 
-/// One drawn copy of a mesh: its world matrix and colour (linear 0..1 RGBA).
+/// One drawn copy of a mesh: its world matrix and colour (0..1 RGBA). `id`
+/// names the same drawable from frame to frame (0: none), so the renderer can
+/// tell what stood still.
 struct MeshInstance {
     glm::mat4 model;
     glm::vec4 color;
+    std::uint64_t id = 0;
 };
 
 /// The copies of one mesh, split by how they are drawn.
@@ -28,12 +31,18 @@ struct MeshBatch {
     size_t size() const { return casters.size() + receivers.size() + transparent.size(); }
 };
 
-/// One letter of a TextMesh: `model` maps the unit square (0..1, y up) onto the
-/// letter's quad in the world; `uv` is its rectangle in the font atlas.
-struct GlyphInstance {
+/// Up to four letters of a TextMesh on one quad: `model` maps the unit square
+/// (0..1, y up) onto the quad in the world; letter i covers `rect[i]` of that
+/// square (x0, y0, x1, y1; empty when x0 > x1) and shows `uv[i]` of the font
+/// atlas (u0, v0, u1, v1). One quad per four letters keeps text to two
+/// triangles a coin face.
+struct TextQuad {
+    static constexpr int kLetters = 4;
     glm::mat4 model;
-    glm::vec4 uv;  // u0, v0, u1, v1
     glm::vec4 color;
+    glm::vec4 rect[kLetters];
+    glm::vec4 uv[kLetters];
+    std::uint64_t id = 0;  // as MeshInstance::id
 };
 
 /// A vertex of the line ribbons (already triangulated, two triangles a segment).
@@ -65,13 +74,13 @@ struct FrameScene {
     ShadowMode shadows = ShadowMode::None;
     // drawables
     std::vector<MeshBatch> meshes;  // indexed like MeshNames()
-    std::vector<GlyphInstance> glyphs;
+    std::vector<TextQuad> texts;
     std::vector<LineVertex> lines;
     std::vector<ParticleInstance> particles;
 
     void Clear() {
         for (auto& m : meshes) m.Clear();
-        glyphs.clear();
+        texts.clear();
         lines.clear();
         particles.clear();
         hasCamera = false;

@@ -393,7 +393,7 @@ int RunWindow(const AppOptions& opts) {
             SDL_WaitEventTimeout(nullptr, 100);  // nothing to show: wait for the window to come back
             continue;
         }
-        app.Update(std::min(dt, kMaxFrameStep));
+        app.Update(std::min(dt, window::kMaxFrameStep));
         if (app.runtime().quitRequested()) break;  // the game asked to quit
         app.Render();
         app.Pace();

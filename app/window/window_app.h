@@ -71,6 +71,8 @@ public:
     const Renderer& renderer() const { return renderer_; }
     /// Hides the 3D scene (bench: the empty frame draws clear + HUD only).
     void SetDrawScene(bool on) { drawScene_ = on; }
+    /// The renderer's still layer on or off (bench).
+    void SetCaching(bool on) { renderer_.SetCaching(on); }
 
 private:
     void UpdateScreenSize();
