@@ -1,9 +1,67 @@
-// Placeholder until the save tools land: says so and fails.
+// `coinstack save export|import`: the save file as JSON, and JSON back into
+// the save file (see game/persistence/SaveTransfer.h).
 #include "app/save_cli.h"
 
 #include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
 
-int RunSaveCli(int /*argc*/, char** /*argv*/) {
-    std::fprintf(stderr, "save: not available in this build\n");
+#include "persistence/SaveTransfer.h"
+
+namespace {
+const char* kUsage =
+    "usage: coinstack save export [--data-dir DIR]\n"
+    "       coinstack save import FILE [--data-dir DIR]   (FILE '-' reads standard input)\n";
+
+int Finish(const save_transfer::Result& r) {
+    if (!r.output.empty()) std::fwrite(r.output.data(), 1, r.output.size(), stdout);
+    if (!r.message.empty()) std::fprintf(stderr, "save: %s\n", r.message.c_str());
+    return r.exitCode;
+}
+}  // namespace
+
+int RunSaveCli(int argc, char** argv) {
+    std::vector<std::string> words;
+    std::string dataDir;
+    // argv[0] is "save".
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--data-dir") {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "save: --data-dir needs a folder\n%s", kUsage);
+                return 2;
+            }
+            dataDir = argv[++i];
+        } else if (a.rfind("--data-dir=", 0) == 0) {
+            dataDir = a.substr(11);
+        } else if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else {
+            words.push_back(a);
+        }
+    }
+    if (words.size() == 1 && words[0] == "export") return Finish(save_transfer::ExportSave(dataDir));
+    if (words.size() == 2 && words[0] == "import") {
+        std::string text;
+        if (words[1] == "-") {
+            text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+        } else {
+            std::ifstream in(words[1], std::ios::binary);
+            if (!in) {
+                std::fprintf(stderr, "save: cannot open %s\n", words[1].c_str());
+                return 2;
+            }
+            std::ostringstream ss;
+            ss << in.rdbuf();
+            text = ss.str();
+        }
+        return Finish(save_transfer::ImportSave(text, dataDir));
+    }
+    std::fputs(kUsage, stderr);
     return 2;
 }

@@ -91,6 +91,11 @@ void Runtime::Frame(float dt) {
 }
 
 void Runtime::RunStarts() {
+    // Execution order first, then creation order.
+    std::stable_sort(startQueue_.begin(), startQueue_.end(), [](Component* a, Component* b) {
+        if (!a || !b) return false;
+        return a->order_ < b->order_;
+    });
     // Starts queued while running Starts run in this same pass (Unity does the same
     // for objects instantiated from Start), so walk by index.
     for (size_t i = 0; i < startQueue_.size(); ++i) {

@@ -14,10 +14,7 @@
 #include <map>
 #include <ostream>
 
-#if __has_include("engine/ui/ui.h")
 #include "engine/ui/ui.h"
-#define COINSTACK_SCRIPT_HAS_UI 1
-#endif
 
 namespace engine::script {
 
@@ -259,7 +256,6 @@ void Click(Context& ctx, const std::vector<std::string>& a) {
     if (a.empty()) throw Error("usage: click NAME");
     std::string name = a[0];
     for (size_t i = 1; i < a.size(); ++i) name += " " + a[i];
-#ifdef COINSTACK_SCRIPT_HAS_UI
     Object* o = UI::FindShown(name);
     if (!o) throw Error("click: '" + name + "' is not shown");
     auto* rect = o->GetComponent<RectTransform>();
@@ -267,10 +263,6 @@ void Click(Context& ctx, const std::vector<std::string>& a) {
     const Vec2 c = rect->ScreenCenter();
     ctx.Press(c);
     ctx.Release();
-#else
-    (void)ctx;
-    throw Error("click: this build has no UI toolkit ('" + name + "')");
-#endif
 }
 
 void AddBuiltins(Registry& r) {

@@ -7,6 +7,7 @@
 namespace engine {
 
 namespace {
+constexpr std::size_t kMaxLines = 20000;
 std::mutex g_logMu;
 std::vector<std::string> g_lines;
 bool g_echo = true;
@@ -17,6 +18,8 @@ void Emit(const char* level, const std::string& line) {
     // Resolved per line: the data folder follows the current Runtime.
     const std::string path = Storage::PathOf("coinstack.log");
     std::lock_guard<std::mutex> lk(g_logMu);
+    // Keep memory bounded in a long session: the oldest half goes.
+    if (g_lines.size() >= kMaxLines) g_lines.erase(g_lines.begin(), g_lines.begin() + kMaxLines / 2);
     g_lines.push_back(line);
     if (g_echo) std::fprintf(stderr, "%s%s\n", level, line.c_str());
     if (path != g_filePath) {

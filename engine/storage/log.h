@@ -16,7 +16,8 @@ struct Debug {
     static void Log(const std::string& line);
     static void LogWarning(const std::string& line);
     static void LogError(const std::string& line);
-    /// Every line logged since start (or the last ClearLines), oldest first.
+    /// The lines logged since start (or the last ClearLines), oldest first; the
+    /// oldest half is dropped when 20000 have piled up.
     static const std::vector<std::string>& Lines();
     static void ClearLines();
     /// Number of logged lines equal to `line` (test helper).

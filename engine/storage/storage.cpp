@@ -47,9 +47,14 @@ std::string ResolveDataDir() {
 
 // ============================================================ data folder
 
-std::string Storage::DataPath() {
+std::string Storage::ResolveDataPath() {
     std::string dir = ResolveDataDir();
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    return dir;
+}
+
+std::string Storage::DataPath() {
+    const std::string dir = ResolveDataPath();
     std::lock_guard<std::mutex> lk(g_mu);
     if (!g_created.count(dir)) {
         std::error_code ec;

@@ -22,6 +22,8 @@ namespace engine {
 struct Storage {
     /// The persistent data folder (no trailing slash); created when missing.
     static std::string DataPath();
+    /// The data folder as DataPath() would give it, without creating it.
+    static std::string ResolveDataPath();
     /// Path of `fileName` inside the data folder.
     static std::string PathOf(const std::string& fileName);
     /// Used when no Runtime names a data folder; empty clears it.

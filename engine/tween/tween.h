@@ -106,7 +106,8 @@ public:
     Tween& SetEase(Ease e);
     /// loops: plays, -1 endless (0 reads as 1).
     Tween& SetLoops(int loops, LoopType type = LoopType::Restart);
-    /// Seconds to wait before the first play (before start values are read).
+    /// Seconds to wait before the first play (before start values are read);
+    /// ignored once the tween has begun waiting or playing.
     Tween& SetDelay(float seconds);
     /// true: advance on unscaled time (ignores Time::timeScale).
     Tween& SetUpdate(bool ignoreTimeScale);

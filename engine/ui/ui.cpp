@@ -157,18 +157,21 @@ RectTransform::Rect RectTransform::rect() const {
     return {-p.x * s.x, -p.y * s.y, s.x, s.y};
 }
 
-Vec2 RectTransform::AnchorReference() const {
-    const Vec2 ps = ParentSize();
-    const Vec2 lo = ParentMin() + anchorMin * ps;
-    const Vec2 hi = ParentMin() + anchorMax * ps;
+Vec2 RectTransform::AnchorReference(Vec2 ps, Vec2 pmin) const {
+    const Vec2 lo = pmin + anchorMin * ps;
+    const Vec2 hi = pmin + anchorMax * ps;
     return lo + (hi - lo) * pivot;
 }
 
 void RectTransform::SyncSelf() const {
     if (OwnRootCanvas(this)) return;  // placed by the canvas
+    SyncSelfWith(ParentSize(), ParentMin());
+}
+
+void RectTransform::SyncSelfWith(Vec2 parentSize, Vec2 parentMin) const {
     Transform* t = transform();
     auto* self = const_cast<RectTransform*>(this);
-    const Vec2 ref = AnchorReference();
+    const Vec2 ref = AnchorReference(parentSize, parentMin);
     const Vec3 lp = t->localPosition();
     const Vec2 local(lp.x, lp.y);
     const Vec2 expected = ref + anchoredPosition;
@@ -220,6 +223,12 @@ RectTransform::Rect RectTransform::ScreenRect() const {
     return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
+Vec2 RectTransform::ScreenScale() const {
+    Sync();
+    const Mat4 m = transform()->localToWorldMatrix();
+    return {glm::length(Vec2(m[0][0], m[0][1])), glm::length(Vec2(m[1][0], m[1][1]))};
+}
+
 Vec2 RectTransform::ScreenCenter() const {
     const Rect r = ScreenRect();
     return {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
@@ -237,6 +246,12 @@ bool Graphic::ContainsScreenPoint(Vec2 screenPx) const {
     RectTransform* rt = rectTransform();
     if (!rt) return false;
     rt->Sync();
+    return HitUnsynced(screenPx);
+}
+
+bool Graphic::HitUnsynced(Vec2 screenPx) const {
+    RectTransform* rt = rectTransform();
+    if (!rt) return false;
     Vec2 local;
     if (!ScreenToLocal(rt->transform(), screenPx, local)) return false;
     const RectTransform::Rect r = rt->rect();
@@ -489,9 +504,10 @@ std::vector<Graphic*> UI::DrawList() {
 
 std::vector<Graphic*> UI::RaycastGraphics(Vec2 screenPx) {
     std::vector<Graphic*> out;
+    SyncLayout();  // once for all the graphics tested below
     const std::vector<Graphic*> all = DrawList();
     for (auto it = all.rbegin(); it != all.rend(); ++it)
-        if ((*it)->raycastTarget && (*it)->ContainsScreenPoint(screenPx)) out.push_back(*it);
+        if ((*it)->raycastTarget && (*it)->HitUnsynced(screenPx)) out.push_back(*it);
     return out;
 }
 
@@ -539,17 +555,30 @@ void UI::SyncLayout() {
 
 void UISystem::OnFrame() {
     // After the tweens: anchored positions and transforms agree again for
-    // LateUpdate hooks and for the front end's drawing. Parents before children.
+    // LateUpdate hooks and for the front end's drawing. Parents before
+    // children, each parent's rect worked out once and handed down.
     struct Walk {
-        static void Tree(const Object* o) {
-            if (RectTransform* r = o->GetComponent<RectTransform>()) r->SyncSelf();
-            for (const Transform* ch : o->transform()->children()) Tree(ch->gameObject());
+        static void Tree(const Object* o, Vec2 psize, Vec2 pmin, bool isRoot) {
+            RectTransform* r = o->GetComponent<RectTransform>();
+            Vec2 size{0, 0}, min{0, 0};
+            if (isRoot) {
+                size = o->GetComponent<Canvas>()->size();
+                min = -0.5f * size;
+            } else if (r) {
+                r->SyncSelfWith(psize, pmin);
+                size = (r->anchorMax - r->anchorMin) * psize + r->sizeDelta;
+                min = -r->pivot * size;
+            } else if (const Canvas* c = o->GetComponent<Canvas>()) {
+                size = c->size();  // a nested canvas without a rect
+                min = -0.5f * size;
+            }
+            for (const Transform* ch : o->transform()->children()) Tree(ch->gameObject(), size, min, false);
         }
     };
     for (Canvas* c : std::vector<Canvas*>(canvases)) {
         if (c->IsDestroyed() || !c->isRootCanvas()) continue;
         c->Sync();
-        Walk::Tree(c->gameObject());
+        Walk::Tree(c->gameObject(), {0, 0}, {0, 0}, true);
     }
 }
 

@@ -4,7 +4,7 @@
 // conversions.
 //
 // Sections: canvas · rect transform · graphics · controls · event system ·
-// queries · layout sync · tweens.
+// queries and the layout sync · tweens.
 //
 // Coordinates. A UI element is an Object with a RectTransform under an object
 // with a Canvas. Its Transform carries the usual local pose; the canvas's own
@@ -29,7 +29,9 @@
 // canvas's tree depth-first with a parent before its children and siblings in
 // child order — later is on top. A Canvas below another canvas is drawn as part
 // of its parent canvas. Only active objects under active canvases draw or
-// receive the pointer.
+// receive the pointer. The front end draws UI::DrawList() in order, each
+// graphic on its rect's GetScreenCorners() (rotation and scale included), text
+// at fontSize * ScreenScale().y pixels.
 #pragma once
 
 #include <string>
@@ -91,6 +93,9 @@ public:
     /// The four corners on screen in pixels: bottom-left, top-left, top-right,
     /// bottom-right of the rect as laid out (before a flip by negative scale).
     void GetScreenCorners(Vec2 out[4]) const;
+    /// Screen pixels per local unit along the rect's own x and y (always
+    /// positive): the canvas scale times the world scale, for text sizes.
+    Vec2 ScreenScale() const;
 
     /// The rect in local space (canvas units, y up, relative to the pivot):
     /// x, y = its bottom-left corner, w, h = its size.
@@ -115,8 +120,9 @@ private:
     friend class UISystem;
     Vec2 ParentSize() const;   // parent's rect size in canvas units
     Vec2 ParentMin() const;    // parent's rect bottom-left in its local space
-    Vec2 AnchorReference() const;
+    Vec2 AnchorReference(Vec2 parentSize, Vec2 parentMin) const;
     void SyncSelf() const;
+    void SyncSelfWith(Vec2 parentSize, Vec2 parentMin) const;  // parent rect known
     mutable Vec2 syncedAnchored_{0, 0};
     mutable Vec2 syncedLocal_{0, 0};
 };
@@ -136,6 +142,10 @@ public:
     bool ContainsScreenPoint(Vec2 screenPx) const;
     /// Active, enabled and under an active, enabled canvas.
     bool IsShown() const;
+
+private:
+    friend struct UI;
+    bool HitUnsynced(Vec2 screenPx) const;  // the layout is already synced
 };
 
 class Image : public Graphic {
@@ -300,7 +310,7 @@ private:
     Selectable* selected_ = nullptr;
 };
 
-// ============================================================ queries
+// ============================================================ queries and the layout sync
 
 struct UI {
     /// Objects of the raycast-target graphics under the point, topmost first.

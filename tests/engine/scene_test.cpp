@@ -125,3 +125,22 @@ TEST(EulerTest, AppliedZThenXThenY) {
     EXPECT_NEAR(e.y, 40, 1e-3);
     EXPECT_NEAR(e.z, 50, 1e-3);
 }
+
+namespace {
+struct Early : Probe {
+    static constexpr int kExecutionOrder = -10;
+    using Probe::Probe;
+};
+}  // namespace
+
+TEST_F(SceneTest, ExecutionOrderRunsFirstFrameHooksEarlierAcrossCreationOrder) {
+    Runtime rt;
+    rt.RegisterScene({0, "Main", [] {
+                          Object::Create("a")->AddComponent<Probe>("a");
+                          Object::Create("e")->AddComponent<Early>("e");
+                      }});
+    rt.LoadSceneNow(0);
+    log.clear();
+    rt.Frame(1.0f / 30);
+    EXPECT_EQ(log, (std::vector<std::string>{"e.Start", "a.Start", "e.Update", "a.Update"}));
+}

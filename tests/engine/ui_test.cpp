@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/loop/runtime.h"
+#include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
 
 using namespace engine;
@@ -92,6 +94,7 @@ TEST_F(RectLayout, ScreenRectFollowsAnchorsPivotParentsAndScale) {
     ExpectRect(half->ScreenRect(), 540, 20, 520, 1880);
     panel->transform()->SetLocalScale({0.5f, 0.5f, 1});
     ExpectRect(half->ScreenRect(), 540, 490, 260, 940);
+    EXPECT_LT(glm::length(half->ScreenScale() - Vec2(0.5f, 0.5f)), 1e-5f);
 
     // A smaller screen scales the canvas: 540 x 960 gives a scale factor of 0.5.
     rt.input().screen = {540, 960};
@@ -306,4 +309,38 @@ TEST_F(UiFixture, FindShownNeedsAnActiveObjectUnderAnActiveCanvas) {
     canvas->SetEnabled(true);
     r->gameObject()->SetActive(false);
     EXPECT_EQ(UI::FindShown("MergeButton"), nullptr);
+}
+
+using UiTweens = UiFixture;
+
+TEST_F(UiTweens, AnchorPosTweensMoveTheRectAndShakesComeBack) {
+    RectTransform* r = Rect("Joker", {0, -800}, {100, 100});
+    tween::DOAnchorPos(r, {300, -800}, 0.5f).SetEase(tween::Ease::Linear);
+    for (int i = 0; i < 8; ++i) rt.Frame(1.0f / 30);  // first step in the frame after
+    EXPECT_GT(r->anchoredPosition.x, 100);
+    EXPECT_LT(r->anchoredPosition.x, 300);
+    EXPECT_NEAR(r->transform()->position().x, 540 + r->anchoredPosition.x, 1e-3);  // the transform follows
+    for (int i = 0; i < 20; ++i) rt.Frame(1.0f / 30);
+    EXPECT_LT(glm::length(r->anchoredPosition - Vec2(300, -800)), 1e-3f);
+
+    tween::DOShakeAnchorPos(r, 1, 5, 10, 10);
+    float far = 0;
+    for (int i = 0; i < 20; ++i) {
+        rt.Frame(1.0f / 30);
+        far = std::max(far, glm::length(r->anchoredPosition - Vec2(300, -800)));
+        EXPECT_LE(glm::length(r->anchoredPosition - Vec2(300, -800)), 5.01f);
+    }
+    EXPECT_GT(far, 0.5f);
+    EXPECT_EQ(tween::Kill(r->transform()), 1);  // target is the transform
+    r->anchoredPosition = {300, -800};
+    tween::DOShakeAnchorPos(r, 0.3f, 5);
+    for (int i = 0; i < 20; ++i) rt.Frame(1.0f / 30);
+    EXPECT_LT(glm::length(r->anchoredPosition - Vec2(300, -800)), 1e-3f);
+
+    // A tween on a destroyed element stops without touching it.
+    tween::DOAnchorPos(r, {0, 0}, 1);
+    rt.Frame(1.0f / 30);
+    Object::Destroy(r->gameObject());
+    for (int i = 0; i < 5; ++i) rt.Frame(1.0f / 30);
+    EXPECT_EQ(tween::ActiveCount(), 0);
 }

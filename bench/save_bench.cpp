@@ -1,0 +1,104 @@
+// Save record benchmarks: a mid-game record (a 100-cell board snapshot and
+// 200 target sets of three targets) saved to and loaded from GameData.corv,
+// and the in-memory encode/decode that the file work wraps.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/loop/runtime.h"
+#include "engine/storage/storage.h"
+#include "persistence/DataManager.h"
+#include "persistence/GameData.h"
+#include "persistence/RecordCodec.h"
+#include "persistence/SaveCodec.h"
+
+namespace {
+
+std::shared_ptr<GameData> MidGameRecord() {
+    auto g = std::make_shared<GameData>(0.5f, 0.5f, Vector3DataType(0, 14, -9), Vector3DataType(55, 0, 0), 5.0f,
+                                        Vector3DataType(0, 12, -8), Vector3DataType(50, 0, 0), 4.0f, 10.0f);
+    auto& m = *g->MyGameData;
+    for (int i = 0; i < 100; ++i) m.GridData.push_back({i % 9 + 1, i % 6 + 1, false});
+    for (int i = 0; i < 200; ++i) {
+        TargetHolder h;
+        h.Targets = {{i % 7 + 2, 10 + i % 5}, {i % 7 + 3, 8}, {i % 7 + 4, 6}};
+        h.LevelCoinMinValue = 1 + i / 10;
+        h.LevelCoinMaxValue = 6 + i / 10;
+        m.TargetHoldersData.push_back(h);
+    }
+    m.TargetCoinAmounts = {4, 2, 1};
+    m.CurrentMoney = 12345;
+    m.DoneTutorial = true;
+    g->LevelNumber = 42;
+    g->Settings->RemoteLevelOrder = "3/1/2/4";
+    return g;
+}
+
+struct TempData {
+    std::string path;
+    std::unique_ptr<engine::Runtime> rt;
+    TempData() {
+        char tmpl[] = "/tmp/coinstack-bench-XXXXXX";
+        path = mkdtemp(tmpl);
+        engine::RuntimeOptions o;
+        o.dataDir = path;
+        rt = std::make_unique<engine::Runtime>(o);
+    }
+    ~TempData() {
+        rt.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
+// Encode to CBOR and decode + migrate back, in memory.
+void BM_SaveRecordRoundTripInMemory(benchmark::State& state) {
+    auto g = MidGameRecord();
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        auto encoded = RecordCodec<GameData>::Encode(*g);
+        auto back = RecordCodec<GameData>::Decode(encoded);
+        back->CheckNewFields();
+        bytes = encoded.size();
+        benchmark::DoNotOptimize(back);
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_SaveRecordRoundTripInMemory)->Unit(benchmark::kMicrosecond);
+
+// What SaveGameData + LoadGameData do: atomic durable write (temp file,
+// fsync, rename, folder fsync), then read, decode and migrate.
+void BM_SaveRecordSaveAndLoadFile(benchmark::State& state) {
+    TempData data;
+    auto g = MidGameRecord();
+    Corvane::SaveLoadManager::DataManagerFacade store;
+    for (auto _ : state) {
+        store.Save(*g, "GameData");
+        auto back = store.Load<GameData>("GameData");
+        back->CheckNewFields();
+        benchmark::DoNotOptimize(back);
+    }
+}
+BENCHMARK(BM_SaveRecordSaveAndLoadFile)->Unit(benchmark::kMicrosecond);
+
+// The same file round trip without the two fsyncs: the serialisation and
+// file-system cost alone, which is what the frame pays on a device whose
+// storage acknowledges syncs quickly.
+void BM_SaveRecordSaveAndLoadFileNoSync(benchmark::State& state) {
+    TempData data;
+    auto g = MidGameRecord();
+    const std::string path = Corvane::SaveLoadManager::DataManager::PathOf("GameData");
+    for (auto _ : state) {
+        engine::Storage::WriteFileReplace(path, RecordCodec<GameData>::Encode(*g));
+        std::vector<std::uint8_t> bytes;
+        engine::Storage::ReadFile(path, bytes);
+        auto back = RecordCodec<GameData>::Decode(bytes);
+        back->CheckNewFields();
+        benchmark::DoNotOptimize(back);
+    }
+}
+BENCHMARK(BM_SaveRecordSaveAndLoadFileNoSync)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,42 @@
+// GamePlayManager: state adapter, haptic tick, coin range and the low-value sweep.
+#include "board/GamePlayManager.h"
+
+#include "board/CoinInputManager.h"
+#include "board/GridCell.h"
+#include "board/GridManager.h"
+#include "board/PlayRecord.h"
+#include "engine/services/services.h"
+#include "goals/TargetManager.h"
+
+void GamePlayManager::Awake() { Instance = this; }
+
+void GamePlayManager::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void GamePlayManager::SelectionVibrate() {
+    // Same test as the vibration controller (read on every call, so the switch acts
+    // at once), then straight to the haptics library.
+    if (!play_record::VibrationOn()) return;
+    engine::Haptics::Haptic(engine::HapticTypes::Selection);
+}
+
+void GamePlayManager::IncreaseCoinValue() {
+    if (MyGameData* data = play_record::Data()) {
+        data->MaxCoinValueData += 1;
+        data->MinCoinValueData += 1;
+    }
+    DestoryMinimumValueCoinOnStage();
+}
+
+void GamePlayManager::DestoryMinimumValueCoinOnStage() {
+    if (CoinInputManager::Instance) CoinInputManager::Instance->_ignoreRaycast = true;
+    const int minValue = play_record::Data() ? play_record::Data()->MinCoinValueData : 0;
+    if (GridManager::Instance) {
+        // Copy: DestroyCoins reaches the merge list, never the cell index, but stay safe.
+        std::vector<GridCell*> cells = GridManager::Instance->AllGridCells;
+        for (GridCell* cell : cells)
+            if (!cell->MyCoins.empty() && cell->Value() < minValue) cell->DestroyCoins();
+    }
+    if (TargetManager::Instance) TargetManager::Instance->RemoveMinCoinValueTargets();
+}

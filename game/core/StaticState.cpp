@@ -1,0 +1,25 @@
+#include "core/StaticState.h"
+
+#include "core/GameStateDataScriptable.h"
+#include "board/CoinInputManager.h"
+#include "core/GameStateFactory.h"
+#include "goals/TargetManager.h"
+#include "persistence/GlobalVariables.h"
+#include "services/VibrationController.h"
+
+void ResetGameStatics() {
+    // Each subsystem resets its class-level flags here.
+
+    // Game flow: the state asset back to its authored values, the registry
+    // dropped (rebuilt on the next lookup).
+    Corvane::GameStatesFactory::GameStateDataScriptable::ResetAsset();
+    Corvane::GameStatesFactory::GameStateFactory::ResetRegistry();
+    // Persistence: no live record, no remote record, no typed level.
+    GlobalVariables::Reset();
+    // Services: the haptics record kept when the engine has no haptics.
+    VibrationController::Played.clear();
+    // Goals: no stage-complete sequence running.
+    TargetManager::IsNextTargetAnimation = false;
+    // Play actions: no booster armed.
+    CoinInputManager::FunctionalClick = false;
+}

@@ -1,0 +1,136 @@
+// JokerManager: arming, the rings, the picture and the flight.
+#include "goals/JokerManager.h"
+
+#include "board/CoinInputManager.h"
+#include "board/GamePlayManager.h"
+#include "board/GridCell.h"
+#include "board/GridCoinAnimationController.h"
+#include "board/GridManager.h"
+#include "board/MergeManager.h"
+#include "board/ShuffleManager.h"
+#include "engine/render/render.h"
+#include "engine/scene/object.h"
+#include "engine/storage/log.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/ui.h"
+#include "goals/GoalsRecord.h"
+#include "goals/JokerBase.h"
+#include "goals/MoneyManager.h"
+#include "persistence/MyGameData.h"
+
+namespace tw = engine::tween;
+using engine::Vec3;
+
+void JokerManager::Awake() { Instance = this; }
+
+void JokerManager::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+// ============================================================ arming
+
+void JokerManager::JokerOnClick() {
+    if (!CurrentJoker) return;
+    JokerBase* button = nullptr;
+    if (CurrentJoker->JokerType == JokerBase::Types::plusOne) {
+        CurrentJokerObject = _plusOneObject;
+        _currentScale = _plusOneObjDefaultScale;
+        button = PlusOneJoker;
+    } else {
+        CurrentJokerObject = _hammerObject;
+        _currentScale = _hammerObjDefaultScale;
+        button = HammerJoker;
+    }
+    _tempRectTransform = button ? button->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
+    IsUsableJoker = false;
+    CoinAnim(true);
+    StartJokerAnimation();
+    // Only the joker's rings show while it is armed.
+    if (MergeManager::Instance) MergeManager::Instance->MergeListDotCircleSetActivity(false);
+}
+
+void JokerManager::CoinAnim(bool state) {
+    if (!GridManager::Instance) return;
+    const MyGameData* data = goals::Data();
+    const int topValue = data ? data->MaxCoinValueData : 0;
+    for (GridCell* cell : GridManager::Instance->AllGridCells) {
+        GridCoinAnimationController* anim = cell->MyCoinsAnimationController;
+        if (!anim) continue;
+        // Hiding reaches every cell, so no ring outlives the armed joker even on a
+        // cell that changed meanwhile.
+        if (!state) {
+            anim->JokerDotCircleActivity(false);
+            continue;
+        }
+        if (cell->MyCoins.empty()) continue;
+        if (cell->Value() < topValue) anim->JokerDotCircleActivity(true);
+    }
+}
+
+void JokerManager::StartJokerAnimation() {
+    if (!CurrentJokerObject) return;
+    engine::Transform* t = CurrentJokerObject->transform();
+    tw::Kill(t);
+    t->SetLocalScale(Vec3(0, 0, 0));
+    CurrentJokerObject->SetActive(true);
+    const engine::Vec2 at = _tempRectTransform ? _tempRectTransform->anchoredPosition : engine::Vec2(0, 0);
+    t->SetLocalPosition(Vec3(at.x, at.y, 0));
+    tw::DOScale(t, _currentScale, 0.3f).SetLink(gameObject());
+}
+
+void JokerManager::CurrentJokerDisabled() {
+    if (!CurrentJokerObject) return;
+    tw::Kill(CurrentJokerObject->transform());
+    CurrentJokerObject->transform()->SetLocalScale(_currentScale);
+    CurrentJokerObject->SetActive(false);
+}
+
+// ============================================================ flight and effect
+
+void JokerManager::GoCoin(GridCell* gridCell) {
+    if (CoinInputManager::Instance) CoinInputManager::Instance->_ignoreRaycast = true;
+    CoinAnim(false);
+    engine::Camera* cam = engine::Camera::main();
+    const Vec3 p = cam && gridCell ? cam->WorldToScreenPoint(gridCell->transform()->position()) : Vec3(0, 0, 0);
+    JokerBase* joker = CurrentJoker;
+    CurrentJoker = nullptr;
+    engine::Object* picture = CurrentJokerObject;
+    if (!picture) {
+        ApplyJoker(joker, gridCell);
+        return;
+    }
+    engine::Transform* t = picture->transform();
+    tw::Kill(t);
+    // Under a canvas the world space is screen pixels: the picture flies to the cell's screen point.
+    tw::DOMove(t, Vec3(p.x, p.y, 0), 0.5f)
+        .SetLink(gameObject())
+        .OnComplete([this, t, joker, gridCell] {
+            tw::DOScale(t, 0.0f, 0.2f).SetLink(gameObject()).OnComplete([this, joker, gridCell] {
+                ApplyJoker(joker, gridCell);
+            });
+        });
+}
+
+void JokerManager::ApplyJoker(JokerBase* joker, GridCell* gridCell) {
+    // The level was rebuilt while the picture flew (the reload button stays live):
+    // the cell is gone, so nothing is applied and nothing is charged.
+    if (!joker || !gridCell || gridCell->gameObject()->IsDestroyed()) {
+        engine::Debug::Log("Joker: the board changed during the flight; nothing applied, nothing charged");
+        if (CurrentJokerObject) CurrentJokerObject->SetActive(false);
+        CoinInputManager::FunctionalClick = false;
+        IsUsableJoker = true;
+        return;
+    }
+    if (GamePlayManager::Instance) GamePlayManager::Instance->SelectionVibrate();
+    joker->Function(gridCell);
+    if (MergeManager::Instance) MergeManager::Instance->MergeListDotCircleSetActivity(true);
+    if (MoneyManager::Instance) MoneyManager::Instance->RemoveMoney(JokerBase::BuyPrice());
+    if (CurrentJokerObject) CurrentJokerObject->SetActive(false);
+    CoinInputManager::FunctionalClick = false;
+    if (HammerJoker) HammerJoker->CheckMoney();
+    if (PlusOneJoker) PlusOneJoker->CheckMoney();
+    // The plus-one's own stuck check ran before the price was taken; with the effect
+    // over, check again so that a player left stuck without money is offered the
+    // shuffle (the hammer's refill completion checks on its own).
+    if (IsUsableJoker && ShuffleManager::Instance) ShuffleManager::Instance->CheckHaveStackeableCoins();
+}

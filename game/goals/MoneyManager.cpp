@@ -1,0 +1,182 @@
+// MoneyManager: amount, counter, abbreviation, flying cash, no-money pulse.
+#include "goals/MoneyManager.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "board/MyObjectPool.h"
+#include "engine/input/input.h"
+#include "engine/loop/random.h"
+#include "engine/scene/object.h"
+#include "engine/storage/log.h"
+#include "engine/ui/ui.h"
+#include "goals/GoalsRecord.h"
+#include "goals/GoalsText.h"
+#include "goals/JokerBase.h"
+#include "goals/JokerManager.h"
+#include "persistence/MyGameData.h"
+
+namespace tw = engine::tween;
+
+namespace {
+
+/// Whole number of an amount, truncated toward zero and kept inside int.
+int WholeMoney(float v) {
+    if (!std::isfinite(v)) return 0;
+    if (v >= 2147483520.0f) return 2147483647;
+    if (v <= -2147483520.0f) return -2147483647;
+    return static_cast<int>(v);
+}
+
+}  // namespace
+
+void MoneyManager::Awake() { Instance = this; }
+
+void MoneyManager::Start() { GetMyPreviousMoney(); }
+
+void MoneyManager::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void MoneyManager::GetMyPreviousMoney() {
+    MyGameData* data = goals::Data();
+    if (!data) return;
+    int a = data->CurrentMoney;
+    if (a == -1) a = data->StartGameMoney;
+    AddMoney(static_cast<float>(a));
+}
+
+void MoneyManager::WriteRecord() {
+    if (MyGameData* data = goals::Data()) data->CurrentMoney = WholeMoney(_money + _moneyInFlight);
+}
+
+void MoneyManager::AddMoney(float amount) {
+    _money += amount;
+    WriteRecord();
+    if (JokerManager::Instance) {
+        if (JokerManager::Instance->HammerJoker) JokerManager::Instance->HammerJoker->CheckMoney();
+        if (JokerManager::Instance->PlusOneJoker) JokerManager::Instance->PlusOneJoker->CheckMoney();
+    }
+    AnimateCounter(0.6f);
+}
+
+void MoneyManager::RemoveMoney(float amount) {
+    _money -= amount;
+    WriteRecord();
+    AnimateCounter(1.0f);
+}
+
+void MoneyManager::AnimateCounter(float duration) {
+    // Only the newest count runs: an older, longer one (a 1 s count-down started just
+    // before a 0.6 s count-up) would otherwise end last and leave a stale amount shown.
+    if (_counterTween.IsActive()) _counterTween.Kill(false);
+    _counterTween = tw::To([this] { return _targetMoney; },
+                           [this](float v) {
+                               _targetMoney = v;
+                               ShowCounter();
+                           },
+                           _money, duration)
+                        .SetLink(gameObject());
+}
+
+void MoneyManager::ShowCounter() {
+    if (_coinAmountText) _coinAmountText->text = ParseMoney(_targetMoney, false, false, true);
+}
+
+void MoneyManager::UpdateMoney() {
+    MyGameData* data = goals::Data();
+    if (!data) return;
+    // A reset shows its amount at once: the count still running must not overwrite it.
+    if (_counterTween.IsActive()) _counterTween.Kill(false);
+    _money = static_cast<float>(data->CurrentMoney);
+    if (_moneyInFlight != 0) WriteRecord();
+    if (_coinAmountText) _coinAmountText->text = std::to_string(WholeMoney(_money));
+}
+
+void MoneyManager::SetMoney(float amount) {
+    if (_counterTween.IsActive()) _counterTween.Kill(false);
+    _money = _targetMoney = amount;
+    WriteRecord();
+    if (JokerManager::Instance) {
+        if (JokerManager::Instance->HammerJoker) JokerManager::Instance->HammerJoker->CheckMoney();
+        if (JokerManager::Instance->PlusOneJoker) JokerManager::Instance->PlusOneJoker->CheckMoney();
+    }
+    ShowCounter();
+}
+
+std::string MoneyManager::ParseMoney(float m, bool _showDecimal, bool /*_showDecimalAfter100K*/,
+                                     bool _showDecimalOnAll) const {
+    struct Row {
+        float above, divisor;
+        const char* suffix;
+    };
+    static constexpr Row kRows[] = {
+        {1e12f, 1e12f, "T"},
+        {1e9f, 1e9f, "B"},
+        {999999.0f, 1000000.0f, "M"},
+        {999.0f, 1000.0f, "K"},
+    };
+    for (const Row& row : kRows)
+        if (m > row.above) return goals::FormatFixed(m / row.divisor, _showDecimalOnAll ? 1 : 0) + row.suffix;
+    return goals::FormatFixed(m, _showDecimal ? 1 : 0);
+}
+
+void MoneyManager::AddMoneyWithAnimation(engine::Vec3 _uiPos, float addedToBeMoney) {
+    // The payment belongs to the player from now on: the record counts it while it flies.
+    _moneyInFlight += addedToBeMoney;
+    WriteRecord();
+    struct Payment {
+        float amount;
+        bool _moneyAdded = false;
+    };
+    auto payment = std::make_shared<Payment>(Payment{addedToBeMoney});
+    MyObjectPool* pool = MyObjectPool::Instance;
+    engine::Object* canvasObj = _canvas ? _canvas->gameObject() : nullptr;
+    // UI world space is screen pixels (top-left origin, y down).
+    const engine::Vec3 from{_uiPos.x, _uiPos.y, 0};
+    const int w = engine::Screen::width();
+    int pieces = 0;
+    for (int k = 0; k < kCashPieces && pool; ++k) {
+        engine::Object* piece = pool->GetObjectFromPool(kCashPoolName);
+        if (!piece) break;
+        ++pieces;
+        if (canvasObj) piece->transform()->SetParent(canvasObj->transform(), true);
+        piece->transform()->SetPosition(from);
+        piece->transform()->SetLocalScale({0.9f, 0.9f, 0.9f});
+        // dx in [W/-20, W/10); dy in (W/-20, W/10]. Positive dy is upward on screen
+        // (screen y grows downward), so the burst spreads mostly up and to the right.
+        const int dx = engine::Random::Range(w / -20, w / 10);
+        const int dy = engine::Random::Range(w / -20 + 1, w / 10 + 1);
+        const engine::Vec3 burst{from.x + static_cast<float>(dx), from.y - static_cast<float>(dy), 0};
+        // Linked to the counter: a piece never calls into a destroyed manager.
+        tw::DOMove(piece->transform(), burst, 0.3f).SetLink(gameObject()).OnComplete([this, piece, payment] {
+            tw::DOScale(piece->transform(), 0.8f, engine::Random::Range(0.5f, 1.0f)).SetDelay(0.3f).SetLink(gameObject());
+            engine::Vec3 icon = _moneyIcon ? _moneyIcon->transform()->position() : engine::Vec3{0, 0, 0};
+            tw::DOMove(piece->transform(), icon, engine::Random::Range(0.7f, 1.0f))
+                .SetDelay(0.3f)
+                .SetLink(gameObject())
+                .OnComplete([this, piece, payment] {
+                    if (!payment->_moneyAdded) {
+                        payment->_moneyAdded = true;
+                        _moneyInFlight -= payment->amount;
+                        AddMoney(payment->amount);
+                    }
+                    if (MyObjectPool::Instance) MyObjectPool::Instance->SendObjectToPool(piece, kCashPoolName);
+                });
+        });
+    }
+    if (pieces == 0) {
+        // Nothing can fly (no pool in this scene): pay at once.
+        engine::Debug::LogWarning("MoneyManager: no \"cash\" pieces to fly; paying at once");
+        payment->_moneyAdded = true;
+        _moneyInFlight -= addedToBeMoney;
+        AddMoney(addedToBeMoney);
+    }
+}
+
+void MoneyManager::NoMoneyEffect() {
+    tw::Kill(transform());
+    transform()->SetLocalScale({1, 1, 1});
+    tw::DOScale(transform(), 1.2f, 0.15f).SetLoops(2, tw::LoopType::Yoyo);
+}

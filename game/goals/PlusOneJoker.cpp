@@ -1,0 +1,20 @@
+#include "goals/PlusOneJoker.h"
+
+#include "board/CoinInputManager.h"
+#include "board/GridCell.h"
+#include "board/ShuffleManager.h"
+#include "goals/JokerManager.h"
+#include "persistence/GridDataSaver.h"
+#include "services/EventController.h"
+
+void PlusOneJoker::Function(GridCell* gridCell) {
+    gridCell->ChangeMyCoinsValues(gridCell->Value() + 1);
+    if (CoinInputManager::Instance) CoinInputManager::Instance->_ignoreRaycast = false;
+    if (ShuffleManager::Instance) ShuffleManager::Instance->CheckHaveStackeableCoins();
+    GridDataSaver::SaveOnStageGridData();
+    if (JokerManager::Instance) JokerManager::Instance->IsUsableJoker = true;
+    if (EventController::Instance) {
+        EventController::Instance->SetBoosterBuyData(1);
+        EventController::Instance->BoosterBuyEvent();
+    }
+}

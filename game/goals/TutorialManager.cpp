@@ -1,0 +1,209 @@
+#include "goals/TutorialManager.h"
+
+#include "board/Coin.h"
+#include "board/GridCell.h"
+#include "board/GridManager.h"
+#include "engine/input/input.h"
+#include "engine/loop/runtime.h"
+#include "engine/storage/log.h"
+#include "engine/ui/ui.h"
+#include "levels/LevelResource.h"
+#include "persistence/GlobalVariables.h"
+
+namespace tw = engine::tween;
+
+namespace {
+bool DoneTutorial() {
+    auto& gd = GlobalVariables::GameData;
+    return gd && gd->MyGameData && gd->MyGameData->DoneTutorial;
+}
+
+void Show(engine::Object* o, bool state) {
+    if (o) o->SetActive(state);
+}
+}  // namespace
+
+// ============================================================ the manager
+
+void TutorialManager::Awake() { Instance = this; }
+
+void TutorialManager::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void TutorialManager::Start() { LoadTutorials(); }
+
+void TutorialManager::LoadTutorials() {
+    if (!Tutorials.empty()) return;
+    auto* rt = engine::Runtime::CurrentOrNull();
+    auto* level = rt ? rt->FindObjectOfType<LevelResource>() : nullptr;
+    if (!level) return;
+    const auto it = level->Data.find("Tutorials");
+    if (it == level->Data.end() || !it->is_array()) return;
+    for (const auto& step : *it) {
+        if (!step.is_object()) continue;
+        TutorialData d;
+        d.CoinValue = step.value("CoinValue", 0);
+        d.StackAmount = step.value("StackAmount", 3);
+        d.LastTutorial = step.value("LastTutorial", false);
+        Tutorials.push_back(d);
+    }
+    if (Tutorials.size() < 4)
+        engine::Debug::Log("Tutorial steps of " + level->Path + " are incomplete: " +
+                           std::to_string(Tutorials.size()) + " of 4");
+}
+
+void TutorialManager::TryStartTutorial() {
+    if (DoneTutorial()) return;
+    SetCurrentTutorial(0);
+    StackTutorial_1();
+}
+
+void TutorialManager::SetCurrentTutorial(int index) {
+    LoadTutorials();
+    if (index < 0 || index >= static_cast<int>(Tutorials.size())) {
+        // A level without its four steps: keep the step in force rather than read past the list.
+        engine::Debug::Log("Tutorial step " + std::to_string(index) + " is missing");
+        return;
+    }
+    CurrentTutorialData = Tutorials[static_cast<size_t>(index)];
+    _currentIndex = index;
+}
+
+void TutorialManager::SetCellOverlay(bool state) {
+    if (!GridManager::Instance) return;
+    auto& cells = GridManager::Instance->AllGridCells;
+    if (cells.size() > 1 && cells[1]) cells[1]->SetTutoDark(state);
+}
+
+void TutorialManager::StackTutorial_1() {
+    Show(_selectAndDragTEXT, true);
+    Show(_clickToMergeTEXT, false);
+    SetCellOverlay(true);
+    Show(_stackTutoDark_2, false);
+    Show(_mergeTutoDark, false);
+    if (_hand) _hand->StackTuto_1();
+}
+
+void TutorialManager::MergeTutorial() {
+    Show(_selectAndDragTEXT, false);
+    Show(_clickToMergeTEXT, true);
+    SetCellOverlay(false);
+    Show(_stackTutoDark_2, false);
+    Show(_mergeTutoDark, true);
+    if (_hand) _hand->MergeTuto();
+}
+
+void TutorialManager::MergeTutorialDisable() {
+    Show(_selectAndDragTEXT, false);
+    Show(_clickToMergeTEXT, false);
+    SetCellOverlay(false);
+    Show(_stackTutoDark_2, false);
+    Show(_mergeTutoDark, false);
+    if (_hand) _hand->SetActive(false);
+}
+
+void TutorialManager::StackTutorial_2() {
+    Show(_selectAndDragTEXT, true);
+    Show(_clickToMergeTEXT, false);
+    SetCellOverlay(false);
+    Show(_stackTutoDark_2, true);
+    Show(_mergeTutoDark, false);
+    if (_hand) _hand->StackTuto_2();
+}
+
+void TutorialManager::TutorialEnd() {
+    auto& gd = GlobalVariables::GameData;
+    if (gd && gd->MyGameData) gd->MyGameData->DoneTutorial = true;
+    if (_hand) {
+        _hand->KillTweens();
+        _hand->SetActive(false);
+    }
+    SetCellOverlay(false);
+    Show(_mergeTutoDark, false);
+    Show(_clickToMergeTEXT, false);
+    Show(_selectAndDragTEXT, false);
+}
+
+bool TutorialManager::IsTutorialCell(const GridCell* cell) {
+    if (!Instance) return true;
+    if (!cell || cell->MyCoins.empty() || !cell->MyCoins[0]) return false;
+    const Coin* bottom = cell->MyCoins[0];
+    return bottom->SendMyValue() == Instance->CurrentTutorialData.CoinValue && bottom->TutorialCoin;
+}
+
+std::string TutorialManager::ShownCaption() const {
+    if (_selectAndDragTEXT && _selectAndDragTEXT->activeInHierarchy()) return "stack";
+    if (_clickToMergeTEXT && _clickToMergeTEXT->activeInHierarchy()) return "merge";
+    return "";
+}
+
+// ============================================================ the hand
+
+engine::Vec3 HandController::WaypointPosition(size_t gesture, size_t index) const {
+    if (gesture >= P_Holder.size() || index >= P_Holder[gesture].Position.size() ||
+        !P_Holder[gesture].Position[index])
+        return transform()->position();
+    return P_Holder[gesture].Position[index]->position();
+}
+
+void HandController::SetActive(bool state) { gameObject()->SetActive(state); }
+
+void HandController::KillTweens() {
+    tw::Kill(transform());
+    seq.Kill();
+    transform()->SetLocalScale(myDefaultScale);
+}
+
+void HandController::StackTuto_1() {
+    SetActive(true);
+    KillTweens();
+    transform()->SetPosition(WaypointPosition(0, 1));
+    tw::DOMove(transform(), WaypointPosition(0, 0), 1.0f).SetLoops(-1, tw::LoopType::Restart);
+}
+
+void HandController::MergeTuto() {
+    SetActive(true);
+    KillTweens();
+    transform()->SetPosition(WaypointPosition(1, 0));
+    tw::DOScale(transform(), myDefaultScale * _handScaleMultiply, 0.5f).SetLoops(-1, tw::LoopType::Yoyo);
+}
+
+void HandController::StackTuto_2() {
+    SetActive(true);
+    KillTweens();
+    transform()->SetPosition(WaypointPosition(2, 0));
+    seq = tw::MakeSequence();
+    seq.SetTarget(transform());
+    seq.Append(tw::DOMove(transform(), WaypointPosition(2, 1), 1.0f));
+    seq.Append(tw::DOMove(transform(), WaypointPosition(2, 2), 0.3f).OnComplete([this] {
+        // Back to the start point, then the whole gesture again.
+        transform()->SetPosition(WaypointPosition(2, 0));
+        seq.Restart();
+    }));
+}
+
+// ============================================================ the video cursor
+
+engine::Vec3 CpiVideosHand::PointerPoint() const {
+    const engine::Vec3 p = engine::Input::mousePosition();
+    if (!parentCanvas) return p;
+    auto* rect = parentCanvas->gameObject()->GetComponent<engine::RectTransform>();
+    engine::Vec2 local{p.x, p.y};
+    if (rect && engine::UI::ScreenPointToLocalPointInRectangle(rect, {p.x, p.y}, local))
+        return parentCanvas->transform()->TransformPoint({local.x, local.y, 0});
+    return p;
+}
+
+void CpiVideosHand::Start() { (void)PointerPoint(); }
+
+void CpiVideosHand::Update() {
+    transform()->SetPosition(PointerPoint());
+    if (engine::Input::GetMouseButtonDown(0)) SetScale(2);
+    if (engine::Input::GetMouseButtonUp(0)) SetScale(3);
+}
+
+void CpiVideosHand::SetScale(float scale) {
+    tw::Kill(transform());
+    tw::DOScale(transform(), scale, 0.2f);
+}

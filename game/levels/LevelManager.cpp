@@ -1,0 +1,174 @@
+#include "levels/LevelManager.h"
+
+#include <string>
+
+#include "core/GameStateManager.h"
+#include "engine/loop/runtime.h"
+#include "engine/resources/resources.h"
+#include "engine/scene/object.h"
+#include "engine/storage/log.h"
+#include "levels/LevelResource.h"
+#include "persistence/GlobalVariables.h"
+#include "persistence/SaveLoadController.h"
+#include "scenes/BoardScene.h"
+#include "services/LogManager.h"
+
+namespace {
+GameData* SavedGame() { return GlobalVariables::GameData.get(); }
+}  // namespace
+
+// ============================================================ lifecycle
+
+void LevelManager::Awake() { Instance = this; }
+
+void LevelManager::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void LevelManager::Start() {
+    ValidateOrder();
+    if (GameData* game = SavedGame()) {
+        if (game->LevelNumber < 0) {
+            engine::Debug::LogWarning("LevelManager: the saved level number " + std::to_string(game->LevelNumber) +
+                                      " is not a level; starting at level " + std::to_string(_levelNumber));
+            game->LevelNumber = 0;
+        }
+        if (game->LevelNumber != 0)
+            _levelNumber = game->LevelNumber;
+        else
+            game->LevelNumber = _levelNumber;
+    }
+    SetLevelIndex(_levelNumber);
+    LoadLevel();
+    ChangeBuildType();
+}
+
+// ============================================================ level order
+
+int LevelManager::LevelIndexFor(int levelNumber, int n, int r) {
+    if (n <= 0) return 0;
+    if (levelNumber < 1) levelNumber = 1;  // no level before the first
+    if (r < 0 || r >= n) r = 0;
+    int index = (levelNumber - 1) % n;
+    if (levelNumber > n) index = r + ((levelNumber - n - 1) % (n - r));
+    return index;
+}
+
+void LevelManager::SetLevelIndex(int levelNumber) {
+    _levelIndex = LevelIndexFor(levelNumber, static_cast<int>(LevelResourcePaths.size()), RepeatStartingLevel);
+}
+
+void LevelManager::ValidateOrder() {
+    if (LevelResourcePaths.empty()) {
+        engine::Debug::LogWarning("LevelManager: the level order is empty; playing Levels/Level-1 only");
+        LevelResourcePaths.push_back("1");
+    }
+    const int n = static_cast<int>(LevelResourcePaths.size());
+    if (RepeatStartingLevel < 0 || RepeatStartingLevel >= n) {
+        engine::Debug::LogWarning("LevelManager: RepeatStartingLevel " + std::to_string(RepeatStartingLevel) +
+                                  " lies outside the level order of " + std::to_string(n) +
+                                  " entries; repeating from the first");
+        RepeatStartingLevel = 0;
+    }
+}
+
+// ============================================================ loading
+
+engine::Object* LevelManager::LoadLevelFromResources(int levelIndex) {
+    LogManager::DebugLog("LevelIndex = " + std::to_string(levelIndex));
+    ValidateOrder();
+    // With remote configuration active, the entry comes from the remote level order (and
+    // the last one received, saved in Settings.RemoteLevelOrder); that joins here with the
+    // remote-configuration controller.
+    std::string entry;
+    if (levelIndex >= 0 && levelIndex < static_cast<int>(LevelResourcePaths.size())) {
+        entry = LevelResourcePaths[static_cast<size_t>(levelIndex)];
+    } else {
+        engine::Debug::LogWarning("LevelManager: the level order has no entry " + std::to_string(levelIndex) +
+                                  "; loading the first authored level");
+        entry = LevelResourcePaths.front();
+    }
+
+    std::string path = _defaultLevelPath + entry;
+    std::string reason;
+    const nlohmann::json* data = engine::Resources::Load(path);
+    if (!data || !LevelResource::Validate(*data, reason)) {
+        engine::Debug::LogError("LevelManager: the level resource \"" + path + "\" " +
+                                (data ? "cannot be used: " + reason : std::string("is missing or malformed")) +
+                                "; loading the first authored level");
+        entry = LevelResourcePaths.front();
+        path = _defaultLevelPath + entry;
+        data = engine::Resources::Load(path);
+        if (!data || !LevelResource::Validate(*data, reason)) {
+            engine::Debug::LogError("LevelManager: the first authored level \"" + path +
+                                    "\" cannot be used either; playing the built-in board");
+            data = &board::FallbackLevelData();
+        }
+    }
+    _currentEntry = entry;
+    Level = board::InstantiateLevel(entry, path, *data);
+    // With the level-authoring object active, the entry goes to LevelGenerator::SetLevelData
+    // once the authoring tools land.
+    return Level;
+}
+
+void LevelManager::LoadLevel() {
+    if (Level && !Level->IsDestroyed()) {
+        // At once: exactly one level (and one board) exists at any time.
+        engine::Object::DestroyImmediate(Level);
+    }
+    Level = nullptr;
+    engine::Object* level = LoadLevelFromResources(_levelIndex);
+    if (!level) return;
+    level->transform()->SetParent(EnvironmentPosition, false);
+    level->transform()->SetLocalPosition({0, 0, 0});
+    level->transform()->SetRotation(engine::QuatIdentity());
+}
+
+// ============================================================ level moves
+
+void LevelManager::NextLevel() {
+    _levelNumber += 1;
+    if (GameData* game = SavedGame()) game->LevelNumber = _levelNumber;
+    if (SaveLoadController::Instance) SaveLoadController::Instance->SaveGameData();
+    SetLevelIndex(_levelNumber);
+    LoadLevel();
+    ResetTheScene();
+}
+
+void LevelManager::RetryLevel() {
+    SetLevelIndex(_levelNumber);
+    LoadLevel();
+    ResetTheScene();
+}
+
+void LevelManager::LoadLevelManually(int levelNumber) {
+    if (levelNumber == -1) {
+        if (GameData* game = SavedGame()) game->LevelNumber = GlobalVariables::StartingLevelFromSettingsPanel;
+        if (SaveLoadController::Instance) SaveLoadController::Instance->SaveGameData();
+        engine::SceneManager::LoadScene(1);
+        return;
+    }
+    ValidateOrder();
+    if (levelNumber < 1) {
+        engine::Debug::LogWarning("LevelManager: level " + std::to_string(levelNumber) +
+                                  " does not exist; loading level 1");
+        levelNumber = 1;
+    }
+    _levelNumber = levelNumber;
+    _levelIndex = (levelNumber - 1) % static_cast<int>(LevelResourcePaths.size());
+    LoadLevel();
+    ResetTheScene();
+}
+
+void LevelManager::ResetTheScene() {
+    if (GameStateManager::Instance)
+        GameStateManager::Instance->ChangeState(GameStateManager::GameStates::PLAYING);
+    OnResetScene.Invoke();
+}
+
+void LevelManager::ChangeBuildType() {
+    const bool show = BuildType != BuildTypes::RELEASE;
+    for (engine::Object* o : {AdvancedFPSControllerGO, IngameDebugConsoleGO, SettingsButtonGO})
+        if (o && !o->IsDestroyed()) o->SetActive(show);
+}

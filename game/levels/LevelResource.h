@@ -1,0 +1,32 @@
+// LevelResource: the data of the loaded level resource, on the level instance.
+//
+// A level resource is a JSON file under assets/Levels (e.g. Levels/Level-1):
+//   "Ysize", "Xsize"       rows and columns (1..10)
+//   "Yoffset", "Xoffset"   row / column spacing in world units
+//   "_defaultGridData"     the authored first board: one {"Value","Amount","IsTutorialCoin"}
+//                          per cell, column-major (index C·rows + R)
+//   "TargetHolders"        authored target sets: [{"Targets":[{"CoinValue","CoinAmount"}…],
+//                          "LevelCoinMinValue","LevelCoinMaxValue"}…]
+//   "Tutorials"            the four tutorial steps: [{"CoinValue","StackAmount","LastTutorial"}…]
+// The board part is read into CoinMaker by the level template; the goals and the
+// tutorial read their parts from here (Data) when they start.
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/component.h"
+
+class LevelResource : public engine::Component {
+public:
+    /// The order entry this level was loaded for ("1", "2", …).
+    std::string Entry;
+    /// Resource path, e.g. "Levels/Level-1".
+    std::string Path;
+    /// The whole resource as loaded (validated board part).
+    nlohmann::json Data;
+
+    /// Checks the board part of a level resource; false with a reason when it cannot be built.
+    static bool Validate(const nlohmann::json& data, std::string& reason);
+};

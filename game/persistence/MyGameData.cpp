@@ -1,0 +1,47 @@
+#include "persistence/MyGameData.h"
+
+#include "persistence/FieldCodec.h"
+
+using save_codec::MakeField;
+
+MyGameData::MyGameData() {
+    CurrentMoney = 0;
+    MaxCoinValueData = 0;
+    MinCoinValueData = 0;
+    CurrentTargetIndex = 0;
+    StartGameMoney = 50;
+    MinMergeAmount = 3;
+    MinSellAmount = 3;
+    MaxCoinValuePossibility = 5;
+    JokerBuyPrice = 100;
+    DoneTutorial = false;
+    CoinMoveSpeed = 0.6f;
+    CoinMoveDelay = 0.95f;
+    CheckNewFields();
+}
+
+const std::vector<FieldInfo>& MyGameData::Fields() const {
+    static const std::vector<FieldInfo> table = [] {
+        using M = MyGameData;
+        std::vector<FieldInfo> t;
+        t.push_back(MakeField("CurrentMoney", &M::CurrentMoney));
+        t.push_back(MakeField("GridData", &M::GridData));
+        t.push_back(MakeField("GridDataStruct", &M::GridDataStruct));
+        t.push_back(MakeField("TargetHoldersData", &M::TargetHoldersData));
+        t.push_back(MakeField("TargetCoinAmounts", &M::TargetCoinAmounts));
+        t.push_back(MakeField("MaxCoinValueData", &M::MaxCoinValueData));
+        t.push_back(MakeField("MinCoinValueData", &M::MinCoinValueData));
+        t.push_back(MakeField("CurrentTargetIndex", &M::CurrentTargetIndex));
+        t.push_back(MakeField("StartGameMoney", &M::StartGameMoney));
+        t.push_back(MakeField("MinMergeAmount", &M::MinMergeAmount));
+        t.push_back(MakeField("MinSellAmount", &M::MinSellAmount));
+        t.push_back(MakeField("MaxCoinValuePossibility", &M::MaxCoinValuePossibility));
+        t.push_back(MakeField("JokerBuyPrice", &M::JokerBuyPrice));
+        t.push_back(MakeField("DoneTutorial", &M::DoneTutorial));
+        t.push_back(MakeField("CoinMoveSpeed", &M::CoinMoveSpeed));
+        t.push_back(MakeField("CoinMoveDelay", &M::CoinMoveDelay));
+        AppendBaseFields(t);
+        return t;
+    }();
+    return table;
+}

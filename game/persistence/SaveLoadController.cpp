@@ -1,0 +1,138 @@
+// SaveLoadController: load (or create) the record, save at pause and quit, reset.
+#include "persistence/SaveLoadController.h"
+
+#include "engine/scene/object.h"
+#include "engine/storage/storage.h"
+#include "persistence/GlobalVariables.h"
+
+using Corvane::SaveLoadManager::DataManager;
+using Corvane::SaveLoadManager::FileNotFoundError;
+
+// ============================================================ life
+
+void SaveLoadController::Awake() {
+    if (Instance && Instance != this && !Instance->IsDestroyed()) {
+        gameObject()->SetActive(false);
+        engine::Object::Destroy(gameObject());
+        return;
+    }
+    Instance = this;
+}
+
+void SaveLoadController::Start() {
+    _gameData = LoadGameData();
+    GlobalVariables::GameData = _gameData;
+}
+
+void SaveLoadController::OnApplicationPause(bool paused) {
+    if (paused) SaveGameData();
+}
+
+void SaveLoadController::OnApplicationQuit() { SaveGameData(); }
+
+void SaveLoadController::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+std::string SaveLoadController::SavePath() { return DataManager::PathOf(kFileName); }
+std::string SaveLoadController::BadSavePath() { return SavePath() + ".bad"; }
+
+// ============================================================ load
+
+std::shared_ptr<GameData> SaveLoadController::LoadGameData() {
+    _gameData.reset();
+    bool unreadable = false;  // the file exists but holds no usable record
+    try {
+        _gameData = Facade.Load<::GameData>(kFileName);
+        if (!_gameData) {
+            unreadable = true;
+            throw Corvane::SaveLoadManager::InvalidCastError("the stored root is an absent record");
+        }
+        _gameData->CheckNewFields();
+        FillAbsentRecords(*_gameData);
+    } catch (const std::exception& e) {
+        engine::Debug::Log(std::string("Game Data Loading Error = ") + e.what());
+        if (!dynamic_cast<const FileNotFoundError*>(&e) && !_gameData) unreadable = true;
+        if (!_gameData) {
+            // Keep what the player had: the unreadable file moves aside
+            // before the fresh record takes its name.
+            if (unreadable) {
+                std::string err;
+                if (engine::Storage::Rename(SavePath(), BadSavePath(), &err))
+                    engine::Debug::Log("The unreadable save was kept as " + BadSavePath());
+                else
+                    engine::Debug::LogWarning("Could not keep the unreadable save: " + err);
+            }
+            _gameData = CreateInitialGameData(false);
+            try {
+                Facade.Save(*_gameData, kFileName);
+            } catch (const std::exception& se) {
+                engine::Debug::LogError(std::string("Game Data Saving Error = ") + se.what());
+            }
+        }
+    }
+    return _gameData;
+}
+
+// Every subsystem reads Settings and MyGameData without a check; a save
+// that lost one (an edited or foreign file whose names say it was there)
+// gets a fresh one instead of a crash later.
+void SaveLoadController::FillAbsentRecords(::GameData& data) {
+    std::shared_ptr<::GameData> made;
+    auto fresh = [&] {
+        if (!made) made = CreateInitialGameData(false);
+        return made;
+    };
+    if (!data.Settings) {
+        engine::Debug::LogWarning("Game Data: the save holds no Settings record; fresh settings are used");
+        data.Settings = fresh()->Settings;
+    }
+    if (!data.Player) {
+        engine::Debug::LogWarning("Game Data: the save holds no Player record; a fresh one is used");
+        data.Player = fresh()->Player;
+    }
+    if (!data.MyGameData) {
+        engine::Debug::LogWarning("Game Data: the save holds no MyGameData record; fresh progress is used");
+        data.MyGameData = fresh()->MyGameData;
+    }
+}
+
+// ============================================================ save
+
+void SaveLoadController::SaveGameData() {
+    _gameData = GlobalVariables::GameData;
+    if (!_gameData) {
+        // Writing "no record" would only destroy the save on disk.
+        engine::Debug::LogWarning("Game Data Saving skipped: no save record is loaded");
+        return;
+    }
+    try {
+        Facade.Save(*_gameData, kFileName);
+    } catch (const std::exception& e) {
+        engine::Debug::LogError(std::string("Game Data Saving Error = ") + e.what());
+    }
+}
+
+// ============================================================ fresh record and reset
+
+std::shared_ptr<GameData> SaveLoadController::CreateInitialGameData(bool isReset) {
+    const SettingsData* s = GlobalVariables::GameData ? GlobalVariables::GameData->Settings.get() : nullptr;
+    if (isReset && s) {
+        return std::make_shared<::GameData>(s->FreeCameraCameraMoveFactorDefault, s->FreeCameraMoveFactorDefault,
+                                            s->FreeCameraPositionOffsetDefault, s->FreeCameraAnglesDefault,
+                                            s->FreeCameraSpeedDefault, s->TargetCameraPosOffsetDefault,
+                                            s->TargetCameraLookOffsetDefault, s->TargetCameraFollowSpeedDefault,
+                                            s->TargetCameraLookSpeedDefault);
+    }
+    // First launch (or a reset without any loaded settings): the scene's camera values.
+    const SceneCameraValues& c = CameraValues;
+    return std::make_shared<::GameData>(c.CameraMoveFactor, c.MoveFactor, c.PositionOffset, c.Angles, c.Speed,
+                                        c.PosOffset, c.LookOffset, c.followSpeed, c.lookSpeed);
+}
+
+void SaveLoadController::ResetAllProgress() {
+    _gameData = CreateInitialGameData(true);
+    GlobalVariables::GameData = _gameData;
+    SaveGameData();
+    engine::PlayerPrefs::DeleteAll();
+}

@@ -1,0 +1,82 @@
+// SaveLoadController: loads the save record before the game scene's first
+// frames, creates and writes a fresh one on first launch, saves at pause and
+// quit, and resets all progress on request.
+//
+// The live record is GlobalVariables::GameData (the same object as
+// _gameData); every subsystem changes it in place. The file is
+// "GameData.corv" in the persistent data folder.
+//
+// An existing save that cannot be read is kept as "GameData.corv.bad" before
+// the fresh record is written over it, so a player's progress can still be
+// recovered by hand. A save that cannot be written is logged
+// ("Game Data Saving Error = " + reason) and the previous file stays intact.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/scene/component.h"
+#include "persistence/DataManager.h"
+#include "persistence/GameData.h"
+
+class CameraParentController;
+class CameraFollow;
+class BaseCameraState;
+
+class SaveLoadController : public engine::Component {
+public:
+    /// Loads before every other first-frame hook that reads the record.
+    static constexpr int kExecutionOrder = -900;
+    static constexpr const char* kFileName = "GameData";
+
+    /// The camera values a first-launch record copies. Filled by the scene
+    /// from the camera rig's authored values.
+    struct SceneCameraValues {
+        float CameraMoveFactor = 0.5f;       // rig
+        float MoveFactor = 0.5f;             // rig
+        Vector3DataType PositionOffset{0, 0, 0};  // free camera follow
+        Vector3DataType Angles{0, 0, 0};
+        float Speed = 5;
+        Vector3DataType PosOffset{0, 0, 0};  // target camera behaviour
+        Vector3DataType LookOffset{0, 0, 0};
+        float followSpeed = 4;
+        float lookSpeed = 10;
+    };
+
+    static inline SaveLoadController* Instance = nullptr;
+    DataManagerFacadeAdapter Facade;
+    /// The record last loaded, created or saved.
+    std::shared_ptr<::GameData> _gameData;
+    /// Scene references of the camera rig (set by the scene when present).
+    CameraParentController* FreeCameraParentController = nullptr;
+    CameraFollow* FreeCameraCameraFollow = nullptr;
+    BaseCameraState* TargetCameraRunningState = nullptr;
+    /// The rig's authored values, used for the fresh record.
+    SceneCameraValues CameraValues;
+
+    /// Keeps the first live controller: a later one deactivates and destroys itself.
+    void Awake() override;
+    /// _gameData <- LoadGameData(); GlobalVariables::GameData <- the same record.
+    void Start() override;
+    /// Pausing saves; resuming does nothing.
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+    void OnDestroy() override;
+
+    /// Loads and migrates the save; on any failure logs "Game Data Loading Error = "
+    /// + the reason and, when nothing was loaded, writes a fresh record at once.
+    std::shared_ptr<::GameData> LoadGameData();
+    /// _gameData <- GlobalVariables::GameData, written to the save file.
+    void SaveGameData();
+    /// A fresh record with the camera defaults of the current settings; saved;
+    /// then every preference key is deleted.
+    void ResetAllProgress();
+
+    /// "<data folder>/GameData.corv" and its kept unreadable copy.
+    static std::string SavePath();
+    static std::string BadSavePath();
+
+private:
+    std::shared_ptr<::GameData> CreateInitialGameData(bool isReset);
+    void FillAbsentRecords(::GameData& data);
+};

@@ -1,0 +1,85 @@
+#include "persistence/SaveTransfer.h"
+
+#include <filesystem>
+#include <functional>
+
+#include "engine/storage/storage.h"
+#include "persistence/GameData.h"
+#include "persistence/RecordCodec.h"
+#include "persistence/SaveCodec.h"
+#include "persistence/SaveLoadController.h"
+
+namespace save_transfer {
+
+namespace {
+std::string SaveFileIn(const std::string& dataDir) {
+    std::string dir = dataDir.empty() ? engine::Storage::ResolveDataPath() : dataDir;
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    return dir + "/" + SaveLoadController::kFileName + ".corv";
+}
+
+}  // namespace
+
+Result ExportSave(const std::string& dataDir) {
+    Result r;
+    const std::string path = SaveFileIn(dataDir);
+    if (!engine::Storage::Exists(path)) {
+        r.exitCode = 1;
+        r.message = "no save file: " + path + " does not exist";
+        return r;
+    }
+    std::vector<std::uint8_t> bytes;
+    std::string err;
+    if (!engine::Storage::ReadFile(path, bytes, &err)) {
+        r.exitCode = 1;
+        r.message = "cannot read the save file: " + err;
+        return r;
+    }
+    try {
+        SaveJson graph = save_codec::DecodeTree(bytes);
+        r.output = save_codec::ShortestFloats(graph).dump(2, ' ', false, SaveJson::error_handler_t::replace) + "\n";
+    } catch (const std::exception& e) {
+        r.exitCode = 1;
+        r.message = "the save file " + path + " cannot be read: " + e.what();
+    }
+    return r;
+}
+
+Result ImportSave(const std::string& jsonText, const std::string& dataDir) {
+    Result r;
+    r.exitCode = 2;
+    SaveJson graph;
+    try {
+        graph = SaveJson::parse(jsonText);
+    } catch (const std::exception& e) {
+        r.message = std::string("malformed JSON: ") + e.what();
+        return r;
+    }
+    if (!graph.is_object()) {
+        r.message = std::string("the JSON root is not a record (it is ") + (graph.is_array() ? "an " : "a ") +
+                    graph.type_name() + ")";
+        return r;
+    }
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = save_codec::EncodeTree(graph);  // refuses what the game's reader would
+        RecordCodec<GameData>::Decode(bytes);   // the game must be able to read what we write
+    } catch (const std::exception& e) {
+        r.message = std::string("not a save record: ") + e.what();
+        return r;
+    }
+    const std::string path = SaveFileIn(dataDir);
+    std::string dir = path.substr(0, path.rfind('/'));
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    std::string err;
+    if (!engine::Storage::WriteFileAtomic(path, bytes, &err)) {
+        r.message = "cannot write the save file: " + err;
+        return r;
+    }
+    r.exitCode = 0;
+    r.message = "imported into " + path;
+    return r;
+}
+
+}  // namespace save_transfer

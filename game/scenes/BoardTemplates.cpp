@@ -1,0 +1,142 @@
+#include "scenes/BoardTemplates.h"
+
+#include "board/Coin.h"
+#include "board/CoinMovementController.h"
+#include "board/DotCircle.h"
+#include "board/GridCell.h"
+#include "board/GridCoinAnimationController.h"
+#include "board/LineController.h"
+#include "board/MergeController.h"
+#include "engine/loop/runtime.h"
+#include "engine/physics/physics.h"
+#include "engine/render/render.h"
+#include "engine/scene/object.h"
+#include "engine/tween/tween.h"
+
+namespace board {
+
+namespace {
+
+/// A child object at a local pose (scale 1 unless given).
+engine::Object* Child(engine::Object* parent, const char* name, engine::Vec3 localPos = {0, 0, 0},
+                      engine::Vec3 euler = {0, 0, 0}, engine::Vec3 scale = {1, 1, 1}) {
+    engine::Object* o = engine::Object::Create(name);
+    o->layer = parent->layer;
+    o->transform()->SetParent(parent->transform(), false);
+    o->transform()->SetLocalPosition(localPos);
+    o->transform()->SetLocalEulerAngles(euler);
+    o->transform()->SetLocalScale(scale);
+    return o;
+}
+
+engine::MeshRenderer* Mesh(engine::Object* o, const char* mesh, engine::Color color, bool shadows = true) {
+    auto* r = o->AddComponent<engine::MeshRenderer>();
+    r->mesh = mesh;
+    r->SetColor(color);
+    r->castShadows = shadows;
+    return r;
+}
+
+/// A flat spinning ring over the cell (merge ring, booster ring), hidden.
+engine::Object* Ring(engine::Object* cell, const char* name, engine::Color color, float size, float spin) {
+    engine::Object* ring = Child(cell, name, {0, 0.02f, 0}, {0, 0, 0}, {size, 1, size});
+    Mesh(ring, "ring", color, false);
+    auto* dots = ring->AddComponent<DotCircle>();
+    dots->_returnSpeed = spin;
+    dots->rotatedirection = {0, 1, 0};
+    ring->SetActive(false);
+    return ring;
+}
+
+engine::ParticleSystem* Burst(engine::Object* parent, const char* name, int count, float size, float speed,
+                              float duration) {
+    engine::Object* o = Child(parent, name, {0, 0.3f, 0});
+    auto* p = o->AddComponent<engine::ParticleSystem>();
+    p->burstCount = count;
+    p->startSize = size;
+    p->startSpeed = speed;
+    p->duration = duration;
+    return p;
+}
+
+}  // namespace
+
+void RegisterBoardLayers() {
+    engine::LayerMask::SetLayerName(kCoinLayer, "Coin");
+    engine::LayerMask::SetLayerName(kCellLayer, "Cell");
+    engine::LayerMask::SetLayerName(kWallLayer, "Wall");
+    engine::LayerMask::SetLayerName(kTutorialImageLayer, "TutorialImage");
+}
+
+GridCell* MakeGridCell() {
+    return engine::Runtime::Current().Batch([] {
+        engine::Object* obj = engine::Object::Create("cell");
+        obj->layer = kCellLayer;
+        auto* box = obj->AddComponent<engine::BoxCollider>();
+        box->size = {kCellColliderSize, 0.3f, kCellColliderSize};
+
+        // The tile the stack stands on: its top face sits just under the bottom coin.
+        engine::Object* tile = Child(obj, "Tile", {0, -0.125f, 0}, {0, 0, 0}, {1.0f, 0.1f, 1.0f});
+        Mesh(tile, "cell", {0.86f, 0.80f, 0.70f, 1}, false);
+
+        auto* line = obj->AddComponent<engine::LineRenderer>();
+        line->useWorldSpace = true;
+        line->color = {1, 1, 1, 1};
+        line->startWidth = line->endWidth = 0;
+
+        auto* cell = obj->AddComponent<GridCell>();
+        auto* lines = obj->AddComponent<LineController>();
+        auto* anim = obj->AddComponent<GridCoinAnimationController>();
+        auto* move = obj->AddComponent<CoinMovementController>();
+        auto* merge = obj->AddComponent<MergeController>();
+        cell->MyLineController = lines;
+        cell->MyCoinsAnimationController = anim;
+        cell->MyCoinMovementController = move;
+        cell->MyMergeController = merge;
+
+        move->_ease = engine::tween::Ease::OutSine;
+        move->_newCoinMoveEase = engine::tween::Ease::OutBack;
+        move->_heightMultiply = 1;
+
+        anim->_selectParticle = Burst(obj, "SelectParticle", 12, 0.12f, 1.5f, 0.5f);
+        anim->JokerDotCircle = Ring(obj, "JokerRing", {1.0f, 0.35f, 0.25f, 1}, 1.05f, -120);
+        merge->MergeParticle = Burst(obj, "MergeParticle", 24, 0.16f, 2.5f, 0.6f);
+        merge->_mergeDotCircle = Ring(obj, "MergeRing", {1.0f, 0.92f, 0.30f, 1}, 0.95f, 90);
+
+        // The tutorial dims a cell with this overlay, floating above its stack.
+        engine::Object* dark = Child(obj, "TutoDark", {0, 0.9f, 0}, {90, 0, 0}, {1.1f, 1.1f, 1.1f});
+        Mesh(dark, "quad", {0, 0, 0, 0.6f}, false);
+        cell->_tutoDark = dark;
+        return cell;
+    });
+}
+
+engine::Object* MakeCoin() {
+    return engine::Runtime::Current().Batch([] {
+        engine::Object* obj = engine::Object::Create("Coin");
+        obj->layer = kCoinLayer;
+        auto* box = obj->AddComponent<engine::BoxCollider>();
+        box->size = {0.9f, GridCell::kCoinStep, 0.9f};
+        auto* coin = obj->AddComponent<Coin>();
+
+        // Model at the resting scale; the disc inside is 0.9 wide and 0.144 thick in the world.
+        const float s = Coin::kRestingScale;
+        engine::Object* model = Child(obj, "Model", {0, 0, 0}, {0, 0, 0}, {s, s, s});
+        engine::Object* disc = Child(model, "Disc", {0, 0, 0}, {0, 0, 0}, {0.75f, 0.12f, 0.75f});
+        Mesh(disc, "coin", {1, 1, 1, 1});
+        engine::Object* top = Child(model, "TopValue", {0, 0.061f, 0}, {90, 0, 0});
+        engine::Object* down = Child(model, "DownValue", {0, -0.061f, 0}, {-90, 0, 0});
+        for (engine::Object* face : {top, down}) {
+            auto* text = face->AddComponent<engine::TextMesh>();
+            text->color = {1, 1, 1, 1};
+            text->characterSize = 0.3f;
+        }
+        coin->_coinModel = model;
+        coin->_topValueText = top->GetComponent<engine::TextMesh>();
+        coin->_downValueText = down->GetComponent<engine::TextMesh>();
+        coin->_smokeExplosion = Burst(obj, "Smoke", 10, 0.2f, 1.0f, 0.5f);
+        return obj;
+    });
+}
+
+}  // namespace board

@@ -1,0 +1,361 @@
+// HUD part of the game scene (see HudScene.h). Layout values live here, the
+// behaviour in the managers.
+#include "scenes/HudScene.h"
+
+#include <string>
+
+#include "board/MyObjectPool.h"
+#include "engine/loop/runtime.h"
+#include "engine/render/render.h"
+#include "engine/resources/resources.h"
+#include "engine/scene/object.h"
+#include "engine/storage/log.h"
+#include "engine/ui/ui.h"
+#include "goals/MoneyManager.h"
+#include "goals/TargetCoin.h"
+#include "goals/TargetManager.h"
+#include "ui/MyUiManager.h"
+#include "ui/ResourcePanelUI.h"
+#include "ui/StageCompleteController.h"
+#include "ui/StageFailController.h"
+#include "ui/UIManager.h"
+
+namespace hud {
+
+using engine::Color;
+using engine::Object;
+using engine::RectTransform;
+using engine::Vec2;
+
+namespace {
+
+// ---- look ----
+constexpr Color kWhite{1, 1, 1, 1};
+constexpr Color kInk{0.12f, 0.12f, 0.18f, 1};
+constexpr Color kPanel{0.10f, 0.12f, 0.20f, 0.92f};
+constexpr Color kDim{0, 0, 0, 0.55f};
+constexpr Color kGold{1.0f, 0.80f, 0.20f, 1};
+constexpr Color kGreen{0.25f, 0.75f, 0.35f, 1};
+constexpr Color kRed{0.85f, 0.30f, 0.30f, 1};
+constexpr Color kBlue{0.25f, 0.50f, 0.90f, 1};
+constexpr Color kGoalBar{0.95f, 0.93f, 0.88f, 1};
+constexpr Color kCash{0.35f, 0.80f, 0.40f, 1};
+
+const Vec2 kCentre{0.5f, 0.5f};
+const Vec2 kTop{0.5f, 1};
+const Vec2 kTopLeft{0, 1};
+const Vec2 kTopRight{1, 1};
+
+// ---- goal bar geometry (bar units; the bar rests at scale 7) ----
+constexpr float kBarRestY = -270;          // canvas units below the top edge
+const Vec2 kBarSize{100, 24};              // 700 x 168 canvas units at rest
+const Vec2 kEntrySize{96, 130};            // an entry sits at scale 1/6 in the row
+constexpr float kBarRestScale = 7;
+
+// ---- reward pop-up geometry (pop-up units; the pop-up opens to scale 17) ----
+const Vec2 kPopUpSize{54, 72};
+
+Object* Rect(const std::string& name, Object* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
+    Object* o = Object::Create(name);
+    if (parent) o->transform()->SetParent(parent->transform(), false);
+    auto* rt = o->AddComponent<RectTransform>();
+    rt->anchorMin = rt->anchorMax = anchor;
+    rt->anchoredPosition = pos;
+    rt->sizeDelta = size;
+    return o;
+}
+
+/// Stretched over the whole parent.
+Object* FullRect(const std::string& name, Object* parent) {
+    Object* o = Rect(name, parent, {0, 0}, {0, 0}, {0, 0});
+    auto* rt = o->GetComponent<RectTransform>();
+    rt->anchorMin = {0, 0};
+    rt->anchorMax = {1, 1};
+    return o;
+}
+
+engine::Image* AddImage(Object* o, const std::string& sprite, Color color, bool raycast) {
+    auto* img = o->AddComponent<engine::Image>();
+    img->sprite = sprite;
+    img->color = color;
+    img->raycastTarget = raycast;
+    return img;
+}
+
+engine::Text* AddText(Object* o, const std::string& text, int fontSize, Color color) {
+    auto* t = o->AddComponent<engine::Text>();
+    t->text = text;
+    t->fontSize = fontSize;
+    t->color = color;
+    t->raycastTarget = false;
+    return t;
+}
+
+Object* Label(const std::string& name, Object* parent, Vec2 anchor, Vec2 pos, Vec2 size, const std::string& text,
+              int fontSize, Color color = kWhite) {
+    Object* o = Rect(name, parent, anchor, pos, size);
+    AddText(o, text, fontSize, color);
+    return o;
+}
+
+/// A button: a picture that takes the press, with a caption on it.
+engine::Button* MakeButton(const std::string& name, Object* parent, Vec2 anchor, Vec2 pos, Vec2 size,
+                           const std::string& caption, int fontSize, Color color) {
+    Object* o = Rect(name, parent, anchor, pos, size);
+    auto* img = AddImage(o, "button", color, true);
+    auto* b = o->AddComponent<engine::Button>();
+    b->targetGraphic = img;
+    if (!caption.empty()) Label(name + "Text", o, kCentre, {0, 0}, size, caption, fontSize);
+    return b;
+}
+
+Object* MakeCanvas(const std::string& name, int sortingOrder) {
+    Object* o = Object::Create(name);
+    o->layer = 5;  // "UI"
+    auto* c = o->AddComponent<engine::Canvas>();
+    c->sortingOrder = sortingOrder;
+    return o;
+}
+
+/// Builds one goal-bar entry (pool kind "targetCoin").
+Object* MakeTargetCoin() {
+    Object* o = Rect("TargetCoin", nullptr, kCentre, {0, 0}, kEntrySize);
+    auto* entry = o->AddComponent<TargetCoin>();
+    Object* pic = Rect("CoinImage", o, kTop, {0, -45}, {84, 84});
+    entry->coinImage = AddImage(pic, "coin", kWhite, false);
+    entry->_myValueTEXT = Label("Value", pic, kCentre, {0, 0}, {84, 84}, "0", 40, kInk)->GetComponent<engine::Text>();
+    entry->_mergeAmountText =
+        Label("Amount", o, {0.5f, 0}, {0, 22}, {96, 44}, "0", 36, kInk)->GetComponent<engine::Text>();
+    Object* tick = Rect("CheckMark", o, {0.5f, 0}, {0, 22}, {44, 44});
+    AddImage(tick, "tick", kGreen, false);
+    tick->SetActive(false);
+    entry->_checkMark = tick;
+    auto* confetti = o->AddComponent<engine::ParticleSystem>();
+    confetti->startColor = kGold;
+    confetti->burstCount = 24;
+    confetti->startSize = 6;
+    confetti->startSpeed = 120;
+    entry->_confetti = confetti;
+    // Picture k shows the coins of value k + 1 (the entry asks for (value − 1) mod m),
+    // so the goal shows the same colour as the board's coins of its value.
+    const int m = engine::Resources::Count("CoinMaterials");
+    for (int k = 0; k < m; ++k) entry->_sprites.push_back("CoinMaterials/New Material " + std::to_string((k + 1) % m));
+    return o;
+}
+
+Object* MakeCash() {
+    Object* o = Rect("Cash", nullptr, kCentre, {0, 0}, {70, 44});
+    AddImage(o, "cash", kCash, false);
+    return o;
+}
+
+/// Registers the HUD's pool kinds once every object of the scene exists.
+class HudPoolKinds : public engine::Component {
+public:
+    void Awake() override {
+        auto* pool = MyObjectPool::Instance ? MyObjectPool::Instance
+                                            : gameObject()->runtime()->FindObjectOfType<MyObjectPool>();
+        if (!pool) {
+            engine::Debug::LogWarning("HUD: no object pool in this scene; the goal bar and the cash stay empty");
+            return;
+        }
+        pool->AddKind(TargetCoin::kPoolName, MakeTargetCoin);
+        pool->AddKind(MoneyManager::kCashPoolName, MakeCash);
+    }
+};
+
+// ---- screens ----
+
+Object* BuildMainMenu() {
+    Object* canvas = MakeCanvas(kMainMenuCanvasName, 5);
+    // Nothing here takes the pointer: the first press goes to the board and starts play.
+    Label("Title", canvas, kCentre, {0, 420}, {900, 160}, "coinstack", 110, kGold);
+    Label("TapToPlay", canvas, kCentre, {0, -560}, {900, 100}, "Tap to play", 64);
+    return canvas;
+}
+
+Object* BuildStageComplete() {
+    Object* canvas = MakeCanvas(kStageCompleteCanvasName, 6);
+    auto* ctrl = canvas->AddComponent<StageCompleteController>();
+    Object* back = FullRect("StageCompleteBackground", canvas);
+    AddImage(back, "panel", kDim, true);
+    Label("StageCompleteTitle", canvas, kCentre, {0, 260}, {900, 140}, "Level complete!", 90, kGold);
+    MakeButton(kNextButtonName, canvas, kCentre, {0, -200}, {460, 150}, "Next", 64, kGreen)
+        ->onClick.AddListener([ctrl] { ctrl->OnLevelCompleteNextButtonClicked(); }, ctrl);
+    canvas->SetActive(false);
+    return canvas;
+}
+
+Object* BuildStageFail() {
+    Object* canvas = MakeCanvas(kStageFailCanvasName, 6);
+    auto* ctrl = canvas->AddComponent<StageFailController>();
+    Object* back = FullRect("StageFailBackground", canvas);
+    AddImage(back, "panel", kDim, true);
+    Label("StageFailTitle", canvas, kCentre, {0, 260}, {900, 140}, "Level failed", 90, kRed);
+    MakeButton(kRetryButtonName, canvas, kCentre, {0, -200}, {460, 150}, "Retry", 64, kBlue)
+        ->onClick.AddListener([ctrl] { ctrl->OnLevelFailRetryButtonClicked(); }, ctrl);
+    canvas->SetActive(false);
+    return canvas;
+}
+
+/// The tester panel: the refill toggle, the progress reset and the two end-screen tests.
+void BuildTesterPanel(Object* canvas, UIManager* ui, MyUiManager* my) {
+    Object* panel = Rect(kTesterPanelName, canvas, kCentre, {0, 80}, {900, 1100});
+    AddImage(panel, "panel", kPanel, true);
+    Label("TesterTitle", panel, kTop, {0, -80}, {800, 100}, "Tester settings", 60);
+
+    Object* row = Rect("RefillRow", panel, kTop, {0, -240}, {800, 120});
+    Label("RefillLabel", row, {0, 0.5f}, {260, 0}, {500, 100}, "Refill waits for the path", 40);
+    Object* toggleObj = Rect(kRefillToggleName, row, {1, 0.5f}, {-90, 0}, {110, 110});
+    auto* box = AddImage(toggleObj, "box", kWhite, true);
+    Object* check = Rect("RefillCheck", toggleObj, kCentre, {0, 0}, {80, 80});
+    auto* checkImg = AddImage(check, "tick", kGreen, false);
+    auto* toggle = toggleObj->AddComponent<engine::Toggle>();
+    toggle->targetGraphic = box;
+    toggle->graphic = checkImg;
+    toggle->SetIsOnWithoutNotify(false);  // MyUiManager sets it from the preference
+    my->StateToggle = toggle;
+    toggle->onValueChanged.AddListener([my, toggle](bool) { my->OnChangeToggle(toggle); }, my);
+
+    MakeButton(kResetProgressButtonName, panel, kTop, {0, -430}, {600, 130}, "Reset progress", 48, kRed)
+        ->onClick.AddListener([ui] { ui->MYOnReloadButtonClicked(); }, ui);
+    MakeButton(kWinButtonName, panel, kTop, {-160, -610}, {280, 130}, "Win", 48, kGreen)
+        ->onClick.AddListener([ui] { ui->OnWinButtonClicked(); }, ui);
+    MakeButton(kFailButtonName, panel, kTop, {160, -610}, {280, 130}, "Fail", 48, kBlue)
+        ->onClick.AddListener([ui] { ui->OnFailButtonClicked(); }, ui);
+    MakeButton(kSettingsCrossName, panel, kTopRight, {-70, -70}, {100, 100}, "X", 56, kRed)
+        ->onClick.AddListener([my] { my->MySettingsButtonCrossOnClick(); }, my);
+
+    panel->SetActive(false);
+    my->_mySettingsPanel = panel;
+}
+
+/// Level text, buttons, money counter and the goal bar with its three waypoints.
+Object* BuildGamePlay(UIManager* ui, MyUiManager* my, TargetManager* targets) {
+    Object* canvas = MakeCanvas(kGamePlayCanvasName, 0);
+
+    ui->LevelNumberText = Label("LevelText", canvas, kTop, {0, -95}, {420, 90}, "Level 1", 60)->GetComponent<engine::Text>();
+
+    MakeButton(kSettingsButtonName, canvas, kTopLeft, {85, -95}, {120, 120}, "T", 56, kInk)
+        ->onClick.AddListener([my] { my->MySettingButtonOnClick(); }, my);
+    engine::Button* haptic = MakeButton(kHapticButtonName, canvas, kTopLeft, {225, -95}, {120, 120}, "", 40, kInk);
+    Object* on = Label("HapticOn", haptic->gameObject(), kCentre, {0, 0}, {120, 120}, "((o))", 34, kGreen);
+    Object* off = Label("HapticOff", haptic->gameObject(), kCentre, {0, 0}, {120, 120}, "(o)", 34, kRed);
+    off->SetActive(false);
+    ui->HapticOnImageGO = on;
+    ui->HapticOffImageGO = off;
+    haptic->onClick.AddListener([ui] { ui->OnHapticButtonClicked(); }, ui);
+    MakeButton(kReloadButtonName, canvas, kTopLeft, {365, -95}, {120, 120}, "R", 56, kInk)
+        ->onClick.AddListener([ui] { ui->OnReloadButtonClicked(); }, ui);
+
+    // Money counter: MoneyManager sits on it (the no-money pulse scales it).
+    Object* counter = Rect("MoneyCounter", canvas, kTopRight, {-200, -95}, {320, 110});
+    AddImage(counter, "pill", kInk, false);
+    auto* money = counter->AddComponent<MoneyManager>();
+    Object* icon = Rect("MoneyIcon", counter, {0, 0.5f}, {55, 0}, {80, 80});
+    AddImage(icon, "cash", kCash, false);
+    money->_moneyIcon = icon->GetComponent<RectTransform>();
+    money->_coinAmountText = Label("MoneyText", counter, kCentre, {35, 0}, {220, 90}, "0", 56, kGold)
+                                 ->GetComponent<engine::Text>();
+
+    // The backdrop of the goal bar's entrance, under the bar.
+    Object* animBack = FullRect("GoalAnimBackground", canvas);
+    AddImage(animBack, "panel", kDim, true);
+    animBack->SetActive(false);
+    targets->_goalAnimBackground = animBack;
+
+    // The three waypoints share the bar's parent space.
+    Object* start = Rect("GoalStartPos", canvas, kTop, {0, 240}, {0, 0});
+    Object* mid = Rect("GoalMid", canvas, kCentre, {0, 0}, {0, 0});
+    Object* rest = Rect("GoalBasePos", canvas, kTop, {0, kBarRestY}, {0, 0});
+    targets->_goalStartPos = start->transform();
+    targets->_goalMid = mid->transform();
+    targets->_goalBasePos = rest->transform();
+
+    Object* bar = Rect("GoalBackground", canvas, kTop, {0, kBarRestY}, kBarSize);
+    AddImage(bar, "goalstrip", kGoalBar, false);
+    bar->transform()->SetLocalScale({kBarRestScale, kBarRestScale, kBarRestScale});
+    targets->_goalBackground = bar;
+    // Row and centring parent: both children of the bar, so they share its space.
+    targets->_targetCoinsParent = Rect("TargetCoinsParent", bar, kCentre, {0, 0}, {0, 0});
+    targets->_testParent = Rect("TargetCoinsCentre", bar, kCentre, {0, 0}, {0, 0})->transform();
+
+    // Four resource counters (hidden: the game has no resources besides money yet).
+    Object* resources = Rect("ResourcePanel", canvas, kTop, {0, -420}, {900, 90});
+    auto* panel = resources->AddComponent<ResourcePanelUI>();
+    engine::Text** texts[] = {&panel->ResourceOneText, &panel->ResourceTwoText, &panel->ResourceThreeText,
+                              &panel->ResourceFourText};
+    for (int i = 0; i < 4; ++i)
+        *texts[i] = Label("Resource" + std::to_string(i + 1), resources, {0.125f + 0.25f * i, 0.5f}, {0, 0}, {200, 80},
+                          "0", 44)
+                        ->GetComponent<engine::Text>();
+    resources->SetActive(false);
+
+    BuildTesterPanel(canvas, ui, my);
+    return canvas;
+}
+
+/// The stage-complete backdrop and the reward pop-up, above every screen.
+void BuildGoalPopup(TargetManager* targets) {
+    Object* canvas = MakeCanvas(kGoalPopupCanvasName, 10);
+    Object* back = FullRect("CompleteBG", canvas);
+    AddImage(back, "panel", kDim, true);
+    back->SetActive(false);
+    targets->_completeBG = back;
+
+    Object* popUp = Rect(kPopUpName, canvas, kCentre, {0, 60}, kPopUpSize);
+    AddImage(popUp, "panel", kPanel, true);
+    popUp->transform()->SetLocalScale({0, 0, 0});
+    Object* spiral = Rect("Spiral", popUp, kCentre, {0, 6}, {80, 80});
+    AddImage(spiral, "spiral", Color{1.0f, 0.85f, 0.35f, 0.6f}, false);
+    spiral->SetActive(false);
+    Object* cash = Rect("CashSet", popUp, kCentre, {0, 6}, {600, 420});
+    AddImage(cash, "cashpile", kCash, false);
+    cash->transform()->SetLocalScale({0, 0, 0});
+    Label("PopUpTitle", popUp, kTop, {0, -7}, {50, 8}, "Stage complete!", 5, kGold);
+    Label("PopUpReward", popUp, kCentre, {0, -16}, {40, 6}, "+50", 4, kGold);
+    engine::Button* cont = MakeButton(kContinueButtonName, popUp, {0.5f, 0}, {0, 12}, {90, 26}, "Continue", 12, kGreen);
+    cont->onClick.AddListener([targets] { targets->ContinueButton(); }, targets);
+    cont->gameObject()->SetActive(false);
+    popUp->SetActive(false);
+
+    targets->_popUp = popUp;
+    targets->_spiral = spiral;
+    targets->_cashSet = cash;
+    targets->_nextTargetButton = cont->gameObject();
+}
+
+}  // namespace
+
+engine::Object* GamePlayCanvas() {
+    engine::Runtime* rt = engine::Runtime::CurrentOrNull();
+    return rt ? rt->Find(kGamePlayCanvasName) : nullptr;
+}
+
+void BuildHudObjects() {
+    engine::Runtime* rt = engine::Runtime::CurrentOrNull();
+    if (rt && !rt->FindObjectOfType<engine::EventSystem>())
+        Object::Create("EventSystem")->AddComponent<engine::EventSystem>();
+
+    Object* managers = Object::Create("HudManagers");
+    managers->AddComponent<HudPoolKinds>();
+    auto* ui = managers->AddComponent<UIManager>();
+    auto* my = managers->AddComponent<MyUiManager>();
+    auto* targets = managers->AddComponent<TargetManager>();
+    targets->_uiManager = ui;
+
+    Object* gamePlay = BuildGamePlay(ui, my, targets);
+    Object* mainMenu = BuildMainMenu();
+    Object* complete = BuildStageComplete();
+    Object* fail = BuildStageFail();
+    BuildGoalPopup(targets);
+    Object* fx = MakeCanvas(kFxCanvasName, 20);
+    if (auto* money = gamePlay->GetComponentInChildren<MoneyManager>(true)) money->_canvas = fx->GetComponent<engine::Canvas>();
+
+    ui->MainMenuCanvas = mainMenu;
+    ui->GamePlayCanvas = gamePlay;
+    ui->StageCompleteCanvas = complete;
+    ui->StageFailCanvas = fail;
+}
+
+}  // namespace hud

@@ -1,0 +1,63 @@
+// HUD part of the game scene: the four screens, the goal bar and the
+// stage-complete pop-up, the money counter and its flying cash, the tester
+// panel with the refill toggle, and the managers that drive them
+// (TargetManager, MoneyManager, UIManager, MyUiManager and the two end-screen
+// controllers).
+//
+// Canvases (reference 1080 x 1920, canvas units, y up):
+//   MainMenuCanvas       (order 5)  title and "Tap to play"; lets presses through
+//   GamePlayCanvas       (order 0)  level text, tester/haptics/reload buttons, money
+//                                   counter, goal bar; the bottom kBottomReserve units
+//                                   are left to the merge, shuffle and joker buttons
+//   StageCompleteCanvas  (order 6)  NextButton
+//   StageFailCanvas      (order 6)  RetryButton
+//   GoalPopupCanvas      (order 10) the stage-complete backdrop and reward pop-up
+//   FxCanvas             (order 20) flying cash
+// Pool kinds registered here: "targetCoin" (goal-bar entries) and "cash".
+#pragma once
+
+#include <string>
+
+namespace engine {
+class Object;
+}
+
+namespace hud {
+
+// ---- object names scripts and the window use ----
+inline constexpr const char* kMainMenuCanvasName = "MainMenuCanvas";
+inline constexpr const char* kGamePlayCanvasName = "GamePlayCanvas";
+inline constexpr const char* kStageCompleteCanvasName = "StageCompleteCanvas";
+inline constexpr const char* kStageFailCanvasName = "StageFailCanvas";
+inline constexpr const char* kGoalPopupCanvasName = "GoalPopupCanvas";
+inline constexpr const char* kFxCanvasName = "FxCanvas";
+inline constexpr const char* kContinueButtonName = "ContinueButton";
+inline constexpr const char* kReloadButtonName = "ReloadButton";
+inline constexpr const char* kHapticButtonName = "HapticButton";
+inline constexpr const char* kSettingsButtonName = "SettingsButton";
+inline constexpr const char* kSettingsCrossName = "SettingsCross";
+inline constexpr const char* kResetProgressButtonName = "ResetProgressButton";
+inline constexpr const char* kNextButtonName = "NextButton";
+inline constexpr const char* kRetryButtonName = "RetryButton";
+inline constexpr const char* kWinButtonName = "WinButton";
+inline constexpr const char* kFailButtonName = "FailButton";
+inline constexpr const char* kRefillToggleName = "RefillToggle";
+inline constexpr const char* kTesterPanelName = "MySettingsPanel";
+inline constexpr const char* kPopUpName = "GoalPopUp";
+
+/// Height (canvas units) at the bottom of the playing screen kept free for the merge,
+/// shuffle and joker buttons.
+inline constexpr float kBottomReserve = 420;
+
+/// Builds the HUD objects of the game scene (called by the game scene builder).
+void BuildHudObjects();
+
+/// The playing screen's canvas object of the current scene, or nullptr.
+engine::Object* GamePlayCanvas();
+
+/// Adds the goals commands (`set money N`, `set target-index N`) and dump keys
+/// (`money`, `moneyText`, `targetIndex`, `targets`, `stageComplete`, `popup`,
+/// `screens`, `refillToggle`) to the script language.
+void RegisterGoalsScript();
+
+}  // namespace hud

@@ -1,0 +1,37 @@
+// Small builders for UI objects of the scene parts: rects, images, texts,
+// buttons and canvases. Positions and sizes are canvas units (y up), anchors
+// 0..1 within the parent.
+#pragma once
+
+#include <string>
+
+#include "engine/core/math.h"
+
+namespace engine {
+class Object;
+class Image;
+class Text;
+class Button;
+}  // namespace engine
+
+namespace uib {
+
+inline const engine::Vec2 kCentre{0.5f, 0.5f};
+inline const engine::Vec2 kTop{0.5f, 1};
+inline const engine::Vec2 kBottom{0.5f, 0};
+
+/// An object with a RectTransform under `parent` (nullptr: the scene root).
+engine::Object* Rect(const std::string& name, engine::Object* parent, engine::Vec2 anchor, engine::Vec2 pos,
+                     engine::Vec2 size);
+/// A rect stretched over the whole parent.
+engine::Object* FullRect(const std::string& name, engine::Object* parent);
+engine::Image* AddImage(engine::Object* o, const std::string& sprite, engine::Color color, bool raycast);
+/// A text that lets the pointer through.
+engine::Text* AddText(engine::Object* o, const std::string& text, int fontSize, engine::Color color);
+engine::Object* Label(const std::string& name, engine::Object* parent, engine::Vec2 anchor, engine::Vec2 pos,
+                      engine::Vec2 size, const std::string& text, int fontSize,
+                      engine::Color color = {1, 1, 1, 1});
+/// A screen-overlay canvas object on the "UI" layer.
+engine::Object* MakeCanvas(const std::string& name, int sortingOrder);
+
+}  // namespace uib

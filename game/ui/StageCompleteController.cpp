@@ -1,0 +1,7 @@
+#include "ui/StageCompleteController.h"
+
+#include "levels/LevelManager.h"
+
+void StageCompleteController::OnLevelCompleteNextButtonClicked() {
+    if (LevelManager::Instance) LevelManager::Instance->NextLevel();
+}

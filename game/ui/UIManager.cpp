@@ -1,0 +1,129 @@
+// UIManager: screens per state, level text, haptics button, level rebuilds.
+#include "ui/UIManager.h"
+
+#include <string>
+
+#include "board/MergeManager.h"
+#include "core/GameStateManager.h"
+#include "engine/scene/object.h"
+#include "engine/ui/ui.h"
+#include "goals/GoalsRecord.h"
+#include "goals/JokerBase.h"
+#include "goals/JokerManager.h"
+#include "goals/MoneyManager.h"
+#include "levels/LevelManager.h"
+#include "persistence/MyGameData.h"
+#include "services/EventController.h"
+#include "services/EventManager.h"
+#include "services/VibrationController.h"
+#include "ui/MyUiManager.h"
+
+namespace {
+
+void Haptic(HapticTypes type) {
+    if (VibrationController::Instance) VibrationController::Instance->Haptic(type);
+}
+
+void SetActive(engine::Object* obj, bool on) {
+    if (obj) obj->SetActive(on);
+}
+
+}  // namespace
+
+void UIManager::DisableAllCanvases() {
+    SetActive(MainMenuCanvas, false);
+    SetActive(GamePlayCanvas, false);
+    SetActive(StageCompleteCanvas, false);
+    SetActive(StageFailCanvas, false);
+}
+
+void UIManager::OnStateChangeCallback(GameStates /*state*/) {
+    if (!LevelNumberText) return;
+    const int level = LevelManager::Instance ? LevelManager::Instance->_levelNumber : 1;
+    LevelNumberText->text = _levelStaticText + std::to_string(level);
+}
+
+void UIManager::OnStateChangeMainMenuCallback() {
+    DisableAllCanvases();
+    SetActive(MainMenuCanvas, true);
+    SetActive(GamePlayCanvas, true);
+}
+
+void UIManager::OnStateChangePlayingCallback() {
+    DisableAllCanvases();
+    SetActive(GamePlayCanvas, true);
+    Haptic(HapticTypes::SoftImpact);
+    ShowHapticImages();
+    if (EventManager::Instance) {
+        MyGameData* data = goals::Data();
+        EventManager::Instance->SendProgressionEvent(EventManager::ProgressionTypes::START,
+                                                     data ? data->CurrentTargetIndex : 0);
+    }
+}
+
+void UIManager::OnStateChangeLevelCompleteCallback() {
+    DisableAllCanvases();
+    SetActive(StageCompleteCanvas, true);
+    Haptic(HapticTypes::Success);
+}
+
+void UIManager::OnStateChangeLevelFailCallback() {
+    DisableAllCanvases();
+    SetActive(StageFailCanvas, true);
+    Haptic(HapticTypes::Failure);
+}
+
+void UIManager::ShowHapticImages() {
+    const bool on = goals::VibrationOn();
+    SetActive(HapticOnImageGO, on);
+    SetActive(HapticOffImageGO, !on);
+}
+
+void UIManager::OnHapticButtonClicked() {
+    goals::SetVibration(!goals::VibrationOn());
+    ShowHapticImages();
+}
+
+void UIManager::OnWinButtonClicked() {
+    if (GameStateManager::Instance) GameStateManager::Instance->ChangeState(GameStates::LEVEL_COMPLETE);
+}
+
+void UIManager::OnFailButtonClicked() {
+    if (GameStateManager::Instance) GameStateManager::Instance->ChangeState(GameStates::LEVEL_FAIL);
+}
+
+void UIManager::OnReloadButtonClicked() {
+    if (MyGameData* data = goals::Data()) {
+        data->MaxCoinValueData = 0;
+        data->MinCoinValueData = 0;
+        data->GridData.clear();
+        data->TargetCoinAmounts.clear();
+    }
+    if (MergeManager::Instance) MergeManager::Instance->_canMergeList.clear();
+    if (MyUiManager::Instance) MyUiManager::Instance->MySettingsPanelSetActive(false);
+    if (LevelManager::Instance) LevelManager::Instance->RetryLevel();
+    if (JokerManager::Instance) {
+        if (JokerManager::Instance->HammerJoker) JokerManager::Instance->HammerJoker->JokerCloseButton();
+        if (JokerManager::Instance->PlusOneJoker) JokerManager::Instance->PlusOneJoker->JokerCloseButton();
+    }
+    if (EventController::Instance) {
+        EventController::Instance->IncreaseResetCount();
+        EventController::Instance->LevelResetEvent();
+    }
+}
+
+void UIManager::MYOnReloadButtonClicked() {
+    if (LevelManager::Instance) LevelManager::Instance->RetryLevel();
+    if (MyGameData* data = goals::Data()) {
+        data->GridData.clear();
+        data->TargetCoinAmounts.clear();
+        data->CurrentTargetIndex = 0;
+        data->CurrentMoney = data->StartGameMoney;
+    }
+    if (MoneyManager::Instance) MoneyManager::Instance->UpdateMoney();
+    if (JokerManager::Instance) {
+        JokerManager::Instance->CurrentJoker = nullptr;
+        JokerManager::Instance->CurrentJokerDisabled();
+    }
+    if (MyUiManager::Instance) MyUiManager::Instance->MySettingsPanelSetActive(false);
+}

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs the whole test suite: the unit
+# and command-line tests through ctest, then the window test under Xvfb
+# (tests/window/run.sh, when present). Exits non-zero on the first failure.
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD="${COINSTACK_BUILD_DIR:-$ROOT/build}"
+JOBS="${COINSTACK_JOBS:-$(nproc 2>/dev/null || echo 2)}"
+if [ "$JOBS" -gt 4 ]; then JOBS=4; fi
+
+bash "$ROOT/scripts/setup.sh"
+bash "$ROOT/scripts/build.sh"
+
+# Tests never touch the player's save: everything goes to a scratch folder.
+SCRATCH="$(mktemp -d)"
+trap 'rm -rf "$SCRATCH"' EXIT
+export XDG_DATA_HOME="$SCRATCH/data"
+
+(cd "$BUILD" && ctest --output-on-failure -j "$JOBS" --timeout 300)
+
+if [ -f "$ROOT/tests/window/run.sh" ]; then
+  echo "== window test (Xvfb)"
+  COINSTACK_BIN="$BUILD/coinstack" bash "$ROOT/tests/window/run.sh" "$BUILD/coinstack" "$ROOT"
+fi
+echo "== all tests passed"

@@ -1,0 +1,419 @@
+// Services: the events journal, remote configuration (file and URL), the
+// social SDK's completion, haptics, device memory and HTTP GET against a real
+// server on 127.0.0.1.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+#include "engine/loop/runtime.h"
+#include "engine/services/services.h"
+#include "engine/storage/log.h"
+
+using namespace engine;
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A tiny HTTP server: answers every request on 127.0.0.1 with what `reply`
+// returns for the request path; "" as reply means: keep the connection open
+// and never answer (until the server stops).
+class TestServer {
+public:
+    explicit TestServer(std::function<std::string(const std::string& path)> reply) : reply_(std::move(reply)) {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        int one = 1;
+        ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = 0;
+        if (::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd_, 8) != 0)
+            throw std::runtime_error("test server cannot listen");
+        socklen_t len = sizeof a;
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
+        port_ = ntohs(a.sin_port);
+        thread_ = std::thread([this] { Loop(); });
+    }
+    ~TestServer() {
+        stop_ = true;
+        thread_.join();
+        ::close(fd_);
+    }
+    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    int requests() const { return requests_; }
+
+    static std::string Ok(const std::string& body, int status = 200) {
+        return "HTTP/1.1 " + std::to_string(status) + " X\r\nContent-Type: application/json\r\nContent-Length: " +
+               std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+    }
+
+private:
+    bool WaitReadable(int fd) {
+        pollfd p{fd, POLLIN, 0};
+        while (!stop_)
+            if (::poll(&p, 1, 20) > 0) return true;
+        return false;
+    }
+    void Loop() {
+        while (WaitReadable(fd_)) {
+            int c = ::accept(fd_, nullptr, nullptr);
+            if (c < 0) continue;
+            std::string req;
+            char buf[2048];
+            while (req.find("\r\n\r\n") == std::string::npos && WaitReadable(c)) {
+                ssize_t n = ::recv(c, buf, sizeof buf, 0);
+                if (n <= 0) break;
+                req.append(buf, static_cast<size_t>(n));
+            }
+            ++requests_;
+            const size_t sp = req.find(' ');
+            const std::string path = req.substr(sp + 1, req.find(' ', sp + 1) - sp - 1);
+            const std::string answer = reply_(path);
+            if (answer.empty()) {
+                while (!stop_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            } else {
+                size_t done = 0;
+                while (done < answer.size()) {
+                    ssize_t n = ::send(c, answer.data() + done, answer.size() - done, MSG_NOSIGNAL);
+                    if (n <= 0) break;
+                    done += static_cast<size_t>(n);
+                }
+            }
+            ::close(c);
+        }
+    }
+    std::function<std::string(const std::string&)> reply_;
+    int fd_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> requests_{0};
+    std::thread thread_;
+};
+
+std::vector<json> ReadJournal(const fs::path& file) {
+    std::vector<json> out;
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) out.push_back(json::parse(line));
+    return out;
+}
+
+int LinesContaining(const std::string& needle) {
+    int n = 0;
+    for (const auto& l : Debug::Lines()) n += l.find(needle) != std::string::npos;
+    return n;
+}
+
+class ServicesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/coinstack-svc-XXXXXX";
+        data = mkdtemp(tmpl);
+        rt = Fresh();
+        Debug::SetEcho(false);
+        Debug::ClearLines();
+    }
+    void TearDown() override {
+        rt.reset();
+        Debug::SetEcho(true);
+        fs::remove_all(data);
+    }
+    // A new runtime (fresh services) on the same data folder.
+    std::unique_ptr<Runtime> Fresh() {
+        RuntimeOptions o;
+        o.dataDir = data.string();
+        return std::make_unique<Runtime>(o);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) rt->Frame(1.0f / 30);
+    }
+    // Steps frames until `done` or about two seconds have passed.
+    bool FramesUntil(const std::function<bool()>& done) {
+        for (int i = 0; i < 400 && !done(); ++i) {
+            rt->Frame(1.0f / 30);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return done();
+    }
+    fs::path data;
+    std::unique_ptr<Runtime> rt;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- events journal
+
+TEST_F(ServicesTest, AnalyticsEventsAreAppendedAsJsonLines) {
+    Frames(2);
+    Services::Progression().NewProgressionEvent(ProgressionStatus::Start, "Level 0");
+    Services::Progression().NewDesignEvent("Merge - Level 1", 3);
+    Services::Events().CustomEvent("StackCoin", std::string("StackCoinCount=7;FakeLevel= 3;"));
+    Services::Events().CustomEvent("Merge - Level 1", 3.0f);
+    Services::Events().ProgressionEvent(EventProgressionType::Started, "Level", "Level 0");
+
+    const auto lines = ReadJournal(data / "events.jsonl");
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0]["service"], "progression");
+    EXPECT_EQ(lines[0]["kind"], "progression");
+    EXPECT_EQ(lines[0]["status"], "Start");
+    EXPECT_EQ(lines[0]["value"], 1);
+    EXPECT_EQ(lines[0]["level"], "Level 0");
+    EXPECT_EQ(lines[0]["frame"], 2);
+    EXPECT_EQ(lines[1]["kind"], "design");
+    EXPECT_EQ(lines[1]["name"], "Merge - Level 1");
+    EXPECT_EQ(lines[1]["value"], 3.0);
+    EXPECT_EQ(lines[2]["service"], "events");
+    EXPECT_EQ(lines[2]["kind"], "custom");
+    EXPECT_EQ(lines[2]["value"], "StackCoinCount=7;FakeLevel= 3;");
+    EXPECT_EQ(lines[3]["value"], 3.0);
+    EXPECT_EQ(lines[4]["kind"], "progression");
+    EXPECT_EQ(lines[4]["status"], "Started");
+    EXPECT_EQ(lines[4]["value"], 0);
+    EXPECT_EQ(lines[4]["environment"], "Level");
+    EXPECT_EQ(lines[4]["level"], "Level 0");
+    EXPECT_EQ(Services::Journal().Find("events", "custom").size(), 2u);
+}
+
+TEST_F(ServicesTest, UnwritableJournalLogsOnceDropsEventsAndRecovers) {
+    fs::create_directories(data / "events.jsonl");  // a folder in the way: even root cannot append
+    for (int i = 0; i < 3; ++i) Services::Events().CustomEvent("LevelStarted", std::string("Level=1;"));
+    EXPECT_EQ(LinesContaining("events.jsonl"), 1);
+    EXPECT_EQ(Services::Journal().Entries().size(), 3u);  // still seen in memory
+    Frames(1);                                            // play goes on
+
+    fs::remove(data / "events.jsonl");
+    Services::Events().CustomEvent("LevelStarted", std::string("Level=2;"));
+    EXPECT_EQ(ReadJournal(data / "events.jsonl").size(), 1u);
+    fs::remove(data / "events.jsonl");
+    fs::create_directories(data / "events.jsonl");
+    Services::Events().CustomEvent("LevelStarted", std::string("Level=3;"));
+    EXPECT_EQ(LinesContaining("events.jsonl"), 2);  // a new failure streak is reported again
+}
+
+// ---------------------------------------------------------------- remote configuration
+
+TEST_F(ServicesTest, RemoteValuesFromTheDataFolderArriveAtTheNextFrame) {
+    std::ofstream(data / "remote_config.json") << R"({"level_order": "3/1/2/4", "tries": 5})";
+    IEventService& ev = Services::Events();
+    int calls = 0;
+    std::string seen;
+    ev.Initialize();
+    EXPECT_TRUE(ev.IsLibraryReady());
+    ev.OnRemoteConfigUpdated([&] {
+        ++calls;
+        seen = Services::Events().GetRemoteConfigString("level_order", "1/2/3/4");
+    });
+    EXPECT_EQ(calls, 0);  // never inside the registering call
+    Frames(1);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(seen, "3/1/2/4");
+    EXPECT_EQ(ev.GetRemoteConfigString("tries", "0"), "5");
+    EXPECT_EQ(ev.GetRemoteConfigString("missing", "dflt"), "dflt");
+    Frames(3);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(ServicesTest, MissingOrMalformedRemoteFileStillUpdatesWithDefaults) {
+    for (const char* content : {"", "[1,2", "[1,2]"}) {
+        rt = Fresh();
+        Debug::ClearLines();
+        fs::remove(data / "remote_config.json");
+        if (*content) std::ofstream(data / "remote_config.json") << content;
+        int calls = 0;
+        Services::Events().Initialize();
+        Services::Events().OnRemoteConfigUpdated([&] { ++calls; });
+        Frames(1);
+        EXPECT_EQ(calls, 1) << content;
+        EXPECT_EQ(Services::Events().GetRemoteConfigString("level_order", "1/2/3/4"), "1/2/3/4");
+        EXPECT_EQ(LinesContaining("remote_config.json"), *content ? 1 : 0) << content;
+    }
+}
+
+TEST_F(ServicesTest, OwnedListenersAreReplacedAnonymousOnesRunOnce) {
+    auto* ev = Services::LocalEvents();
+    ASSERT_NE(ev, nullptr);
+    int owned = 0, anon = 0;
+    const int owner = 0;
+    for (int i = 0; i < 50; ++i) ev->OnRemoteConfigUpdated([&] { ++owned; }, &owner);  // every frame, say
+    ev->OnRemoteConfigUpdated([&] { ++anon; });
+    EXPECT_EQ(ev->listenerCount(), 2u);
+    ev->SimulateRemoteUpdate({{"level_order", "2/1"}});
+    Frames(1);
+    ev->SimulateRemoteUpdate({{"level_order", "1/2"}});
+    Frames(1);
+    EXPECT_EQ(owned, 2);
+    EXPECT_EQ(anon, 1);
+    ev->RemoveRemoteConfigListener(&owner);
+    ev->SimulateRemoteUpdate({});
+    Frames(1);
+    EXPECT_EQ(owned, 2);
+    EXPECT_EQ(ev->updateCount, 3);
+}
+
+TEST_F(ServicesTest, RemoteValuesFromAUrl) {
+    TestServer server([](const std::string& path) {
+        if (path == "/config") return TestServer::Ok(R"({"level_order":"4/3/2/1"})");
+        if (path == "/list") return TestServer::Ok("[1,2,3]");
+        return TestServer::Ok("nope", 404);
+    });
+    struct Case {
+        std::string path;
+        bool updates;
+        std::string order;
+        const char* logged;
+    } cases[] = {
+        {"/config", true, "4/3/2/1", nullptr},
+        {"/list", false, "1/2/3/4", "not a JSON object"},
+        {"/gone", false, "1/2/3/4", "HTTP 404"},
+    };
+    for (const auto& c : cases) {
+        rt = Fresh();
+        Debug::ClearLines();
+        Services::LocalEvents()->SetRemoteConfigUrl(server.Url(c.path));
+        int calls = 0;
+        Services::Events().Initialize();
+        Services::Events().OnRemoteConfigUpdated([&] { ++calls; }, this);
+        FramesUntil([&] { return Http::PendingCount() == 0; });
+        Frames(1);
+        EXPECT_EQ(calls, c.updates ? 1 : 0) << c.path;
+        EXPECT_EQ(Services::Events().GetRemoteConfigString("level_order", "1/2/3/4"), c.order) << c.path;
+        if (c.logged) {
+            EXPECT_EQ(LinesContaining(c.logged), 1) << c.path;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- social SDK, haptics, device
+
+TEST_F(ServicesTest, SocialSdkCompletesItsInitAtTheNextFrame) {
+    ISocialSdk& sdk = Services::Social();
+    bool done = false, wasInitialised = false;
+    sdk.Init([&] { done = true; wasInitialised = Services::Social().IsInitialized(); }, [](bool) {});
+    EXPECT_FALSE(done);
+    EXPECT_FALSE(sdk.IsInitialized());
+    Frames(1);
+    EXPECT_TRUE(done);
+    EXPECT_TRUE(wasInitialised);
+
+    Services::LocalSocial()->failInit = true;
+    Services::LocalSocial()->initialized = false;
+    done = false;
+    sdk.Init([&] { done = true; wasInitialised = Services::Social().IsInitialized(); }, [](bool) {});
+    Frames(1);
+    EXPECT_TRUE(done);  // the callback comes on failure too
+    EXPECT_FALSE(wasInitialised);
+}
+
+TEST_F(ServicesTest, HapticsAreRecordedPerRuntime) {
+    Haptics::Haptic(HapticTypes::SoftImpact);
+    Haptics::Haptic(HapticTypes::Selection);
+    Haptics::Haptic(HapticTypes::Selection);
+    EXPECT_EQ(Haptics::Count(HapticTypes::Selection), 2);
+    EXPECT_EQ(Haptics::Played().front(), HapticTypes::SoftImpact);
+    EXPECT_EQ(static_cast<int>(HapticTypes::SoftImpact), 8);
+    rt = Fresh();
+    EXPECT_TRUE(Haptics::Played().empty());
+}
+
+TEST_F(ServicesTest, DeviceMemoryFromMeminfoOrTheOverride) {
+    EXPECT_EQ(Device::ParseMemInfoMB("MemTotal:        7654321 kB\nMemFree: 1 kB\n"), 7474);
+    EXPECT_EQ(Device::ParseMemInfoMB("MemFree: 1 kB\nMemTotal: 3775488 kB\n"), 3687);
+    EXPECT_EQ(Device::ParseMemInfoMB("MemFree: 1 kB\n"), -1);
+    EXPECT_EQ(Device::ParseMemInfoMB("MemTotal: lots\n"), -1);
+    EXPECT_EQ(Device::ParseMemInfoMB("MemTotal: 1024 MB\n"), -1);
+    EXPECT_GT(Device::systemMemorySize(), 0);  // this machine's /proc/meminfo
+    Device::SetSystemMemorySizeOverride(7475);
+    EXPECT_EQ(Device::systemMemorySize(), 7475);
+    Device::SetSystemMemorySizeOverride(0);
+    EXPECT_NE(Device::systemMemorySize(), 7475);
+}
+
+// ---------------------------------------------------------------- HTTP GET
+
+TEST_F(ServicesTest, HttpGetAnswersAndErrors) {
+    TestServer server([](const std::string& path) -> std::string {
+        if (path == "/hello") return TestServer::Ok(R"({"values":[["a","b"]]})");
+        if (path == "/missing") return TestServer::Ok("not here", 404);
+        if (path == "/big") return TestServer::Ok(std::string(4096, 'x'));
+        return "";  // /stall: never answers
+    });
+    int closedPort;
+    {
+        TestServer gone([](const std::string&) { return std::string(); });
+        closedPort = std::stoi(gone.Url("").substr(17));
+    }
+    HttpOptions quick;
+    quick.timeoutMs = 300;
+    quick.maxBytes = 1024;
+    struct Case {
+        std::string url;
+        bool ok;
+        long status;
+        std::string error;  // part of the error text
+    } cases[] = {
+        {server.Url("/hello"), true, 200, ""},
+        {server.Url("/missing"), false, 404, "HTTP 404"},
+        {server.Url("/big"), false, 200, "larger than 1024 bytes"},
+        {server.Url("/stall"), false, 0, "imed out"},
+        {"http://127.0.0.1:" + std::to_string(closedPort) + "/", false, 0, "onnect"},
+        {"file:///etc/passwd", false, 0, "unsupported URL"},
+    };
+    for (const auto& c : cases) {
+        const HttpResponse r = Http::Get(c.url, quick);
+        EXPECT_EQ(r.ok, c.ok) << c.url << ": " << r.error;
+        EXPECT_EQ(r.status, c.status) << c.url;
+        if (c.ok) {
+            EXPECT_EQ(json::parse(r.body)["values"][0][1], "b");
+        }
+        EXPECT_NE(r.error.find(c.error), std::string::npos) << c.url << ": " << r.error;
+    }
+}
+
+TEST_F(ServicesTest, AsyncGetDeliversOnTheMainThreadAtAFrame) {
+    TestServer server([](const std::string&) { return TestServer::Ok("{\"x\":1}"); });
+    const auto mainThread = std::this_thread::get_id();
+    int calls = 0;
+    bool onMain = false;
+    long frameSeen = -1;
+    Http::GetAsync(server.Url("/a"), [&](const HttpResponse& r) {
+        ++calls;
+        onMain = std::this_thread::get_id() == mainThread;
+        frameSeen = rt->time().frameCount;
+        EXPECT_TRUE(r.ok);
+    });
+    EXPECT_EQ(Http::PendingCount(), 1);
+    // The answer waits for a frame, however long the transfer has been done.
+    for (int i = 0; i < 200 && server.requests() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(calls, 0);
+    ASSERT_TRUE(FramesUntil([&] { return calls > 0; }));
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(onMain);
+    EXPECT_GE(frameSeen, 1);
+    EXPECT_EQ(Http::PendingCount(), 0);
+}
+
+TEST_F(ServicesTest, EndingTheRuntimeCancelsAStalledGetPromptly) {
+    TestServer server([](const std::string&) { return std::string(); });
+    bool called = false;
+    Http::GetAsync(server.Url("/stall"), [&](const HttpResponse&) { called = true; });
+    for (int i = 0; i < 200 && server.requests() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const auto t0 = std::chrono::steady_clock::now();
+    rt.reset();
+    const auto waited = std::chrono::steady_clock::now() - t0;
+    EXPECT_FALSE(called);
+    EXPECT_LT(waited, std::chrono::seconds(2));  // well below the 15 s transfer timeout
+}

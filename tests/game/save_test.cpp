@@ -1,0 +1,519 @@
+// Save records, migration by member name, the guarded save store with real
+// files on disk, SaveLoadController's load/save/reset paths, the JSON export
+// and import, and the storage layer under them.
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/scene/object.h"
+#include "engine/storage/storage.h"
+#include "flow_support.h"
+#include "persistence/DataManager.h"
+#include "persistence/GameData.h"
+#include "persistence/GlobalVariables.h"
+#include "persistence/PlayerPrefManager.h"
+#include "persistence/SampleRecords.h"
+#include "persistence/SaveCodec.h"
+#include "persistence/SaveLoadController.h"
+#include "persistence/SaveLoadTestLogic.h"
+#include "persistence/SaveTransfer.h"
+#include "services/VibrationController.h"
+
+using engine::Object;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::shared_ptr<GameData> Fresh() {
+    return std::make_shared<GameData>(0.5f, 0.75f, Vector3DataType(0, 14, -9), Vector3DataType(55, 0, 0), 5.0f,
+                                      Vector3DataType(0, 12, -8), Vector3DataType(50, 0, 0), 4.0f, 10.0f);
+}
+
+bool Contains(const std::vector<std::string>& v, const std::string& s) {
+    return std::find(v.begin(), v.end(), s) != v.end();
+}
+
+/// The stored form with one member (and, optionally, its name) removed.
+SaveJson Without(SaveJson graph, const std::string& record, const std::string& member, bool keepName = false) {
+    SaveJson& r = record.empty() ? graph : graph[record];
+    r.erase(member);
+    if (!keepName) {
+        auto& names = r["PreviousFieldNames"];
+        SaveJson kept = SaveJson::array();
+        for (auto& n : names)
+            if (n != member) kept.push_back(n);
+        names = kept;
+    }
+    return graph;
+}
+
+std::shared_ptr<GameData> LoadAndMigrate(const SaveJson& stored) {
+    auto g = RecordCodec<GameData>::FromTree(stored);
+    g->CheckNewFields();
+    return g;
+}
+
+}  // namespace
+
+// ================================================================ records and migration
+
+class SaveRecordTest : public flowtest::FlowTest {};
+
+TEST_F(SaveRecordTest, FreshRecordHoldsTheFirstLaunchValues) {
+    auto g = Fresh();
+    ASSERT_TRUE(g->Settings && g->Player && g->MyGameData);
+    const MyGameData& m = *g->MyGameData;
+    EXPECT_EQ(g->LevelNumber, 0);
+    EXPECT_EQ(m.CurrentMoney, 0);
+    EXPECT_EQ(m.StartGameMoney, 50);
+    EXPECT_EQ(m.MinMergeAmount, 3);
+    EXPECT_EQ(m.MinSellAmount, 3);
+    EXPECT_FLOAT_EQ(m.MaxCoinValuePossibility, 5);
+    EXPECT_FLOAT_EQ(m.JokerBuyPrice, 100);
+    EXPECT_FLOAT_EQ(m.CoinMoveSpeed, 0.6f);
+    EXPECT_FLOAT_EQ(m.CoinMoveDelay, 0.95f);
+    EXPECT_FALSE(m.DoneTutorial);
+    EXPECT_TRUE(m.GridData.empty() && m.TargetHoldersData.empty() && m.TargetCoinAmounts.empty());
+    const SettingsData& s = *g->Settings;
+    EXPECT_TRUE(s.Sounds && s.Vibration);
+    EXPECT_FLOAT_EQ(s.CameraMoveMin, 10);
+    EXPECT_FLOAT_EQ(s.CameraMoveMax, 50);
+    EXPECT_FLOAT_EQ(s.FreeCameraMoveFactor, 0.75f);
+    EXPECT_FLOAT_EQ(s.FreeCameraMoveFactorDefault, 0.75f);
+    EXPECT_EQ(s.FreeCameraAngles, s.FreeCameraAnglesDefault);
+    EXPECT_EQ(s.TargetCameraPosOffsetDefault, Vector3DataType(0, 12, -8));
+    EXPECT_FALSE(s.RemoteLevelOrder.has_value());
+    EXPECT_FLOAT_EQ(g->Player->PlayerSpeed, 3.5f);
+    // Every record has been through its pass: it remembers its own names.
+    for (BaseData* r : std::initializer_list<BaseData*>{g.get(), g->Settings.get(), g->Player.get(), g->MyGameData.get()}) {
+        EXPECT_EQ(r->PreviousFieldNames, r->CurrentFieldNames) << r->TypeName();
+        EXPECT_EQ(r->CurrentFieldNames.back(), "CurrentFieldTypes");
+        EXPECT_EQ(r->CurrentFieldTypes.size(), r->CurrentFieldNames.size());
+    }
+    // The argument-less constructors: GameData and SettingsData set nothing.
+    EXPECT_FALSE(GameData().Settings);
+    EXPECT_FALSE(SettingsData().Vibration);
+    EXPECT_FLOAT_EQ(MyGameData().CoinMoveDelay, 0.95f);
+}
+
+TEST_F(SaveRecordTest, MigrationDecidesNewMembersByNameOnly) {
+    auto base = Fresh();
+    base->MyGameData->CurrentMoney = 77;
+    base->MyGameData->JokerBuyPrice = 250;
+    base->MyGameData->StartGameMoney = 0;
+    base->LevelNumber = 6;
+    const SaveJson stored = base->ToJson();
+
+    {  // A member added since the save was written takes the fresh default.
+        auto g = LoadAndMigrate(Without(stored, "MyGameData", "CoinMoveDelay"));
+        EXPECT_FLOAT_EQ(g->MyGameData->CoinMoveDelay, 0.95f);
+        EXPECT_EQ(g->MyGameData->CurrentMoney, 77);
+        EXPECT_FLOAT_EQ(g->MyGameData->JokerBuyPrice, 250);
+        EXPECT_EQ(g->MyGameData->StartGameMoney, 0);  // stored zero with its name: kept
+        EXPECT_EQ(g->LevelNumber, 6);
+        EXPECT_TRUE(Contains(g->MyGameData->PreviousFieldNames, "CoinMoveDelay"));
+    }
+    {  // A value present in the file but missing from the name list is replaced.
+        SaveJson s = stored;
+        auto& names = s["MyGameData"]["PreviousFieldNames"];
+        names.erase(std::find(names.begin(), names.end(), "JokerBuyPrice"));
+        EXPECT_FLOAT_EQ(LoadAndMigrate(s)->MyGameData->JokerBuyPrice, 100);
+    }
+    {  // A new string of the settings stays absent, not empty.
+        auto g = LoadAndMigrate(Without(stored, "Settings", "RemoteLevelOrder"));
+        EXPECT_FALSE(g->Settings->RemoteLevelOrder.has_value());
+    }
+    {  // A stored false with its name stays false.
+        SaveJson s = stored;
+        s["MyGameData"]["DoneTutorial"] = false;
+        EXPECT_FALSE(LoadAndMigrate(s)->MyGameData->DoneTutorial);
+    }
+    {  // No recorded names: nothing is filled, the names are recorded.
+        SaveJson s = Without(stored, "MyGameData", "CoinMoveDelay");
+        s["MyGameData"]["PreviousFieldNames"] = SaveJson::array();
+        auto g = LoadAndMigrate(s);
+        EXPECT_FLOAT_EQ(g->MyGameData->CoinMoveDelay, 0);
+        EXPECT_EQ(g->MyGameData->PreviousFieldNames, g->MyGameData->CurrentFieldNames);
+    }
+    {  // A new record member of GameData gets what GameData() has: nothing.
+        auto g = LoadAndMigrate(Without(stored, "", "Player"));
+        EXPECT_FALSE(g->Player);
+        EXPECT_TRUE(Contains(g->PreviousFieldNames, "Player"));
+    }
+    {  // A member this build no longer has is ignored.
+        SaveJson s = stored;
+        s["MyGameData"]["RetiredCounter"] = 5;
+        EXPECT_EQ(LoadAndMigrate(s)->MyGameData->CurrentMoney, 77);
+    }
+}
+
+TEST_F(SaveRecordTest, MembersAreReachableByName) {
+    auto g = Fresh();
+    EXPECT_EQ(g->MyGameData->GetMember("MinMergeAmount"), 3);
+    EXPECT_TRUE(g->MyGameData->SetMember("MinMergeAmount", 5));
+    EXPECT_EQ(g->MyGameData->MinMergeAmount, 5);
+    EXPECT_FALSE(g->MyGameData->SetMember("NoSuchMember", 1));
+    EXPECT_THROW(g->MyGameData->SetMember("MinMergeAmount", "five"), Corvane::SaveLoadManager::SerializationError);
+    EXPECT_EQ(g->GetMember("MyGameData")["CoinMoveDelay"].get<float>(), 0.95f);
+}
+
+// ================================================================ the store on disk
+
+class SaveStoreTest : public flowtest::FlowTest {
+protected:
+    SaveLoadController* MakeController() {
+        return rt->Batch([] { return Object::Create("SaveLoadController")->AddComponent<SaveLoadController>(); });
+    }
+    std::string SaveFile() const { return dir.File("GameData.corv"); }
+    std::shared_ptr<GameData> ReadSave() {
+        return RecordCodec<GameData>::Decode(flowtest::ReadBytes(SaveFile()));
+    }
+    static std::shared_ptr<GameData> BigRecord() {
+        auto g = Fresh();
+        auto& m = *g->MyGameData;
+        for (int i = 0; i < 100; ++i) m.GridData.push_back({i % 9 + 1, i % 5 + 1, i == 3});
+        for (int i = 0; i < 20; ++i) {
+            TargetHolder h;
+            h.Targets = {{i + 2, 3}, {i + 3, 4}, {i + 4, 5}};
+            h.LevelCoinMinValue = i;
+            h.LevelCoinMaxValue = i + 5;
+            m.TargetHoldersData.push_back(h);
+        }
+        m.TargetCoinAmounts = {3, 2, 1};
+        m.CurrentMoney = 1234;
+        g->Settings->RemoteLevelOrder = "3/1/2/4";
+        g->LevelNumber = 17;
+        return g;
+    }
+    std::vector<std::string> TempFiles() const {
+        std::vector<std::string> out;
+        for (auto& e : fs::directory_iterator(dir.path))
+            if (e.path().filename().string().find(".tmp.") != std::string::npos) out.push_back(e.path());
+        return out;
+    }
+};
+
+TEST_F(SaveStoreTest, RecordSurvivesTheFileExactly) {
+    MakeRuntime();
+    Corvane::SaveLoadManager::DataManagerFacade store;
+    auto g = BigRecord();
+    store.Save(*g, "GameData");
+    auto back = store.Load<GameData>("GameData");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->ToJson(), g->ToJson());
+    EXPECT_EQ(back->MyGameData->GridData[3], (GridData{4, 4, true}));
+    EXPECT_EQ(*back->Settings->RemoteLevelOrder, "3/1/2/4");
+    EXPECT_THROW(store.Load<GameData>("NeverSaved"), Corvane::SaveLoadManager::FileNotFoundError);
+}
+
+TEST_F(SaveStoreTest, ShorterSaveReplacesTheWholeFileAndLeavesNoTempFiles) {
+    MakeRuntime();
+    Corvane::SaveLoadManager::DataManagerFacade store;
+    store.Save(*BigRecord(), "GameData");
+    auto small = Fresh();
+    small->LevelNumber = 2;
+    store.Save(*small, "GameData");
+    EXPECT_EQ(fs::file_size(SaveFile()), RecordCodec<GameData>::Encode(*small).size());
+    EXPECT_EQ(store.Load<GameData>("GameData")->ToJson(), small->ToJson());
+    EXPECT_TRUE(TempFiles().empty());
+}
+
+TEST_F(SaveStoreTest, BytesAfterTheRecordAreIgnored) {
+    // Files written by the old in-place writer carry the tail of a longer record.
+    MakeRuntime();
+    auto g = BigRecord();
+    auto bytes = RecordCodec<GameData>::Encode(*g);
+    for (int i = 0; i < 300; ++i) bytes.push_back(static_cast<std::uint8_t>(i * 37));
+    flowtest::WriteBytes(SaveFile(), bytes);
+    MakeController();
+    Step();
+    EXPECT_EQ(LoadErrors(), 0);
+    EXPECT_EQ(GlobalVariables::GameData->MyGameData->CurrentMoney, 1234);
+    EXPECT_EQ(GlobalVariables::GameData->LevelNumber, 17);
+}
+
+TEST_F(SaveStoreTest, FirstLaunchLogsOnceAndWritesAFreshRecord) {
+    MakeRuntime();
+    auto* c = MakeController();
+    Step();
+    EXPECT_EQ(LoadErrors(), 1);
+    EXPECT_EQ(engine::Debug::Lines().front().rfind("Game Data Loading Error = FileNotFoundError", 0), 0u);
+    ASSERT_TRUE(GlobalVariables::GameData);
+    EXPECT_EQ(GlobalVariables::GameData, c->_gameData);
+    EXPECT_EQ(GlobalVariables::GameData->LevelNumber, 0);
+    EXPECT_FALSE(fs::exists(dir.File("GameData.corv.bad")));  // nothing to keep
+    EXPECT_EQ(ReadSave()->ToJson(), GlobalVariables::GameData->ToJson());
+    // The next start reads it without complaint.
+    engine::Debug::ClearLines();
+    MakeRuntime();
+    MakeController();
+    Step();
+    EXPECT_EQ(LoadErrors(), 0);
+}
+
+TEST_F(SaveStoreTest, UnreadableSavesAreKeptAsideAndReplacedByAFreshRecord) {
+    auto valid = RecordCodec<GameData>::Encode(*BigRecord());
+    auto repeat = [](std::vector<std::uint8_t> head, size_t n, std::vector<std::uint8_t> tail) {
+        std::vector<std::uint8_t> out;
+        for (size_t i = 0; i < n; ++i) out.insert(out.end(), head.begin(), head.end());
+        out.insert(out.end(), tail.begin(), tail.end());
+        return out;
+    };
+    auto bitFlipped = valid;
+    ASSERT_EQ(bitFlipped[0] & 0xE0, 0xA0);  // a map header…
+    bitFlipped[0] ^= 0x20;                  // …becomes an array header
+    SaveJson wrongType = Fresh()->ToJson();
+    wrongType["Settings"] = "loud";
+    SaveJson bigInt = Fresh()->ToJson();
+    bigInt["LevelNumber"] = 1LL << 40;
+    Corvane::SaveLoadManager::GameData sample;
+    sample.CurrentLevel = 1;
+    const std::string text = "hello, this is not a save\n";
+
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+    };
+    const std::vector<Case> cases = {
+        {"empty", {}},
+        {"truncated", std::vector<std::uint8_t>(valid.begin(), valid.begin() + valid.size() / 2)},
+        {"bit-flipped", bitFlipped},
+        {"text", std::vector<std::uint8_t>(text.begin(), text.end())},
+        {"sample record", RecordCodec<Corvane::SaveLoadManager::GameData>::Encode(sample)},
+        {"absent root", {0xF6}},
+        {"number root", {0x18, 0x2A}},
+        {"nested 16384 deep", repeat({0x81}, 16384, {0x00})},
+        {"nested maps 16384 deep", repeat({0xA1, 0x61, 'k'}, 16384, {0x00})},
+        {"huge array length", {0x9B, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00}},
+        {"huge map length", {0xBB, 0x7F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
+        {"huge string length", {0xA1, 0x7B, 0x7F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 'a'}},
+        {"many small lengths", repeat({0x82}, 40, {})},
+        {"byte string", {0xA1, 0x68, 'S', 'e', 't', 't', 'i', 'n', 'g', 's', 0x42, 1, 2}},
+        {"tagged value", {0xC1, 0x1A, 0, 0, 0, 1}},
+        {"member of the wrong type", save_codec::EncodeTree(wrongType)},
+        {"int out of range", save_codec::EncodeTree(bigInt)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Debug::ClearLines();
+        fs::remove(dir.File("GameData.corv.bad"));
+        flowtest::WriteBytes(SaveFile(), c.bytes);
+        MakeRuntime();
+        MakeController();
+        Step();
+        EXPECT_EQ(LoadErrors(), 1);
+        ASSERT_TRUE(GlobalVariables::GameData);
+        EXPECT_EQ(GlobalVariables::GameData->LevelNumber, 0);
+        EXPECT_FLOAT_EQ(GlobalVariables::GameData->MyGameData->CoinMoveDelay, 0.95f);
+        EXPECT_EQ(flowtest::ReadBytes(dir.File("GameData.corv.bad")), c.bytes);
+        EXPECT_EQ(ReadSave()->ToJson(), GlobalVariables::GameData->ToJson());
+    }
+}
+
+TEST_F(SaveStoreTest, NoSingleBitFlipCrashesTheReader) {
+    const auto valid = RecordCodec<GameData>::Encode(*BigRecord());
+    int refused = 0;
+    for (size_t i = 0; i < valid.size(); ++i) {
+        auto bytes = valid;
+        bytes[i] ^= static_cast<std::uint8_t>(1u << (i % 8));
+        try {
+            auto g = RecordCodec<GameData>::Decode(bytes);
+            if (g) g->CheckNewFields();
+        } catch (const Corvane::SaveLoadManager::SaveLoadError&) {
+            ++refused;
+        }
+    }
+    EXPECT_GT(refused, 0);
+}
+
+TEST_F(SaveStoreTest, LoadedRecordMissingANestedRecordGetsAFreshOne) {
+    SaveJson s = Fresh()->ToJson();
+    s["MyGameData"] = nullptr;  // its name is still in the list: the pass leaves it absent
+    flowtest::WriteBytes(SaveFile(), save_codec::EncodeTree(s));
+    MakeRuntime();
+    MakeController();
+    Step();
+    EXPECT_EQ(LoadErrors(), 0);
+    ASSERT_TRUE(GlobalVariables::GameData->MyGameData);
+    EXPECT_EQ(GlobalVariables::GameData->MyGameData->MinMergeAmount, 3);
+    EXPECT_EQ(engine::Debug::CountPrefix("Game Data: the save holds no MyGameData record"), 1);
+}
+
+TEST_F(SaveStoreTest, PausingAndQuittingSaveResumingDoesNot) {
+    MakeRuntime();
+    MakeController();
+    Step();
+    auto& money = GlobalVariables::GameData->MyGameData->CurrentMoney;
+    money = 11;
+    rt->Pause(false);
+    EXPECT_EQ(ReadSave()->MyGameData->CurrentMoney, 0);
+    rt->Pause(true);
+    EXPECT_EQ(ReadSave()->MyGameData->CurrentMoney, 11);
+    money = 22;
+    rt->Quit();
+    EXPECT_EQ(ReadSave()->MyGameData->CurrentMoney, 22);
+}
+
+TEST_F(SaveStoreTest, FailedSaveIsLoggedAndTouchesNothing) {
+    MakeRuntime();
+    auto* c = MakeController();
+    Step();
+    fs::remove(SaveFile());
+    fs::create_directories(SaveFile() + "/keep");  // the save's name is now a folder
+    c->SaveGameData();
+    EXPECT_EQ(engine::Debug::CountPrefix("Game Data Saving Error = SaveWriteError"), 1);
+    EXPECT_TRUE(fs::is_directory(SaveFile() + "/keep"));
+    EXPECT_TRUE(TempFiles().empty());
+    // No record loaded: nothing is written.
+    GlobalVariables::GameData.reset();
+    fs::remove_all(SaveFile());
+    c->SaveGameData();
+    EXPECT_FALSE(fs::exists(SaveFile()));
+}
+
+TEST_F(SaveStoreTest, ResetTakesTheCameraDefaultsSavesAndClearsThePreferences) {
+    MakeRuntime();
+    auto* c = MakeController();
+    Step();
+    auto& s = *GlobalVariables::GameData->Settings;
+    const Vector3DataType authored = s.FreeCameraPositionOffsetDefault;
+    s.FreeCameraPositionOffset = {1, 2, 3};
+    s.TargetCameraLookOffsetDefault = {7, 8, 9};  // as edited by a camera reset source
+    c->CameraValues.PositionOffset = {40, 40, 40};  // the scene: not used by a reset
+    GlobalVariables::GameData->MyGameData->CurrentMoney = 500;
+    engine::PlayerPrefs::SetInt("HammerCount", 4);
+    c->ResetAllProgress();
+    auto saved = ReadSave();
+    EXPECT_EQ(saved->Settings->FreeCameraPositionOffset, authored);
+    EXPECT_EQ(saved->Settings->TargetCameraLookOffset, Vector3DataType(7, 8, 9));
+    EXPECT_EQ(saved->MyGameData->CurrentMoney, 0);
+    EXPECT_EQ(GlobalVariables::GameData, c->_gameData);
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey("HammerCount"));
+}
+
+TEST_F(SaveStoreTest, ASecondControllerRemovesItself) {
+    MakeRuntime();
+    auto* first = MakeController();
+    auto* second = MakeController();
+    EXPECT_EQ(SaveLoadController::Instance, first);
+    EXPECT_FALSE(second->gameObject()->activeSelf());
+    EXPECT_TRUE(second->gameObject()->IsDestroyed());
+}
+
+TEST_F(SaveStoreTest, StoreDebugComponentRoundTripsItsSample) {
+    MakeRuntime();
+    auto* t = Object::Create("t")->AddComponent<Corvane::SaveLoadManager::TestLogic>();
+    Step();
+    rt->input().FeedPointerDown({10, 10});
+    Step();
+    EXPECT_EQ(t->TestText, "1 === Katana25 --- 100 --- Katana25");
+    // The game refuses that file as a record of another type, and keeps it.
+    engine::Debug::ClearLines();
+    MakeController();
+    Step();
+    EXPECT_EQ(engine::Debug::CountPrefix("Game Data Loading Error = InvalidCastError"), 1);
+    EXPECT_TRUE(fs::exists(dir.File("GameData.corv.bad")));
+}
+
+// ================================================================ export and import
+
+class SaveTransferTest : public SaveStoreTest {};
+
+TEST_F(SaveTransferTest, ExportShowsTheStoredRecordAndFailsWithoutOne) {
+    auto none = save_transfer::ExportSave(dir.path);
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_NE(none.message.find("no save file"), std::string::npos);
+    MakeRuntime();
+    MakeController();
+    Step();
+    auto r = save_transfer::ExportSave(dir.path);
+    ASSERT_EQ(r.exitCode, 0) << r.message;
+    EXPECT_NE(r.output.find("\"CoinMoveDelay\": 0.95,"), std::string::npos);
+    auto j = nlohmann::json::parse(r.output);
+    EXPECT_EQ(j["LevelNumber"], 0);
+    EXPECT_EQ(j["MyGameData"]["StartGameMoney"], 50);
+    EXPECT_TRUE(j["Settings"]["RemoteLevelOrder"].is_null());
+}
+
+TEST_F(SaveTransferTest, ImportRefusesWhatTheGameCouldNotReadAndWritesNothing) {
+    std::string deep;
+    for (int i = 0; i < 100; ++i) deep += "{\"a\":";
+    deep += "1";
+    for (int i = 0; i < 100; ++i) deep += "}";
+    for (const char* bad : {"{\"LevelNumber\": 3", "[1, 2]", "42", "{\"Settings\": 5}", "{\"Foo\": 1}"}) {
+        auto r = save_transfer::ImportSave(bad, dir.path);
+        EXPECT_EQ(r.exitCode, 2) << bad;
+        EXPECT_FALSE(r.message.empty());
+    }
+    EXPECT_EQ(save_transfer::ImportSave(deep, dir.path).exitCode, 2);
+    EXPECT_FALSE(fs::exists(SaveFile()));
+}
+
+TEST_F(SaveTransferTest, ImportedOldSaveGainsItsNewMemberAfterOneRun) {
+    SaveJson old = Without(BigRecord()->ToJson(), "MyGameData", "CoinMoveDelay");
+    auto r = save_transfer::ImportSave(old.dump(), dir.path);
+    ASSERT_EQ(r.exitCode, 0) << r.message;
+    EXPECT_FALSE(nlohmann::json::parse(save_transfer::ExportSave(dir.path).output)["MyGameData"].contains("CoinMoveDelay"));
+    MakeRuntime();
+    MakeController();
+    Step();
+    rt->Quit();
+    auto j = nlohmann::json::parse(save_transfer::ExportSave(dir.path).output);
+    EXPECT_EQ(j["MyGameData"]["CoinMoveDelay"], 0.95);
+    EXPECT_EQ(j["MyGameData"]["CurrentMoney"], 1234);
+    EXPECT_EQ(LoadErrors(), 0);
+}
+
+// ================================================================ storage layer
+
+class StorageTest : public flowtest::FlowTest {};
+
+TEST_F(StorageTest, PreferencesPersistAndACorruptStoreStartsEmpty) {
+    MakeRuntime();
+    engine::PlayerPrefs::SetInt("Toggle", 1);
+    flowtest::TempDir other;
+    flowtest::WriteBytes(other.File("PlayerPrefs.json"), {'{', 'x'});
+    {
+        engine::RuntimeOptions o;
+        o.dataDir = other.path;
+        engine::Runtime second(o);
+        EXPECT_FALSE(engine::PlayerPrefs::HasKey("Toggle"));
+        EXPECT_EQ(engine::Debug::CountPrefix("PlayerPrefs: " + other.File("PlayerPrefs.json")), 1);
+        engine::PlayerPrefs::SetInt("FakeLevel", 3);
+        EXPECT_EQ(nlohmann::json::parse(flowtest::ReadBytes(other.File("PlayerPrefs.json")))["FakeLevel"], 3);
+    }
+    // Back in the first folder: its value was on disk all along.
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("Toggle"), 1);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("Missing", -4), -4);
+    Corvane::SaveLoadManager::PlayerPrefManager progress;
+    EXPECT_EQ(progress.LoadLevelProgress(), 1);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("CurrentLevel"), 1);
+    progress.SaveLevelProgress(7);
+    EXPECT_EQ(progress.LoadLevelProgress(), 7);
+    engine::PlayerPrefs::DeleteAll();
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey("CurrentLevel"));
+}
+
+TEST_F(StorageTest, LogLinesReachTheDataFolderAndTheDataPathFollowsTheRuntime) {
+    MakeRuntime();
+    engine::Debug::Log("a line for the file");
+    EXPECT_EQ(std::string(engine::Application::persistentDataPath()), dir.path);
+    auto bytes = flowtest::ReadBytes(dir.File("coinstack.log"));
+    EXPECT_NE(std::string(bytes.begin(), bytes.end()).find("a line for the file\n"), std::string::npos);
+    std::string err;
+    EXPECT_FALSE(engine::Storage::WriteFileAtomic(dir.File("missing/sub/file"), {1}, &err));
+    EXPECT_NE(err.find("cannot create"), std::string::npos);
+}
+
+TEST_F(StorageTest, HapticsFollowTheVibrationSetting) {
+    MakeRuntime();
+    auto* v = Object::Create("v")->AddComponent<VibrationController>();
+    v->Haptic(HapticTypes::Success);  // no record loaded: dropped
+    GlobalVariables::GameData = Fresh();
+    v->Haptic(HapticTypes::SoftImpact);
+    GlobalVariables::GameData->Settings->Vibration = false;
+    v->Haptic(HapticTypes::SoftImpact);
+    EXPECT_EQ(VibrationController::PlayedCount(HapticTypes::SoftImpact), 1);
+    EXPECT_EQ(VibrationController::PlayedCount(HapticTypes::Success), 0);
+}

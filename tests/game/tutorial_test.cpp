@@ -1,0 +1,157 @@
+// The first-play tutorial on the real game scene: a new player is guided
+// through two stacks and two merges on the authored first board, after which
+// the tutorial never returns.
+#include "goals/TutorialManager.h"
+#include "engine/ui/ui.h"
+#include "play_fixture.h"
+
+namespace {
+
+/// A first launch in an empty data folder; the coins of the authored board have landed.
+class TutorialTest : public PlayTest {
+protected:
+    void SetUp() override {
+        ResetGameStatics();
+        engine::Debug::SetEcho(false);
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dataDir = (std::filesystem::temp_directory_path() / ("coinstack-tutorial-" + std::string(info->name())))
+                      .string();
+        std::filesystem::remove_all(dataDir);
+        Launch();
+    }
+    void Launch() {
+        rt.reset();
+        ResetGameStatics();
+        StartGame();
+        Frames(2);
+        Seconds(2.5f);
+    }
+    static TutorialManager* Tutorial() { return TutorialManager::Instance; }
+    static bool HandShown() { return Tutorial()->_hand->gameObject()->activeInHierarchy(); }
+    static engine::Vec3 HandPos() { return Tutorial()->_hand->transform()->position(); }
+
+    void ClickMerge() {
+        engine::Object* b = rt->Find("MergeButton");
+        ASSERT_NE(b, nullptr) << "the merge button is not shown";
+        const engine::Vec2 p = b->GetComponent<engine::RectTransform>()->ScreenCenter();
+        Press(p);
+        Release();
+    }
+    void Stack(std::initializer_list<std::pair<int, int>> cells) {
+        std::vector<GridCell*> path;
+        for (auto [r, c] : cells) path.push_back(Cell(r, c));
+        PressAndDrag(path);
+        Release();
+    }
+    /// The board as (value, coins) per cell in board order.
+    static std::vector<std::pair<int, int>> Board() {
+        std::vector<std::pair<int, int>> out;
+        for (GridCell* c : Grid()->AllGridCells) out.emplace_back(c->Value(), static_cast<int>(c->MyCoins.size()));
+        return out;
+    }
+};
+
+TEST_F(TutorialTest, FirstPressShowsTheFirstStackStepWithTheSlidingHand) {
+    EXPECT_EQ(Tutorial()->CurrentIndex(), -1);
+    EXPECT_FALSE(HandShown());
+    Press(CellPoint(Cell(0, 0)));
+    Release();
+    EXPECT_TRUE(GamePlayManager::Instance->GameStateAdapter.CheckGameState(GameStates::PLAYING));
+    EXPECT_EQ(Tutorial()->CurrentIndex(), 0);
+    EXPECT_EQ(Tutorial()->CurrentTutorialData.CoinValue, 2);
+    EXPECT_EQ(Tutorial()->ShownCaption(), "stack");
+    ASSERT_TRUE(HandShown());
+    // The hand slides from the first tutorial cell to the last, once a second.
+    const engine::Vec3 start = HandPos();
+    Seconds(0.4f);
+    const engine::Vec3 mid = HandPos();
+    Seconds(0.4f);
+    const engine::Vec3 late = HandPos();
+    EXPECT_GT(glm::length(mid - start), 20.0f);
+    EXPECT_GT(glm::length(late - start), glm::length(mid - start));
+    Seconds(0.3f);  // the next repetition starts over
+    EXPECT_LT(glm::length(HandPos() - start), glm::length(late - start));
+}
+
+TEST_F(TutorialTest, OnlyTheStepsTutorialCoinsCanBeDragged) {
+    Press(CellPoint(Cell(0, 0)));
+    Release();
+    // Value 2 but not tutorial coins: (0,0) and (0,2); tutorial coins of another value: row 5.
+    for (GridCell* cell : {Cell(0, 0), Cell(0, 2), Cell(5, 3)}) {
+        Press(TopCoinPoint(cell));
+        EXPECT_TRUE(PathCells().empty()) << cell->gameObject()->name();
+        Release();
+    }
+    // A longer step minimum keeps a path of three tutorial cells from stacking.
+    Tutorial()->CurrentTutorialData.StackAmount = 4;
+    const auto before = Board();
+    Stack({{3, 1}, {3, 2}, {3, 3}});
+    Seconds(1);
+    EXPECT_EQ(Board(), before);
+}
+
+TEST_F(TutorialTest, TwoStacksAndTwoMergesFinishTheTutorialForGood) {
+    Press(CellPoint(Cell(0, 0)));
+    Release();
+    Stack({{3, 1}, {3, 2}, {3, 3}});
+    EXPECT_EQ(Cell(3, 3)->MyCoins.size(), 3u);
+    // While the coins fly the merge button does nothing.
+    Seconds(0.2f);
+    ClickMerge();
+    EXPECT_EQ(Cell(3, 3)->Value(), 2);
+    Seconds(0.6f);
+    EXPECT_EQ(Tutorial()->CurrentIndex(), 1);
+    EXPECT_EQ(Tutorial()->ShownCaption(), "merge");
+    EXPECT_TRUE(HandShown());
+
+    ClickMerge();
+    EXPECT_EQ(Tutorial()->ShownCaption(), "");
+    EXPECT_FALSE(HandShown());
+    Seconds(2.2f);
+    EXPECT_EQ(Cell(3, 3)->Value(), 3);
+    EXPECT_EQ(Tutorial()->CurrentIndex(), 2);
+    EXPECT_EQ(Tutorial()->ShownCaption(), "stack");
+    EXPECT_TRUE(HandShown());
+
+    Stack({{5, 3}, {5, 4}, {5, 5}});
+    Seconds(0.8f);
+    EXPECT_EQ(Tutorial()->CurrentIndex(), 3);
+    EXPECT_EQ(Tutorial()->ShownCaption(), "merge");
+    ClickMerge();
+    EXPECT_TRUE(Data()->DoneTutorial);
+    EXPECT_FALSE(HandShown());
+    Seconds(1);
+    EXPECT_EQ(Cell(5, 5)->Value(), 4);
+
+    // A new launch skips the tutorial: the first press starts free play.
+    rt->Quit();
+    Launch();
+    EXPECT_TRUE(Data()->DoneTutorial);
+    Press(CellPoint(Cell(0, 0)));
+    EXPECT_TRUE(Input()->_ignoreRaycast);  // the goal bar's entrance holds the board
+    Release();
+    EXPECT_EQ(Tutorial()->CurrentIndex(), -1);
+    EXPECT_FALSE(HandShown());
+    Seconds(2);
+    EXPECT_FALSE(Input()->_ignoreRaycast);
+}
+
+TEST_F(TutorialTest, QuittingMidwayStartsAgainFromTheFirstStepOnTheAuthoredBoard) {
+    const auto authored = Board();
+    Press(CellPoint(Cell(0, 0)));
+    Release();
+    Stack({{3, 1}, {3, 2}, {3, 3}});
+    Seconds(0.8f);
+    ClickMerge();
+    Seconds(2.5f);
+    ASSERT_EQ(Tutorial()->CurrentIndex(), 2);
+    rt->Quit();
+    Launch();
+    EXPECT_FALSE(Data()->DoneTutorial);
+    EXPECT_EQ(Board(), authored);
+    Press(CellPoint(Cell(0, 0)));
+    Release();
+    EXPECT_EQ(Tutorial()->CurrentIndex(), 0);
+}
+
+}  // namespace
