@@ -144,8 +144,8 @@ int BuildStandInBoard(engine::Runtime& rt) {
             Object* cam = Object::Create("BenchCamera");
             cam->tag = "MainCamera";
             cam->AddComponent<Camera>()->fieldOfView = 50;
-            cam->transform()->SetPosition({0, 14.5f, -7.5f});
-            cam->transform()->SetEulerAngles({62, 0, 0});
+            cam->transform()->SetEulerAngles({75, 0, 0});
+            cam->transform()->SetPosition(-cam->GetComponent<Camera>()->forward() * 16.0f);
         }
         if (!rt.FindObjectOfType<Light>()) {
             Object* l = Object::Create("BenchLight");
@@ -160,34 +160,44 @@ int BuildStandInBoard(engine::Runtime& rt) {
                 cell->transform()->SetParent(root->transform(), false);
                 cell->transform()->SetLocalPosition({(static_cast<float>(c) - 4.5f) * spacing, 0,
                                                      (4.5f - static_cast<float>(r)) * spacing});
-                auto* tile = cell->AddComponent<MeshRenderer>();
+                Object* tileObj = Object::Create("Tile");
+                tileObj->transform()->SetParent(cell->transform(), false);
+                tileObj->transform()->SetLocalPosition({0, -0.05f, 0});
+                tileObj->transform()->SetLocalScale({1, 0.1f, 1});
+                auto* tile = tileObj->AddComponent<MeshRenderer>();
                 tile->mesh = "cell";
                 tile->SetColor({0.82f, 0.84f, 0.88f, 1});
                 const int v = (r * 3 + c * 5) % 8;
                 const int n = 2 + (r + c) % 5;
                 for (int k = 0; k < n; ++k, ++coins) {
+                    // built like the game's coin: a flattened coin shape, a value on each face
                     Object* coin = Object::Create("Coin");
                     coin->transform()->SetParent(cell->transform(), false);
-                    coin->transform()->SetLocalPosition({0, 0.17f + 0.2f * static_cast<float>(k) * 0.9f, 0});
-                    coin->transform()->SetLocalScale({0.9f, 0.9f, 0.9f});
-                    auto* mr = coin->AddComponent<MeshRenderer>();
+                    coin->transform()->SetLocalPosition({0, 0.085f + 0.17f * static_cast<float>(k), 0});
+                    Object* model = Object::Create("Model");
+                    model->transform()->SetParent(coin->transform(), false);
+                    model->transform()->SetLocalScale({1.2f, 1.2f, 1.2f});
+                    Object* disc = Object::Create("Disc");
+                    disc->transform()->SetParent(model->transform(), false);
+                    disc->transform()->SetLocalScale({0.75f, 0.12f, 0.75f});
+                    auto* mr = disc->AddComponent<MeshRenderer>();
                     mr->mesh = "coin";
                     mr->SetColor(palette[v]);
                     for (int face = 0; face < 2; ++face) {
-                        Object* t = Object::Create(face ? "Down" : "Top");
-                        t->transform()->SetParent(coin->transform(), false);
-                        t->transform()->SetLocalPosition({0, face ? -0.101f : 0.101f, 0});
+                        Object* t = Object::Create(face ? "DownValue" : "TopValue");
+                        t->transform()->SetParent(model->transform(), false);
+                        t->transform()->SetLocalPosition({0, face ? -0.061f : 0.061f, 0});
                         t->transform()->SetLocalEulerAngles({face ? -90.0f : 90.0f, 0, 0});
                         auto* tm = t->AddComponent<TextMesh>();
                         tm->text = std::to_string(1 << (v + 1));
-                        tm->characterSize = 3.2f;
+                        tm->characterSize = 0.3f;
                         tm->color = {1, 1, 1, 1};
                     }
                 }
                 if ((r * 10 + c) % 7 == 0) {
                     Object* ring = Object::Create("Ring");
                     ring->transform()->SetParent(cell->transform(), false);
-                    ring->transform()->SetLocalPosition({0, 0.08f, 0});
+                    ring->transform()->SetLocalPosition({0, 0.02f, 0});
                     ring->transform()->SetLocalScale({1.1f, 1, 1.1f});
                     auto* ringRenderer = ring->AddComponent<MeshRenderer>();
                     ringRenderer->SetColor({1, 1, 1, 1});
@@ -231,7 +241,6 @@ int RunBench(WindowApp& app, int frames) {
     if (filled == 0) standInCoins = BuildStandInBoard(rt);
 
     app.SetDrawScene(true);
-    if (const char* shot = std::getenv("BENCH_SHOT")) { std::string e; app.Screenshot(shot, &e); }
     Series full = Measure(app, frames);
     const auto fullStats = app.renderer().stats();
     app.SetCaching(false);

@@ -165,21 +165,21 @@ MeshData MakeCylinderMesh(int slices) {
 MeshData MakeCoinMesh(int slices) {
     // Profile, from the top face's centre outward and down round the rim.
     const float R = 0.5f;       // outer radius
-    const float h = 0.1f;       // half thickness (rim top)
-    const float face = 0.085f;  // the recessed face inside the raised edge
-    const float rimIn = 0.39f, rimOut = 0.44f, bevelY = 0.055f;
+    const float h = 0.5f;       // half height (rim top)
+    const float face = 0.425f;  // the recessed face inside the raised edge
+    const float rimIn = 0.39f, rimOut = 0.44f, bevelY = 0.275f;
     // normal of the bevel: perpendicular to (R - rimOut, bevelY - h)
     const float bnR = h - bevelY, bnY = R - rimOut;
     MeshData m = Lathe(
         {
             {{0, face, 0, 1}, {rimIn - 0.015f, face, 0, 1}},                  // face
-            {{rimIn - 0.015f, face, -1, 1.2f}, {rimIn, h, -1, 1.2f}},         // inner wall of the edge
+            {{rimIn - 0.015f, face, -1, 0.25f}, {rimIn, h, -1, 0.25f}},       // inner wall of the edge
             {{rimIn, h, 0, 1}, {rimOut, h, 0, 1}},                           // top of the edge
             {{rimOut, h, bnR, bnY}, {R, bevelY, bnR, bnY}},                  // bevel
             {{R, bevelY, 1, 0}, {R, -bevelY, 1, 0}},                         // side
             {{R, -bevelY, bnR, -bnY}, {rimOut, -h, bnR, -bnY}},              // lower bevel
             {{rimOut, -h, 0, -1}, {rimIn, -h, 0, -1}},                       // bottom edge
-            {{rimIn, -h, -1, -1.2f}, {rimIn - 0.015f, -face, -1, -1.2f}},    // inner wall
+            {{rimIn, -h, -1, -0.25f}, {rimIn - 0.015f, -face, -1, -0.25f}},  // inner wall
             {{rimIn - 0.015f, -face, 0, -1}, {0, -face, 0, -1}},             // lower face
         },
         slices);
@@ -201,8 +201,8 @@ MeshData MakeRingMesh(int slices) {
 // ============================================================ the cell tile
 
 MeshData MakeCellMesh() {
-    // Rounded square outline in x/z, extruded between y = ±0.05.
-    const float h = 0.5f, corner = 0.12f, top = 0.05f, bottom = -0.05f;
+    // Rounded square outline in x/z, extruded between y = ±0.5.
+    const float h = 0.5f, corner = 0.12f, top = 0.5f, bottom = -0.5f;
     const int perCorner = 4;
     std::vector<std::pair<float, float>> outline;  // (x, z), counter-clockwise seen from above
     const float cx[4] = {h - corner, -(h - corner), -(h - corner), h - corner};

@@ -6,9 +6,11 @@
 //   "cube"      1 × 1 × 1 box
 //   "sphere"    diameter 1 (UV sphere)
 //   "cylinder"  diameter 1, height 2 along y (the usual engine primitive)
-//   "coin"      diameter 1, thickness 0.2 along y, faces at y = ±0.1, with a
-//               bevelled rim and a raised edge ring on each face
-//   "cell"      a 1 × 1 tile in x/z, 0.1 thick (top at y = +0.05), rounded corners
+//   "coin"      diameter 1, height 1 along y (faces at y = ±0.5), with a
+//               bevelled rim and a raised edge ring on each face; a scene
+//               flattens it with its scale (the board's coins: y × 0.144)
+//   "cell"      a 1 × 1 × 1 tile with rounded corners in x/z (top at y = +0.5);
+//               flattened by its scale like the coin
 //   "ring"      a flat ring in the x/z plane, outer diameter 1, inner 0.8, 0.04 thick
 //   "quad"      1 × 1 in the x/y plane, facing −z (towards a camera looking +z)
 // Unknown names draw as "cube" (the renderer logs the name once).

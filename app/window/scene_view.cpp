@@ -165,7 +165,7 @@ void SceneView::AddText(const engine::TextMesh& t, const glm::mat4& world, const
         pen += g->AdvanceX;
     }
     if (letters_.empty()) return;
-    const float unit = 0.1f * t.characterSize / px;  // world units per layout pixel
+    const float unit = t.characterSize / px;  // local units per layout pixel: the em is characterSize
     const float cx = 0.5f * (minX + maxX), cy = 0.5f * (minY + maxY);
     const glm::mat4 layout = world * glm::scale(glm::mat4(1.0f), glm::vec3(unit, unit, 1)) *
                              glm::translate(glm::mat4(1.0f), glm::vec3(-cx, -cy, 0));

@@ -5,8 +5,8 @@
 // colour × intensity, shadow mode), each enabled MeshRenderer (its world
 // matrix and colour, sorted into casters / receivers / transparent), each
 // TextMesh (letters laid out from the font atlas in the object's x–y plane,
-// read from its −z side, centred, one characterSize = 0.1 world units of
-// character height), each LineRenderer (camera-facing ribbons with round
+// read from its −z side, centred, the em characterSize local units tall;
+// one quad per four letters, none for a text seen from behind), each LineRenderer (camera-facing ribbons with round
 // joints, width from startWidth to endWidth along its length) and each live
 // ParticleSystem's particles. No GL here.
 #pragma once

@@ -12,9 +12,9 @@
 //   0 cube      box ±0.5
 //   1 sphere    radius 0.5
 //   2 cylinder  radius 0.5, y ±1
-//   3 coin      radius 0.5, y ±0.1, the rim rounded by an ellipsoid
-//               (0.524, 0.184, 0.524) and a raised ring shaded into each face
-//   4 cell      1 × 1 tile, y ±0.05, corners rounded at 0.12, soft top edge
+//   3 coin      radius 0.5, y ±0.5, the rim rounded by an ellipsoid
+//               (0.524, 0.92, 0.524) and a raised ring shaded into each face
+//   4 cell      1 × 1 tile, y ±0.5, corners rounded at 0.12, soft top edge
 //   5 ring      radius 0.4 .. 0.5, y ±0.02
 //   6 quad      x, y ±0.5 in z = 0, both sides
 #pragma once
@@ -23,8 +23,8 @@ namespace window::shaders {
 
 /// Local half extents of each solid's bounding box, indexed like the list above.
 inline constexpr float kShapeHalf[7][3] = {
-    {0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}, {0.5f, 1.0f, 0.5f}, {0.5f, 0.1f, 0.5f},
-    {0.5f, 0.05f, 0.5f}, {0.5f, 0.02f, 0.5f}, {0.5f, 0.5f, 0.001f},
+    {0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}, {0.5f, 1.0f, 0.5f}, {0.5f, 0.5f, 0.5f},
+    {0.5f, 0.5f, 0.5f}, {0.5f, 0.02f, 0.5f}, {0.5f, 0.5f, 0.001f},
 };
 
 // The vertex shader: six vertices an instance (gl_VertexID), no attributes.
@@ -140,15 +140,15 @@ bool HitShape(vec3 ro, vec3 rd, out float t, out vec3 n) {
         return true;
     }
     if (uShape == 2 || uShape == 3) {  // cylinder, coin
-        float h = uShape == 2 ? 1.0 : 0.1;
+        float h = uShape == 2 ? 1.0 : 0.5;
         vec2 a = Disc(ro.xz, rd.xz, 0.5), b = Slab(ro.y, rd.y, h);
-        vec2 c = uShape == 3 ? Ellipsoid(ro, rd, vec3(0.5239, 0.184, 0.5239)) : vec2(-INF, INF);
+        vec2 c = uShape == 3 ? Ellipsoid(ro, rd, vec3(0.5239, 0.92, 0.5239)) : vec2(-INF, INF);
         vec2 i = vec2(max(a.x, max(b.x, c.x)), min(a.y, min(b.y, c.y)));
         if (!Valid(i)) return false;
         t = i.x;
         vec3 p = ro + rd * t;
         if (t == a.x) n = vec3(p.x, 0, p.z);
-        else if (t == c.x) n = p / vec3(0.2745, 0.0339, 0.2745);  // ellipsoid gradient: p / r²
+        else if (t == c.x) n = p / vec3(0.2745, 0.8464, 0.2745);  // ellipsoid gradient: p / r²
         else {
             n = vec3(0, sign(p.y), 0);
             if (uShape == 3) {  // the raised ring inside the rim of each face
@@ -160,13 +160,13 @@ bool HitShape(vec3 ro, vec3 rd, out float t, out vec3 n) {
         return true;
     }
     if (uShape == 4) {  // cell: two crossing boxes and four corner discs, one slab
-        vec2 y = Slab(ro.y, rd.y, 0.05);
+        vec2 y = Slab(ro.y, rd.y, 0.5);
         float best = INF;
         int axis;
-        vec2 a = Box(ro, rd, vec3(0.5, 0.05, 0.38), axis);
+        vec2 a = Box(ro, rd, vec3(0.5, 0.5, 0.38), axis);
         if (Valid(a)) { best = a.x; n = AxisNormal(axis, ro + rd * a.x); }
         int axisB;
-        vec2 b = Box(ro, rd, vec3(0.38, 0.05, 0.5), axisB);
+        vec2 b = Box(ro, rd, vec3(0.38, 0.5, 0.5), axisB);
         if (Valid(b) && b.x < best) { best = b.x; n = AxisNormal(axisB, ro + rd * b.x); }
         for (int k = 0; k < 4; ++k) {
             vec2 c = vec2((k & 1) != 0 ? 0.38 : -0.38, (k & 2) != 0 ? 0.38 : -0.38);

@@ -213,6 +213,21 @@ PlacedText DrawTextIn(ImDrawList* dl, ImFont* font, float size, const std::strin
     PlacedText placed;
     placed.size = size;
     const float w = max.x - min.x, h = max.y - min.y;
+    // Words are not split: a word wider than the rect shrinks the text to fit
+    // (down to 60 %), beyond that it overflows.
+    if (w > 0) {
+        float widest = 0;
+        const char* s = text.c_str();
+        const char* end = s + text.size();
+        while (s < end) {
+            const char* e = s;
+            while (e < end && *e != ' ' && *e != '\n') ++e;
+            if (e > s) widest = std::max(widest, font->CalcTextSizeA(size, FLT_MAX, 0, s, e).x);
+            s = e + 1;
+        }
+        if (widest > w) size *= std::max(0.6f, w / widest);
+        placed.size = size;
+    }
     const auto lines = LayoutLines(font, size, text, w > size ? w : 0);
     const float total = size * static_cast<float>(lines.size());
     float y = min.y + 0.5f * (h - total);
@@ -282,7 +297,25 @@ void UiPainter::PaintGraphic(engine::Graphic* g, ImDrawList* dl) {
     const std::string sprite = image ? image->sprite : std::string();
     const float line = std::max(1.5f, 0.12f * f.Min());
 
-    if (ContainsWord(sprite, {"tick", "check"})) {
+    if (ContainsWord(sprite, {"button"}) && ContainsWord(sprite, {"cross", "close"})) {
+        FillPoly(dl, f, EllipsePoly(f), ToU32(color));
+        const engine::Color mark{1, 1, 1, color.a};
+        StrokePoly(dl, f, {{0.32f, 0.32f}, {0.68f, 0.68f}}, ToU32(mark), line * 0.8f, false);
+        StrokePoly(dl, f, {{0.68f, 0.32f}, {0.32f, 0.68f}}, ToU32(mark), line * 0.8f, false);
+    } else if (ContainsWord(sprite, {"dark", "overlay", "shade", "dim"})) {
+        FillPoly(dl, f, CutAt({{0, 0}, {1, 0}, {1, 1}, {0, 1}}, fill), ToU32(color));
+    } else if (ContainsWord(sprite, {"pill"})) {
+        FillPoly(dl, f, CutAt(RoundedRectPoly(f, 0.5f * f.Min()), fill), ToU32(color));
+    } else if (ContainsWord(sprite, {"pile"})) {
+        for (int k = 0; k < 3; ++k) {  // three notes, each a little higher and to the side
+            Frame note = f;
+            const float dx = (static_cast<float>(k) - 1) * 0.12f, dy = (1 - static_cast<float>(k)) * 0.1f;
+            note.tl = f.At(0.1f + dx, 0.25f + dy);
+            note.ux = ImVec2(f.ux.x * 0.8f, f.ux.y * 0.8f), note.vy = ImVec2(f.vy.x * 0.5f, f.vy.y * 0.5f);
+            note.w = f.w * 0.8f, note.h = f.h * 0.5f;
+            DrawBanknote(dl, note, k == 1 ? Mix(color, {1, 1, 1, color.a}, 0.15f) : color, 1);
+        }
+    } else if (ContainsWord(sprite, {"tick", "check"})) {
         StrokePoly(dl, f, {{0.18f, 0.55f}, {0.42f, 0.78f}, {0.84f, 0.26f}}, ToU32(color), line, false);
     } else if (ContainsWord(sprite, {"cross", "close"})) {
         StrokePoly(dl, f, {{0.22f, 0.22f}, {0.78f, 0.78f}}, ToU32(color), line, false);

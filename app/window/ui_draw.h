@@ -11,7 +11,11 @@
 //   "circle", "round", "dot"    ellipse filling the rect
 //   "coin"                      a coin: disc with a darker rim
 //   "tick", "check"             a check mark
+//   "button…cross" / "…close"   a round button of the colour with a white X
 //   "cross", "close"            an X
+//   "dark", "overlay", "shade", "dim"   a sharp rectangle (screen dims)
+//   "pill"                      a rectangle with fully round ends
+//   "pile"                      three banknotes (a cash pile)
 //   "hand"                      a pointing hand (tutorial)
 //   "spiral", "rays", "burst"   sun rays from the centre
 //   "cash", "money", "bill"     a banknote

@@ -151,14 +151,7 @@ void WindowApp::BootGame() {
     rt_->input().screen = o.screen;
     RegisterGameScenes(*rt_);
     RegisterGameScript();
-    engine::script::RegisterCommand(
-        "screenshot",
-        [this](engine::script::Context&, const std::vector<std::string>& args) {
-            if (args.size() != 1) throw engine::script::Error("usage: screenshot FILE");
-            std::string err;
-            if (!Screenshot(args[0], &err)) throw engine::script::Error(err);
-        },
-        "screenshot FILE");
+    RegisterWindowCommands(*this);
     rt_->LoadSceneNow(0);
 }
 

@@ -102,6 +102,9 @@ private:
 /// Installs the SIGINT/SIGTERM handlers the window polls (SDL's own are off).
 void InstallSignalHandlers();
 
+/// Adds the window's script commands (screenshot, screen-rect; window_script.cpp).
+void RegisterWindowCommands(WindowApp& app);
+
 /// `coinstack --bench-frames N`: frame figures of a full board and an empty frame.
 int RunBench(WindowApp& app, int frames);
 
