@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -170,7 +171,9 @@ double Seconds(std::uint64_t ticks) {
 }  // namespace
 
 void WindowApp::PumpEvents(bool feedInput) {
-    if (rt_ && feedInput) input_.BeginFrame(rt_->input());
+    // Scripts drop the real pointer and keys but keep what their own mouse and
+    // finger commands put into SDL's queue.
+    if (rt_) input_.BeginFrame(rt_->input());
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         ImGui_ImplSDL2_ProcessEvent(&e);
@@ -192,7 +195,7 @@ void WindowApp::PumpEvents(bool feedInput) {
                 }
                 break;
             default:
-                if (rt_ && feedInput) input_.Handle(e, rt_->input());
+                if (rt_ && (feedInput || IsInjected(e))) input_.Handle(e, rt_->input());
                 break;
         }
     }
@@ -241,6 +244,55 @@ void WindowApp::Pace() {
     }
 }
 
+bool WindowApp::IsInjected(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_MOUSEMOTION: return e.motion.windowID == kInjectedWindowId;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: return e.button.windowID == kInjectedWindowId;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: return e.tfinger.windowID == kInjectedWindowId;
+        default: return false;
+    }
+}
+
+void WindowApp::InjectMouse(Uint32 type, engine::Vec2 px) {
+    SDL_Event e{};
+    e.type = type;
+    const int x = static_cast<int>(std::lround(px.x / scaleX_)), y = static_cast<int>(std::lround(px.y / scaleY_));
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.windowID = kInjectedWindowId;
+        e.motion.x = x, e.motion.y = y;
+    } else {
+        e.button.windowID = kInjectedWindowId;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = x, e.button.y = y;
+    }
+    SDL_PushEvent(&e);
+}
+
+void WindowApp::InjectFinger(Uint32 type, SDL_FingerID finger, engine::Vec2 px) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.windowID = kInjectedWindowId;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = finger;
+    e.tfinger.x = px.x / static_cast<float>(width_);
+    e.tfinger.y = px.y / static_cast<float>(height_);
+    e.tfinger.pressure = 1;
+    SDL_PushEvent(&e);
+}
+
+void WindowApp::InjectWindowEvent(Uint8 event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    e.window.windowID = SDL_GetWindowID(window_);
+    SDL_PushEvent(&e);
+}
+
 // ============================================================ window events
 
 void WindowApp::UpdateScreenSize() {
@@ -250,8 +302,9 @@ void WindowApp::UpdateScreenSize() {
     SDL_GetWindowSize(window_, &ww, &wh);
     width_ = std::max(w, 1);
     height_ = std::max(h, 1);
-    input_.SetScale(ww > 0 ? static_cast<float>(width_) / static_cast<float>(ww) : 1.0f,
-                    wh > 0 ? static_cast<float>(height_) / static_cast<float>(wh) : 1.0f);
+    scaleX_ = ww > 0 ? static_cast<float>(width_) / static_cast<float>(ww) : 1.0f;
+    scaleY_ = wh > 0 ? static_cast<float>(height_) / static_cast<float>(wh) : 1.0f;
+    input_.SetScale(scaleX_, scaleY_);
     if (rt_) rt_->input().screen = {static_cast<float>(width_), static_cast<float>(height_)};
 }
 

@@ -63,6 +63,16 @@ public:
     int signal() const { return signal_; }
     bool minimized() const { return minimized_; }
 
+    // ---- events from scripts
+    /// Puts a left-button mouse event (SDL_MOUSEMOTION / BUTTONDOWN / BUTTONUP) at a
+    /// screen pixel into SDL's queue, as the mouse would; the next PumpEvents feeds
+    /// it through the same path as real input, also while a script runs.
+    void InjectMouse(Uint32 type, engine::Vec2 px);
+    /// The same for a finger (SDL_FINGERDOWN / MOTION / UP).
+    void InjectFinger(Uint32 type, SDL_FingerID finger, engine::Vec2 px);
+    /// A window event of this window (SDL_WINDOWEVENT_FOCUS_LOST, …).
+    void InjectWindowEvent(Uint8 event);
+
     // ---- pictures
     /// Draws the current state and writes it as PNG; false with `err`.
     bool Screenshot(const std::string& path, std::string* err);
@@ -75,6 +85,8 @@ public:
     void SetCaching(bool on) { renderer_.SetCaching(on); }
 
 private:
+    static constexpr Uint32 kInjectedWindowId = 0x7ff0c0;  // marks the events above
+    static bool IsInjected(const SDL_Event& e);
     void UpdateScreenSize();
     void SetPaused(bool focusLost, bool minimized);
     void DrawUiLayer();
@@ -91,6 +103,7 @@ private:
     SdlInput input_;
     std::unique_ptr<engine::Runtime> rt_;
     int width_ = 0, height_ = 0;
+    float scaleX_ = 1, scaleY_ = 1;  // drawable pixels per window coordinate
     bool closing_ = false;
     int signal_ = 0;
     bool focusLost_ = false, minimized_ = false, paused_ = false;

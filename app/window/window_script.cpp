@@ -4,6 +4,14 @@
 //                        shows on screen, in pixels (a UI element: its rect; a 3D
 //                        object: the box round the shapes drawn under it), so a
 //                        check can look at the right pixels of a screenshot
+//   mouse-drag NAME NAME …   the left mouse button pressed on the first named
+//                        object's screen centre, moved through the others'
+//                        (six frames a leg), released on the last: real SDL
+//                        events through the window's input, as a player's drag
+//   mouse-click NAME     press and release on the named object's centre
+//   finger-tap X Y       a finger down and up at a screen pixel
+//   window-event focus-lost|focus-gained|minimized|restored|close
+//                        the window event as SDL reports it (pause hooks, quit)
 //   shadows none|hard|soft   sets the shadow mode of every active light (to
 //                        compare the looks; the game's quality settings set it too)
 #include <algorithm>
@@ -47,6 +55,16 @@ bool ShapesOnScreen(engine::Object* o, float& x0, float& y0, float& x1, float& y
     return any;
 }
 
+// The screen centre of a named object (UI rect or drawn shapes).
+engine::Vec2 CentreOf(engine::Runtime& rt, const std::string& name) {
+    engine::Object* o = rt.Find(name);
+    if (!o) throw engine::script::Error("no active object named '" + name + "'");
+    if (auto* rect = o->GetComponent<engine::RectTransform>()) return rect->ScreenCenter();
+    float x0, y0, x1, y1;
+    if (!ShapesOnScreen(o, x0, y0, x1, y1)) throw engine::script::Error("'" + name + "' shows nothing on screen");
+    return {0.5f * (x0 + x1), 0.5f * (y0 + y1)};
+}
+
 }  // namespace
 
 void RegisterWindowCommands(WindowApp& app) {
@@ -77,6 +95,63 @@ void RegisterWindowCommands(WindowApp& app) {
             ctx.out.flush();
         },
         "screen-rect NAME");
+    engine::script::RegisterCommand(
+        "mouse-drag",
+        [&app](engine::script::Context& ctx, const std::vector<std::string>& args) {
+            if (args.empty()) throw Error("usage: mouse-drag NAME NAME ...");
+            std::vector<engine::Vec2> points;
+            for (const std::string& n : args) points.push_back(CentreOf(ctx.rt, n));
+            app.InjectMouse(SDL_MOUSEMOTION, points[0]);
+            app.InjectMouse(SDL_MOUSEBUTTONDOWN, points[0]);
+            ctx.StepFrames(2);
+            for (size_t i = 1; i < points.size(); ++i)
+                for (int k = 1; k <= 6; ++k) {
+                    app.InjectMouse(SDL_MOUSEMOTION, points[i - 1] + (points[i] - points[i - 1]) * (k / 6.0f));
+                    ctx.StepFrames(1);
+                }
+            app.InjectMouse(SDL_MOUSEBUTTONUP, points.back());
+            ctx.StepFrames(2);
+        },
+        "mouse-drag NAME NAME ...");
+    engine::script::RegisterCommand(
+        "mouse-click",
+        [&app](engine::script::Context& ctx, const std::vector<std::string>& args) {
+            if (args.size() != 1) throw Error("usage: mouse-click NAME");
+            const engine::Vec2 p = CentreOf(ctx.rt, args[0]);
+            app.InjectMouse(SDL_MOUSEMOTION, p);
+            app.InjectMouse(SDL_MOUSEBUTTONDOWN, p);
+            app.InjectMouse(SDL_MOUSEBUTTONUP, p);  // same frame: the input holds it back a frame
+            ctx.StepFrames(3);
+        },
+        "mouse-click NAME");
+    engine::script::RegisterCommand(
+        "finger-tap",
+        [&app](engine::script::Context& ctx, const std::vector<std::string>& args) {
+            if (args.size() != 2) throw Error("usage: finger-tap X Y");
+            const engine::Vec2 p{engine::script::ParseFloat(args[0]), engine::script::ParseFloat(args[1])};
+            app.InjectFinger(SDL_FINGERDOWN, 1, p);
+            ctx.StepFrames(2);
+            app.InjectFinger(SDL_FINGERUP, 1, p);
+            ctx.StepFrames(2);
+        },
+        "finger-tap X Y");
+    engine::script::RegisterCommand(
+        "window-event",
+        [&app](engine::script::Context& ctx, const std::vector<std::string>& args) {
+            static const std::pair<const char*, Uint8> kEvents[] = {
+                {"focus-lost", SDL_WINDOWEVENT_FOCUS_LOST}, {"focus-gained", SDL_WINDOWEVENT_FOCUS_GAINED},
+                {"minimized", SDL_WINDOWEVENT_MINIMIZED},   {"restored", SDL_WINDOWEVENT_RESTORED},
+                {"close", SDL_WINDOWEVENT_CLOSE}};
+            if (args.size() != 1) throw Error("usage: window-event focus-lost|focus-gained|minimized|restored|close");
+            for (auto& [name, code] : kEvents)
+                if (args[0] == name) {
+                    app.InjectWindowEvent(code);
+                    ctx.StepFrames(1);
+                    return;
+                }
+            throw Error("window-event: unknown event '" + args[0] + "'");
+        },
+        "window-event focus-lost|focus-gained|minimized|restored|close");
     engine::script::RegisterCommand(
         "shadows",
         [](engine::script::Context& ctx, const std::vector<std::string>& args) {
