@@ -94,8 +94,9 @@ public:
 };
 
 /// World-space text (the values printed on a coin's faces). Drawn in the
-/// object's x–y plane facing its -z, centred on the object; one unit of
-/// characterSize is a character height of 0.1 world units times the scale.
+/// object's x–y plane facing its -z, centred on the object; characterSize is
+/// the character height (the font's em) in the object's local units, so the
+/// object's scale applies.
 class TextMesh : public Component {
 public:
     std::string text;

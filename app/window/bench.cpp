@@ -1,0 +1,273 @@
+// `coinstack --bench-frames N`: what a frame costs in the window.
+//
+// Two phases in one run, each N frames after a short warm-up, unpaced, every
+// frame 1/30 s of game time:
+//   full board   the game scene with every board cell holding a stack (filled
+//                through the game's `set-cell` command); when the game has no
+//                board, a stand-in 10 × 10 board of the same parts (cells,
+//                coins with their values on both faces, rings, a path line and
+//                a burst) is built instead
+//   empty frame  the same scene with the 3D left out: clear, HUD, swap
+//   full board, redrawn   the full board without the still layer (every
+//                instance drawn every frame), for comparison
+// For each: median and 95th percentile of the whole frame, of the update
+// (Runtime::Frame) and of the render (scene walk, GL, UI, swap). Then the
+// resident memory from /proc/self/status.
+#include <algorithm>
+#include <cstdlib>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+
+#include "app/window/gl.h"
+#include "app/window/window_app.h"
+#include "engine/render/render.h"
+#include "engine/script/script.h"
+#include "engine/ui/ui.h"
+
+namespace window {
+
+namespace {
+
+// ============================================================ figures
+
+struct Series {
+    std::vector<double> frame, update, render;
+};
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t i = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5));
+    return v[i] * 1000.0;
+}
+
+void Print(const char* name, const Series& s) {
+    std::printf("%-12s frame median %6.2f ms  p95 %6.2f ms | update median %6.2f  p95 %6.2f | render median %6.2f  "
+                "p95 %6.2f\n",
+                name, Percentile(s.frame, 0.5), Percentile(s.frame, 0.95), Percentile(s.update, 0.5),
+                Percentile(s.update, 0.95), Percentile(s.render, 0.5), Percentile(s.render, 0.95));
+}
+
+// VmRSS / VmHWM in MB.
+double StatusMB(const char* key) {
+    std::ifstream f("/proc/self/status");
+    std::string line;
+    while (std::getline(f, line))
+        if (line.rfind(key, 0) == 0) {
+            std::istringstream in(line.substr(std::string(key).size()));
+            double kb = 0;
+            in >> kb;
+            return kb / 1024.0;
+        }
+    return 0;
+}
+
+Series Measure(WindowApp& app, int frames) {
+    Series s;
+    for (int i = 0; i < frames + 20 && !app.closing(); ++i) {
+        app.PumpEvents(false);
+        const double u = app.Update(engine::script::kHeadlessFrameTime);
+        const double r = app.Render();
+        if (i < 20) continue;  // warm-up: caches, buffer growth
+        s.update.push_back(u);
+        s.render.push_back(r);
+        s.frame.push_back(u + r);
+    }
+    return s;
+}
+
+// ============================================================ filling the game's board
+
+// Runs one script line; false when the game does not know the command.
+bool TryLine(engine::script::Context& ctx, const std::string& line) {
+    return engine::script::RunLine(ctx, line, 0).exitCode == 0;
+}
+
+// Every cell of the game's board gets a stack: values 2, 4, 8 … by position,
+// 2..6 coins. Returns the number of cells filled (0: the game has no board).
+int FillGameBoard(WindowApp& app) {
+    std::ostringstream sink;
+    engine::script::Context ctx(app.runtime(), sink, [&] {
+        app.PumpEvents(false);
+        app.Update(engine::script::kHeadlessFrameTime);
+        app.Render();
+    });
+    const nlohmann::json state = ctx.Dump();
+    const auto board = state.find("board");
+    if (board == state.end() || !board->is_object() || !board->contains("rows")) return 0;
+    const int rows = (*board)["rows"].get<int>(), cols = (*board)["cols"].get<int>();
+    int filled = 0;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            const int value = 1 << (1 + (r * 3 + c * 5) % 8);
+            const int amount = 2 + (r + c) % 5;
+            if (TryLine(ctx, "set-cell " + std::to_string(r) + " " + std::to_string(c) + " " + std::to_string(value) +
+                                 " " + std::to_string(amount)))
+                ++filled;
+        }
+    ctx.StepFrames(60);  // the stacks settle
+    return filled;
+}
+
+// ============================================================ the stand-in board
+
+class Spin : public engine::Component {
+public:
+    float degreesPerSecond = 90;
+    void Update() override { transform()->Rotate({0, degreesPerSecond * engine::script::kHeadlessFrameTime, 0}); }
+};
+
+class Replay : public engine::Component {
+public:
+    float every = 1.0f, left = 0;
+    void Update() override {
+        left -= engine::script::kHeadlessFrameTime;
+        if (left > 0) return;
+        left = every;
+        if (auto* ps = gameObject()->GetComponent<engine::ParticleSystem>()) ps->Play();
+    }
+};
+
+int BuildStandInBoard(engine::Runtime& rt) {
+    using namespace engine;
+    const Color palette[8] = {{0.95f, 0.77f, 0.20f, 1}, {0.90f, 0.30f, 0.25f, 1}, {0.25f, 0.60f, 0.95f, 1},
+                              {0.35f, 0.80f, 0.40f, 1}, {0.70f, 0.40f, 0.90f, 1}, {0.98f, 0.55f, 0.15f, 1},
+                              {0.20f, 0.80f, 0.80f, 1}, {0.95f, 0.45f, 0.70f, 1}};
+    int coins = 0;
+    rt.Batch([&] {
+        if (!Camera::main()) {
+            Object* cam = Object::Create("BenchCamera");
+            cam->tag = "MainCamera";
+            cam->AddComponent<Camera>()->fieldOfView = 50;
+            cam->transform()->SetEulerAngles({75, 0, 0});
+            cam->transform()->SetPosition(-cam->GetComponent<Camera>()->forward() * 16.0f);
+        }
+        if (!rt.FindObjectOfType<Light>()) {
+            Object* l = Object::Create("BenchLight");
+            l->AddComponent<Light>()->shadows = Light::Shadows::Soft;
+            l->transform()->SetEulerAngles({50, -30, 0});
+        }
+        Object* root = Object::Create("BenchBoard");
+        const float spacing = 1.1f;
+        for (int r = 0; r < 10; ++r)
+            for (int c = 0; c < 10; ++c) {
+                Object* cell = Object::Create("Cell");
+                cell->transform()->SetParent(root->transform(), false);
+                cell->transform()->SetLocalPosition({(static_cast<float>(c) - 4.5f) * spacing, 0,
+                                                     (4.5f - static_cast<float>(r)) * spacing});
+                Object* tileObj = Object::Create("Tile");
+                tileObj->transform()->SetParent(cell->transform(), false);
+                tileObj->transform()->SetLocalPosition({0, -0.05f, 0});
+                tileObj->transform()->SetLocalScale({1, 0.1f, 1});
+                auto* tile = tileObj->AddComponent<MeshRenderer>();
+                tile->mesh = "cell";
+                tile->SetColor({0.82f, 0.84f, 0.88f, 1});
+                const int v = (r * 3 + c * 5) % 8;
+                const int n = 2 + (r + c) % 5;
+                for (int k = 0; k < n; ++k, ++coins) {
+                    // built like the game's coin: a flattened coin shape, a value on each face
+                    Object* coin = Object::Create("Coin");
+                    coin->transform()->SetParent(cell->transform(), false);
+                    coin->transform()->SetLocalPosition({0, 0.085f + 0.17f * static_cast<float>(k), 0});
+                    Object* model = Object::Create("Model");
+                    model->transform()->SetParent(coin->transform(), false);
+                    model->transform()->SetLocalScale({1.2f, 1.2f, 1.2f});
+                    Object* disc = Object::Create("Disc");
+                    disc->transform()->SetParent(model->transform(), false);
+                    disc->transform()->SetLocalScale({0.75f, 0.12f, 0.75f});
+                    auto* mr = disc->AddComponent<MeshRenderer>();
+                    mr->mesh = "coin";
+                    mr->SetColor(palette[v]);
+                    for (int face = 0; face < 2; ++face) {
+                        Object* t = Object::Create(face ? "DownValue" : "TopValue");
+                        t->transform()->SetParent(model->transform(), false);
+                        t->transform()->SetLocalPosition({0, face ? -0.061f : 0.061f, 0});
+                        t->transform()->SetLocalEulerAngles({face ? -90.0f : 90.0f, 0, 0});
+                        auto* tm = t->AddComponent<TextMesh>();
+                        tm->text = std::to_string(1 << (v + 1));
+                        tm->characterSize = 0.3f;
+                        tm->color = {1, 1, 1, 1};
+                    }
+                }
+                if ((r * 10 + c) % 7 == 0) {
+                    Object* ring = Object::Create("Ring");
+                    ring->transform()->SetParent(cell->transform(), false);
+                    ring->transform()->SetLocalPosition({0, 0.02f, 0});
+                    ring->transform()->SetLocalScale({1.1f, 1, 1.1f});
+                    auto* ringRenderer = ring->AddComponent<MeshRenderer>();
+                    ringRenderer->SetColor({1, 1, 1, 1});
+                    ringRenderer->castShadows = false;  // flat: its shadow would only cost
+                    ring->GetComponent<MeshRenderer>()->mesh = "ring";
+                    ring->AddComponent<Spin>();
+                }
+            }
+        Object* path = Object::Create("Path");
+        path->transform()->SetParent(root->transform(), false);
+        auto* line = path->AddComponent<LineRenderer>();
+        line->color = palette[2];
+        line->SetWidth(0.18f);
+        for (int i = 0; i < 5; ++i)
+            line->positions.push_back({(static_cast<float>(i) - 4.5f) * spacing, 1.4f, (4.5f - static_cast<float>(i % 2)) * spacing});
+        Object* burst = Object::Create("Burst");
+        burst->transform()->SetParent(root->transform(), false);
+        burst->transform()->SetLocalPosition({0, 1.5f, 0});
+        auto* ps = burst->AddComponent<ParticleSystem>();
+        ps->startColor = palette[0];
+        ps->burstCount = 24;
+        burst->AddComponent<Replay>();
+    });
+    return coins;
+}
+
+}  // namespace
+
+// ============================================================ the run
+
+int RunBench(WindowApp& app, int frames) {
+    engine::Runtime& rt = app.runtime();
+    // let the game come up (loader scene, game scene, coins flying in)
+    for (int i = 0; i < 150 && !app.closing(); ++i) {
+        app.PumpEvents(false);
+        app.Update(engine::script::kHeadlessFrameTime);
+        app.Render();
+    }
+    const int filled = FillGameBoard(app);
+    int standInCoins = 0;
+    if (filled == 0) standInCoins = BuildStandInBoard(rt);
+
+    app.SetDrawScene(true);
+    Series full = Measure(app, frames);
+    const auto fullStats = app.renderer().stats();
+    app.SetCaching(false);
+    Series redrawn = Measure(app, frames);
+    app.SetCaching(true);
+    app.SetDrawScene(false);
+    Series empty = Measure(app, frames);
+    app.SetDrawScene(true);
+    if (app.closing()) return 130;
+
+    const char* gpu = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    std::printf("bench: %d x %d, %s, %d frames per phase\n", app.width(), app.height(), gpu ? gpu : "?", frames);
+    if (filled > 0)
+        std::printf("full board: the game's board, %d cells filled; ", filled);
+    else
+        std::printf("full board: stand-in 10 x 10 board, %d coins; ", standInCoins);
+    std::printf("%d mesh instances (%d moving), %d text quads, %d draw calls, drawn as %s\n", fullStats.instances,
+                fullStats.movingInstances, fullStats.textQuads, fullStats.drawCalls,
+                app.renderer().mode() == Renderer::Mode::Shapes ? "ray-cast shapes" : "meshes");
+    Print("full board", full);
+    Print("  redrawn", redrawn);
+    Print("empty frame", empty);
+    const double ratio = Percentile(empty.frame, 0.5) > 0 ? Percentile(full.frame, 0.5) / Percentile(empty.frame, 0.5) : 0;
+    std::printf("full / empty median: %.2f\n", ratio);
+    std::printf("resident memory: %.1f MB (peak %.1f MB)\n", StatusMB("VmRSS:"), StatusMB("VmHWM:"));
+    std::fflush(stdout);
+    return 0;
+}
+
+}  // namespace window

@@ -1,0 +1,984 @@
+// Renderer: programs, buffers and the passes of one frame (see renderer.h).
+//
+// Sections: programs · set-up · instance upload · shadow map · the frame.
+//
+// Instance data lives in a texture buffer, five RGBA32F texels an instance
+// (matrix columns, colour), each shape's casters, receivers and transparent
+// instances back to back. Shapes mode draws six attribute-less vertices an
+// instance; Meshes mode draws copies of a mesh whose vertices carry their
+// copy number. Either way a draw reads instance uBase + n.
+#include "app/window/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "app/window/meshes.h"
+#include "app/window/shape_shaders.h"
+
+namespace window {
+
+// ============================================================ programs
+
+namespace {
+
+// Over the still layer, moving things test their depth against the layer's
+// depth texture (copying that depth into the window every frame would cost
+// more than everything else drawn).
+constexpr const char* kStillTest = R"(
+uniform int uStillTest;
+uniform sampler2D uStillDepth;
+bool BehindStill(float depth) {
+    return uStillTest != 0 && depth > texelFetch(uStillDepth, ivec2(gl_FragCoord.xy), 0).r + 1e-6;
+}
+)";
+
+// Lighting shared by both modes: a directional light with a hemisphere
+// ambient, a little specular, and the shadow map.
+constexpr const char* kLighting = R"(
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uCameraPos;
+uniform int uShadowMode;      // 0 none, 1 hard, 2 soft
+uniform vec2 uShadowTexel;
+uniform float uNormalBias;    // world units: offset along the normal against acne
+uniform mat4 uLightViewProj;
+uniform sampler2DShadow uShadowMap;
+float Shadow(vec3 world, vec3 n) {
+    float slope = 1.0 - clamp(dot(n, uToLight), 0.0, 1.0);
+    vec4 lp = uLightViewProj * vec4(world + n * uNormalBias * (0.5 + slope), 1.0);
+    vec3 p = lp.xyz / lp.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    if (uShadowMode == 1) return texture(uShadowMap, p);
+    // four bilinear taps: a soft edge a few texels wide
+    float s = texture(uShadowMap, vec3(p.xy + vec2(-1.0, -1.0) * uShadowTexel, p.z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(1.0, -1.0) * uShadowTexel, p.z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(-1.0, 1.0) * uShadowTexel, p.z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(1.0, 1.0) * uShadowTexel, p.z));
+    return s * 0.25;
+}
+vec3 Shade(vec3 base, vec3 n, vec3 world) {
+    float diffuse = max(dot(n, uToLight), 0.0);
+    float lit = (uShadowMode != 0 && diffuse > 0.0) ? Shadow(world, n) : 1.0;
+    vec3 v = normalize(uCameraPos - world);
+    vec3 h = normalize(uToLight + v);
+    float spec = pow(max(dot(n, h), 0.0), 40.0) * 0.28 * lit;
+    vec3 ambient = mix(vec3(0.30, 0.29, 0.33), vec3(0.46, 0.48, 0.54), n.y * 0.5 + 0.5);
+    return base * (ambient + uLightColor * diffuse * lit * 0.75) + uLightColor * spec;
+}
+)";
+
+// ---- Meshes mode: copies of a mesh, each vertex knowing its copy
+constexpr const char* kMeshVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in float aCopy;
+uniform samplerBuffer uInstances;
+uniform int uBase;
+uniform mat4 uViewProj;
+out vec3 vNormal;
+out vec3 vWorld;
+out vec4 vColor;
+void main() {
+    int id = (uBase + int(aCopy)) * 5;
+    vec4 c0 = texelFetch(uInstances, id), c1 = texelFetch(uInstances, id + 1), c2 = texelFetch(uInstances, id + 2);
+    mat4 M = mat4(c0, c1, c2, texelFetch(uInstances, id + 3));
+    vColor = texelFetch(uInstances, id + 4);
+    vec4 world = M * vec4(aPos, 1.0);
+    // inverse-transpose of a rotation-times-scale matrix, without inverse()
+    vec3 s2 = vec3(dot(c0.xyz, c0.xyz), dot(c1.xyz, c1.xyz), dot(c2.xyz, c2.xyz));
+    vNormal = mat3(M) * (aNormal / max(s2, vec3(1e-8)));
+    vWorld = world.xyz;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const std::string kMeshFs = std::string(R"(#version 330 core
+in vec3 vNormal;
+in vec3 vWorld;
+in vec4 vColor;
+out vec4 fragColor;
+)") + kLighting + kStillTest + R"(
+void main() {
+    if (BehindStill(gl_FragCoord.z)) discard;
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    fragColor = vec4(Shade(vColor.rgb, n, vWorld), vColor.a);
+}
+)";
+
+constexpr const char* kMeshDepthVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in float aCopy;
+uniform samplerBuffer uInstances;
+uniform int uBase;
+uniform mat4 uViewProj;
+void main() {
+    int id = (uBase + int(aCopy)) * 5;
+    mat4 M = mat4(texelFetch(uInstances, id), texelFetch(uInstances, id + 1), texelFetch(uInstances, id + 2),
+                  texelFetch(uInstances, id + 3));
+    gl_Position = uViewProj * (M * vec4(aPos, 1.0));
+}
+)";
+
+constexpr const char* kMeshDepthFs = R"(#version 330 core
+void main() {}
+)";
+
+// ---- Shapes mode: ray-cast solids
+const std::string kShapeFsHead = std::string(R"(#version 330 core
+noperspective in vec3 vLocalNear;
+noperspective in vec3 vLocalFar;
+noperspective in vec3 vWorldNear;
+noperspective in vec3 vWorldFar;
+flat in vec4 vColor;
+flat in mat3 vNormalMat;
+uniform mat4 uViewProj;
+)") + shaders::kShapeIntersect + R"(
+// The hit in the world, with its depth written; false (discarded) on a miss.
+bool Trace(out vec3 world, out vec3 localNormal) {
+    float t;
+    if (!HitShape(vLocalNear, vLocalFar - vLocalNear, t, localNormal)) return false;
+    world = mix(vWorldNear, vWorldFar, t);
+    vec4 clip = uViewProj * vec4(world, 1.0);
+    gl_FragDepth = clip.z / clip.w * 0.5 + 0.5;
+    return true;
+}
+)";
+
+const std::string kShapeFs = kShapeFsHead + kLighting + kStillTest + R"(
+out vec4 fragColor;
+void main() {
+    vec3 world, nl;
+    if (!Trace(world, nl) || BehindStill(gl_FragDepth)) discard;
+    vec3 n = normalize(vNormalMat * nl);
+    fragColor = vec4(Shade(vColor.rgb, n, world), vColor.a);
+}
+)";
+
+// Depth from the light; the constant bias stands in for glPolygonOffset, which
+// a written gl_FragDepth does not get.
+const std::string kShapeDepthFs = kShapeFsHead + R"(
+void main() {
+    vec3 world, nl;
+    if (!Trace(world, nl)) discard;
+    gl_FragDepth += 0.0015;
+}
+)";
+
+// ---- letters: one quad per four letters (FrameScene::TextQuad)
+constexpr const char* kTextVs = R"(#version 330 core
+uniform samplerBuffer uTexts;  // 13 texels a quad: matrix columns, colour, 4 rects, 4 uv rects
+uniform mat4 uViewProj;
+out vec2 vPos;
+flat out vec4 vColor;
+flat out vec4 vRect[4];
+flat out vec4 vUv[4];
+const vec2 kCorner[6] = vec2[6](vec2(0, 0), vec2(1, 0), vec2(1, 1), vec2(0, 0), vec2(1, 1), vec2(0, 1));
+void main() {
+    int id = (gl_VertexID / 6) * 13;
+    mat4 M = mat4(texelFetch(uTexts, id), texelFetch(uTexts, id + 1), texelFetch(uTexts, id + 2),
+                  texelFetch(uTexts, id + 3));
+    vColor = texelFetch(uTexts, id + 4);
+    for (int i = 0; i < 4; ++i) {
+        vRect[i] = texelFetch(uTexts, id + 5 + i);
+        vUv[i] = texelFetch(uTexts, id + 9 + i);
+    }
+    vPos = kCorner[gl_VertexID % 6];
+    gl_Position = uViewProj * (M * vec4(vPos, 0.0, 1.0));
+}
+)";
+
+const std::string kTextFs = std::string(R"(#version 330 core
+in vec2 vPos;
+flat in vec4 vColor;
+flat in vec4 vRect[4];
+flat in vec4 vUv[4];
+uniform sampler2D uAtlas;
+out vec4 fragColor;
+)") + kStillTest + R"(
+void main() {
+    if (BehindStill(gl_FragCoord.z)) discard;
+    float a = 0.0;
+    for (int i = 0; i < 4; ++i) {
+        vec4 r = vRect[i];
+        if (vPos.x < r.x || vPos.x > r.z || vPos.y < r.y || vPos.y > r.w) continue;
+        vec2 f = (vPos - r.xy) / (r.zw - r.xy);
+        // atlas v grows downward, the quad's y upward
+        a = max(a, texture(uAtlas, vec2(mix(vUv[i].x, vUv[i].z, f.x), mix(vUv[i].w, vUv[i].y, f.y))).a);
+    }
+    a *= vColor.a;
+    if (a < 0.02) discard;
+    fragColor = vec4(vColor.rgb, a);
+}
+)";
+
+constexpr const char* kLineVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec4 vColor;
+void main() { vColor = aColor; gl_Position = uViewProj * vec4(aPos, 1.0); }
+)";
+
+const std::string kLineFs = std::string(R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+)") + kStillTest + R"(
+void main() {
+    if (BehindStill(gl_FragCoord.z)) discard;
+    fragColor = vColor;
+}
+)";
+
+// Particles: camera-facing round sprites.
+constexpr const char* kParticleVs = R"(#version 330 core
+layout(location = 0) in vec2 aCorner;
+layout(location = 2) in vec4 iPosSize;
+layout(location = 3) in vec4 iColor;
+uniform mat4 uViewProj;
+uniform vec3 uCamRight;
+uniform vec3 uCamUp;
+out vec2 vCorner;
+out vec4 vColor;
+void main() {
+    vCorner = aCorner * 2.0 - 1.0;
+    vColor = iColor;
+    vec3 p = iPosSize.xyz + (uCamRight * vCorner.x + uCamUp * vCorner.y) * (0.5 * iPosSize.w);
+    gl_Position = uViewProj * vec4(p, 1.0);
+}
+)";
+
+const std::string kParticleFs = std::string(R"(#version 330 core
+in vec2 vCorner;
+in vec4 vColor;
+out vec4 fragColor;
+)") + kStillTest + R"(
+void main() {
+    if (BehindStill(gl_FragCoord.z)) discard;
+    float r = length(vCorner);
+    float a = vColor.a * (1.0 - smoothstep(0.55, 1.0, r));
+    if (a < 0.01) discard;
+    fragColor = vec4(vColor.rgb, a);
+}
+)";
+
+GLuint Compile(const char* name, GLenum type, const char* src, std::string* err) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {0};
+        glGetShaderInfoLog(s, sizeof log - 1, nullptr, log);
+        if (err) *err = std::string(name) + (type == GL_VERTEX_SHADER ? " vertex" : " fragment") + " shader: " + log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+// Software renderers pay per triangle: draw ray-cast shapes there.
+Renderer::Mode ChooseMode() {
+    if (const char* forced = std::getenv("COINSTACK_SHAPES")) {
+        if (std::strcmp(forced, "meshes") == 0) return Renderer::Mode::Meshes;
+        if (std::strcmp(forced, "raycast") == 0) return Renderer::Mode::Shapes;
+        std::fprintf(stderr, "coinstack: COINSTACK_SHAPES=%s is neither \"meshes\" nor \"raycast\"; choosing by renderer\n",
+                     forced);
+    }
+    const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string name = r ? r : "";
+    const bool software = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+                          name.find("Software") != std::string::npos || name.find("swrast") != std::string::npos;
+    return software ? Renderer::Mode::Shapes : Renderer::Mode::Meshes;
+}
+
+void UploadStream(GLenum target, GLuint buffer, const void* data, size_t bytes, size_t& capacity) {
+    glBindBuffer(target, buffer);
+    bytes = std::max<size_t>(bytes, 16);
+    if (bytes > capacity) capacity = bytes + bytes / 2;
+    // fresh storage each frame (orphaning): no wait for last frame's draws
+    glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+    if (data) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
+}  // namespace
+
+GLuint gl::BuildProgram(const char* name, const char* vs, const char* fs, std::string* err) {
+    GLuint v = Compile(name, GL_VERTEX_SHADER, vs, err);
+    if (!v) return 0;
+    GLuint f = Compile(name, GL_FRAGMENT_SHADER, fs, err);
+    if (!f) {
+        glDeleteShader(v);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {0};
+        glGetProgramInfoLog(p, sizeof log - 1, nullptr, log);
+        if (err) *err = std::string(name) + " program: " + log;
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+// ============================================================ set-up
+
+Renderer::~Renderer() { Shutdown(); }
+
+bool Renderer::Init(std::string* err) {
+    mode_ = ChooseMode();
+    const bool shapes = mode_ == Mode::Shapes;
+    struct {
+        GLuint* out;
+        const char *name, *vs, *fs;
+    } programs[] = {
+        {&litProgram_, shapes ? "shape" : "mesh", shapes ? shaders::kShapeVs : kMeshVs,
+         shapes ? kShapeFs.c_str() : kMeshFs.c_str()},
+        {&depthProgram_, shapes ? "shape depth" : "mesh depth", shapes ? shaders::kShapeVs : kMeshDepthVs,
+         shapes ? kShapeDepthFs.c_str() : kMeshDepthFs},
+        {&textProgram_, "text", kTextVs, kTextFs.c_str()},
+        {&lineProgram_, "line", kLineVs, kLineFs.c_str()},
+        {&particleProgram_, "particle", kParticleVs, kParticleFs.c_str()},
+    };
+    for (auto& p : programs) {
+        *p.out = gl::BuildProgram(p.name, p.vs, p.fs, err);
+        if (!*p.out) return false;
+    }
+    glGenVertexArrays(1, &emptyVao_);
+
+    // instance data and text quads: texture buffers of RGBA32F texels
+    GLint maxTexels = 65536;
+    glGetIntegerv(GL_MAX_TEXTURE_BUFFER_SIZE, &maxTexels);
+    maxInstances_ = static_cast<size_t>(maxTexels) / kTexelsPerInstance;
+    for (auto [vbo, tex] : {std::pair{&instanceVbo_, &instanceTex_}, std::pair{&textVbo_, &textTex_}}) {
+        glGenBuffers(1, vbo);
+        glGenTextures(1, tex);
+        glBindBuffer(GL_TEXTURE_BUFFER, *vbo);
+        glBufferData(GL_TEXTURE_BUFFER, 16, nullptr, GL_STREAM_DRAW);
+        glBindTexture(GL_TEXTURE_BUFFER, *tex);
+        glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, *vbo);
+    }
+    glBindTexture(GL_TEXTURE_BUFFER, 0);
+    if (mode_ == Mode::Meshes && !BuildMeshes()) {
+        if (err) *err = "mesh buffers";
+        return false;
+    }
+
+    // particles: a unit square corner per vertex, one instance per particle
+    const float corners[8] = {0, 0, 1, 0, 0, 1, 1, 1};
+    glGenBuffers(1, &quadVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    glGenBuffers(1, &particleVbo_);
+    glGenVertexArrays(1, &particleVao_);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    glEnableVertexAttribArray(2);
+    glVertexAttribDivisor(2, 1);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance), reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(3);
+    glVertexAttribDivisor(3, 1);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
+                          reinterpret_cast<void*>(offsetof(ParticleInstance, color)));
+
+    glGenVertexArrays(1, &lineVao_);
+    glGenBuffers(1, &lineVbo_);
+    glBindVertexArray(lineVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(LineVertex), reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(LineVertex),
+                          reinterpret_cast<void*>(offsetof(LineVertex, color)));
+    glBindVertexArray(0);
+
+    // shadow map: a depth texture compared in the sampler
+    glGenTextures(1, &shadowTex_);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        if (err) *err = "shadow framebuffer incomplete";
+        return false;
+    }
+    glGenSamplers(1, &hardSampler_);
+    glGenSamplers(1, &softSampler_);
+    for (GLuint s : {hardSampler_, softSampler_}) {
+        const GLint filter = s == hardSampler_ ? GL_NEAREST : GL_LINEAR;
+        glSamplerParameteri(s, GL_TEXTURE_MIN_FILTER, filter);
+        glSamplerParameteri(s, GL_TEXTURE_MAG_FILTER, filter);
+        glSamplerParameteri(s, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(s, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(s, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glSamplerParameteri(s, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    }
+    return true;
+}
+
+// Meshes mode: each shape's buffer holds as many copies as fit the vertex
+// budget, each vertex tagged with its copy number.
+bool Renderer::BuildMeshes() {
+    for (const std::string& name : MeshNames()) {
+        MeshData data;
+        MakeMeshByName(name, data);
+        GpuMesh g;
+        const size_t nv = data.vertices.size();
+        g.copies = static_cast<int>(std::clamp<size_t>(kCopyVertexBudget / std::max<size_t>(nv, 1), 1, kMaxCopies));
+        g.indicesPerCopy = static_cast<GLsizei>(data.indices.size());
+        struct CopyVertex {
+            MeshVertex v;
+            float copy;
+        };
+        std::vector<CopyVertex> verts;
+        std::vector<std::uint32_t> idx;
+        verts.reserve(nv * static_cast<size_t>(g.copies));
+        idx.reserve(data.indices.size() * static_cast<size_t>(g.copies));
+        for (int c = 0; c < g.copies; ++c) {
+            for (const MeshVertex& v : data.vertices) verts.push_back({v, static_cast<float>(c)});
+            for (std::uint32_t i : data.indices) idx.push_back(i + static_cast<std::uint32_t>(nv * static_cast<size_t>(c)));
+        }
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ebo);
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(CopyVertex)), verts.data(),
+                     GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(CopyVertex), reinterpret_cast<void*>(0));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(CopyVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, nx)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, sizeof(CopyVertex),
+                              reinterpret_cast<void*>(offsetof(CopyVertex, copy)));
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)), idx.data(),
+                     GL_STATIC_DRAW);
+        meshes_.push_back(g);
+    }
+    glBindVertexArray(0);
+    return true;
+}
+
+void Renderer::Shutdown() {
+    if (!litProgram_) return;
+    for (auto& m : meshes_) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ebo);
+    }
+    meshes_.clear();
+    for (GLuint p : {litProgram_, depthProgram_, textProgram_, lineProgram_, particleProgram_}) glDeleteProgram(p);
+    for (GLuint b : {instanceVbo_, textVbo_, quadVbo_, particleVbo_, lineVbo_}) glDeleteBuffers(1, &b);
+    for (GLuint a : {emptyVao_, particleVao_, lineVao_}) glDeleteVertexArrays(1, &a);
+    for (GLuint t : {instanceTex_, textTex_, shadowTex_, stillColor_, stillDepth_}) glDeleteTextures(1, &t);
+    glDeleteFramebuffers(1, &stillFbo_);
+    glDeleteFramebuffers(1, &shadowFbo_);
+    glDeleteSamplers(1, &hardSampler_);
+    glDeleteSamplers(1, &softSampler_);
+    litProgram_ = 0;
+}
+
+// ============================================================ instance upload
+
+void Renderer::UploadInstances(const FrameScene& scene) {
+    const size_t slots = scene.meshes.size();
+    firstCaster_.assign(slots, 0);
+    firstTransparent_.assign(slots, 0);
+    staging_.clear();
+    size_t at = 0;
+    bool dropped = false;
+    auto put = [&](const std::vector<MeshInstance>& v) {
+        for (const MeshInstance& i : v) {
+            if (at >= maxInstances_) {
+                dropped = true;
+                return;
+            }
+            staging_.insert(staging_.end(), {i.model[0], i.model[1], i.model[2], i.model[3], i.color});
+            ++at;
+        }
+    };
+    for (size_t s = 0; s < slots; ++s) {
+        const MeshBatch& b = scene.meshes[s];
+        firstCaster_[s] = at;
+        put(b.casters);
+        put(b.receivers);
+        firstTransparent_[s] = at;
+        put(b.transparent);
+    }
+    if (dropped && !warnedDropped_) {
+        warnedDropped_ = true;
+        std::fprintf(stderr, "coinstack: more than %zu mesh instances in a frame; the rest are not drawn\n",
+                     maxInstances_);
+    }
+    drawable_ = at;
+    UploadStream(GL_TEXTURE_BUFFER, instanceVbo_, staging_.empty() ? nullptr : staging_.data(),
+                 staging_.size() * sizeof(glm::vec4), instanceBytes_);
+}
+
+void Renderer::DrawInstances(size_t slot, size_t first, size_t count, GLuint program) {
+    count = std::min(count, drawable_ > first ? drawable_ - first : 0);
+    if (count == 0) return;
+    const GLint base = gl::Uniform(program, "uBase");
+    if (mode_ == Mode::Shapes) {
+        glBindVertexArray(emptyVao_);
+        glUniform1i(gl::Uniform(program, "uShape"), static_cast<GLint>(slot));
+        glUniform3fv(gl::Uniform(program, "uHalf"), 1, shaders::kShapeHalf[std::min<size_t>(slot, 6)]);
+        glUniform1i(base, static_cast<GLint>(first));
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(6 * count));
+        ++stats_.drawCalls;
+        return;
+    }
+    const GpuMesh& m = meshes_[slot];
+    glBindVertexArray(m.vao);
+    for (size_t done = 0; done < count; done += static_cast<size_t>(m.copies)) {
+        const size_t n = std::min(count - done, static_cast<size_t>(m.copies));
+        glUniform1i(base, static_cast<GLint>(first + done));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n) * m.indicesPerCopy, GL_UNSIGNED_INT, nullptr);
+        ++stats_.drawCalls;
+    }
+}
+
+// ============================================================ shadow map
+
+// An orthographic box along the light around every caster. Its far side
+// reaches well past them, so receivers below the casters stay inside;
+// receivers nearer the light than every caster cannot be shadowed anyway.
+bool Renderer::FitShadow(const FrameScene& scene, glm::mat4& lightViewProj, float& texelWorld) const {
+    glm::vec3 dir = scene.lightDirection;
+    if (glm::length(dir) < 1e-6f) return false;
+    dir = glm::normalize(dir);
+    const glm::vec3 up = std::abs(dir.y) > 0.95f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    const glm::mat4 view = glm::lookAt(glm::vec3(0), dir, up);
+    glm::vec3 cmin(1e30f), cmax(-1e30f);
+    bool any = false;
+    for (const MeshBatch& b : scene.meshes)
+        for (const MeshInstance& i : b.casters) {
+            const glm::vec3 p = glm::vec3(view * i.model[3]);
+            const float r = std::sqrt(std::max({glm::dot(glm::vec3(i.model[0]), glm::vec3(i.model[0])),
+                                                glm::dot(glm::vec3(i.model[1]), glm::vec3(i.model[1])),
+                                                glm::dot(glm::vec3(i.model[2]), glm::vec3(i.model[2]))}));
+            cmin = glm::min(cmin, p - glm::vec3(r));
+            cmax = glm::max(cmax, p + glm::vec3(r));
+            any = true;
+        }
+    if (!any) return false;
+    // the view looks down −z: near/far are distances along −z
+    const float nearD = -cmax.z - 0.5f, farD = -cmin.z + 50.0f;
+    lightViewProj = glm::ortho(cmin.x, cmax.x, cmin.y, cmax.y, nearD, farD) * view;
+    texelWorld = std::max(cmax.x - cmin.x, cmax.y - cmin.y) / static_cast<float>(kShadowSize);
+    return true;
+}
+
+// What the shadow map depends on: the casters, the light and the mode.
+std::uint64_t Renderer::CasterHash(const FrameScene& scene) const {
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&](const void* p, size_t bytes) {
+        const auto* w = static_cast<const std::uint32_t*>(p);
+        for (size_t i = 0; i < bytes / 4; ++i) h = (h ^ w[i]) * 1099511628211ull;
+    };
+    mix(&scene.lightDirection, sizeof scene.lightDirection);
+    const int mode = static_cast<int>(scene.shadows) + 1;
+    mix(&mode, sizeof mode);
+    for (const MeshBatch& b : scene.meshes) {
+        const std::uint32_t n = static_cast<std::uint32_t>(b.casters.size());
+        mix(&n, sizeof n);
+        if (n) mix(b.casters.data(), b.casters.size() * sizeof(MeshInstance));
+    }
+    return h ? h : 1;
+}
+
+void Renderer::ShadowPass(const FrameScene& scene, const glm::mat4& lightViewProj) {
+    stats_.shadowRedrawn = true;
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, kShadowSize, kShadowSize);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    glUseProgram(depthProgram_);
+    glUniformMatrix4fv(gl::Uniform(depthProgram_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    const glm::mat4 inv = glm::inverse(lightViewProj);
+    glUniformMatrix4fv(gl::Uniform(depthProgram_, "uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
+    glUniform1i(gl::Uniform(depthProgram_, "uInstances"), 1);
+    for (size_t s = 0; s < firstCaster_.size(); ++s) DrawInstances(s, firstCaster_[s], scene.meshes[s].casters.size(), depthProgram_);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+// ============================================================ the frame
+
+void Renderer::SetLitUniforms(GLuint p, const FrameScene& scene, const glm::mat4& viewProj,
+                              const glm::mat4& lightViewProj, int shadowMode, float texelWorld) {
+    const glm::vec3 toLight = glm::length(scene.lightDirection) > 1e-6f ? -glm::normalize(scene.lightDirection)
+                                                                        : glm::vec3(0, 1, 0);
+    const glm::vec3 lightColor = scene.lightColor * scene.lightIntensity;
+    const glm::mat4 inv = glm::inverse(viewProj);
+    glUseProgram(p);
+    glUniformMatrix4fv(gl::Uniform(p, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(gl::Uniform(p, "uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
+    glUniformMatrix4fv(gl::Uniform(p, "uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    glUniform3fv(gl::Uniform(p, "uToLight"), 1, glm::value_ptr(toLight));
+    glUniform3fv(gl::Uniform(p, "uLightColor"), 1, glm::value_ptr(lightColor));
+    glUniform3fv(gl::Uniform(p, "uCameraPos"), 1, glm::value_ptr(scene.cameraPosition));
+    glUniform1i(gl::Uniform(p, "uShadowMode"), shadowMode);
+    glUniform2f(gl::Uniform(p, "uShadowTexel"), 1.0f / kShadowSize, 1.0f / kShadowSize);
+    glUniform1f(gl::Uniform(p, "uNormalBias"), texelWorld * 1.5f);
+    glUniform1i(gl::Uniform(p, "uShadowMap"), 0);
+    glUniform1i(gl::Uniform(p, "uInstances"), 1);
+    SetStillTest(p);
+}
+
+void Renderer::SetStillTest(GLuint p) {
+    glUniform1i(gl::Uniform(p, "uStillTest"), stillTest_ ? 1 : 0);
+    glUniform1i(gl::Uniform(p, "uStillDepth"), 3);
+}
+
+void Renderer::DrawScene(const FrameScene& scene, int width, int height, bool clear, bool refitShadow) {
+    UploadInstances(scene);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_BUFFER, instanceTex_);
+    glActiveTexture(GL_TEXTURE0);
+    GLint targetFbo = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &targetFbo);
+
+    if (refitShadow) {
+        shadowMode_ = 0;
+        if (scene.hasCamera && scene.shadows != ShadowMode::None && FitShadow(scene, lightVP_, texelWorld_)) {
+            shadowMode_ = scene.shadows == ShadowMode::Hard ? 1 : 2;
+            const std::uint64_t key = CasterHash(scene);
+            if (key != shadowKey_) {
+                ShadowPass(scene, lightVP_);
+                shadowKey_ = key;
+            }
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(targetFbo));
+    }
+
+    glViewport(0, 0, width, height);
+    if (clear) {
+        glClearColor(scene.clearColor.r, scene.clearColor.g, scene.clearColor.b, 1.0f);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    if (!scene.hasCamera) return;
+
+    const glm::mat4 viewProj = scene.projection * scene.view;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    // The camera's view space has +z forward (engine/render/render.h): a mirror
+    // of GL's, so outward faces arrive clockwise on screen.
+    glFrontFace(GL_CW);
+    if (mode_ == Mode::Meshes) glEnable(GL_CULL_FACE);
+    else glDisable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+
+    // ---- opaque instances
+    SetLitUniforms(litProgram_, scene, viewProj, lightVP_, shadowMode_, texelWorld_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glBindSampler(0, shadowMode_ == 1 ? hardSampler_ : softSampler_);
+    for (size_t s = 0; s < firstCaster_.size(); ++s)
+        DrawInstances(s, firstCaster_[s], scene.meshes[s].casters.size() + scene.meshes[s].receivers.size(), litProgram_);
+    glBindSampler(0, 0);
+
+    // ---- blended things, depth-tested, not depth-written
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    DrawTexts(scene, viewProj);
+    DrawLines(scene, viewProj);
+    bool anyTransparent = false;
+    for (const MeshBatch& b : scene.meshes) anyTransparent |= !b.transparent.empty();
+    if (anyTransparent) {
+        SetLitUniforms(litProgram_, scene, viewProj, lightVP_, 0, texelWorld_);
+        for (size_t s = 0; s < firstTransparent_.size(); ++s)
+            DrawInstances(s, firstTransparent_[s], scene.meshes[s].transparent.size(), litProgram_);
+    }
+    DrawParticles(scene, viewProj);
+
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glFrontFace(GL_CCW);
+    glBindVertexArray(0);
+    glUseProgram(0);
+}
+
+// ============================================================ the still layer
+
+namespace {
+std::uint64_t HashWords(const void* p, size_t bytes, std::uint64_t h = 1469598103934665603ull) {
+    const auto* w = static_cast<const std::uint32_t*>(p);
+    for (size_t i = 0; i < bytes / 4; ++i) h = (h ^ w[i]) * 1099511628211ull;
+    return h;
+}
+
+// What an instance looks like, to tell whether it changed. Round solids
+// turning about their own axis look the same, so a spinning ring (or coin)
+// whose place, axis, size and colour stay put has not changed.
+std::uint64_t LookHash(size_t slot, const MeshInstance& i) {
+    const glm::vec3 x(i.model[0]), y(i.model[1]), z(i.model[2]), p(i.model[3]);
+    const bool turnsAboutY = slot == 2 || slot == 3 || slot == 5;  // cylinder, coin, ring
+    const float lx = glm::length(x), lz = glm::length(z);
+    const bool roundInXz = std::abs(lx - lz) <= 1e-5f * std::max(lx, 1e-6f) && std::abs(glm::dot(x, y)) < 1e-5f &&
+                           std::abs(glm::dot(z, y)) < 1e-5f;
+    if (turnsAboutY && roundInXz) {
+        const float key[11] = {p.x, p.y, p.z, y.x, y.y, y.z, lx, i.color.r, i.color.g, i.color.b, i.color.a};
+        return HashWords(key, sizeof key);
+    }
+    return HashWords(&i, sizeof(glm::mat4) + sizeof(glm::vec4));
+}
+}  // namespace
+
+// Follows every tracked drawable and sorts this frame's scene into what stood
+// still (drawn into the still layer when it is rebuilt) and what moves (drawn
+// every frame). Returns true when the still layer must be redrawn.
+bool Renderer::Classify(const FrameScene& scene, int width, int height) {
+    ++frameNo_;
+    bool dirty = false;
+    auto track = [&](std::uint64_t id, std::uint64_t hash) -> Track& {
+        auto [it, fresh] = tracks_.try_emplace(id, Track{hash, 0, false, frameNo_});
+        Track& t = it->second;
+        if (!fresh) {
+            if (t.hash != hash) {
+                if (t.still) dirty = true;  // it moved: out of the still layer
+                t.still = false;
+                t.quiet = 0;
+                t.hash = hash;
+            } else {
+                ++t.quiet;
+            }
+        }
+        t.seen = frameNo_;
+        return t;
+    };
+    for (size_t s = 0; s < scene.meshes.size(); ++s)
+        for (const auto* list : {&scene.meshes[s].casters, &scene.meshes[s].receivers})
+            for (const MeshInstance& i : *list)
+                if (i.id) track(i.id, LookHash(s, i));
+    for (const TextQuad& q : scene.texts)
+        if (q.id) track(q.id, HashWords(&q, offsetof(TextQuad, id)));
+    for (auto it = tracks_.begin(); it != tracks_.end();) {
+        if (it->second.seen != frameNo_) {
+            if (it->second.still) dirty = true;  // gone: out of the still layer
+            it = tracks_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // what the whole layer depends on: camera, light, background, size
+    std::uint64_t env = HashWords(&scene.view, sizeof scene.view);
+    env = HashWords(&scene.projection, sizeof scene.projection, env);
+    env = HashWords(&scene.clearColor, sizeof scene.clearColor, env);
+    env = HashWords(&scene.lightDirection, sizeof scene.lightDirection, env);
+    env = HashWords(&scene.lightColor, sizeof scene.lightColor, env);
+    env = HashWords(&scene.lightIntensity, sizeof scene.lightIntensity, env);
+    const int extra[4] = {static_cast<int>(scene.shadows), width, height, scene.hasCamera ? 1 : 0};
+    env = HashWords(extra, sizeof extra, env);
+    if (env != stillEnv_) dirty = true;
+    stillEnv_ = env;
+
+    // Promote what has been quiet long enough, in groups, so that a run of
+    // landings does not redraw the layer once per coin.
+    int eligible = 0;
+    for (auto& [id, t] : tracks_)
+        if (!t.still && t.quiet >= kQuietFrames) ++eligible;
+    const bool promote = dirty || eligible >= kPromoteGroup ||
+                         (eligible > 0 && frameNo_ - lastRebuild_ >= kPromoteEvery);
+    if (promote) {
+        for (auto& [id, t] : tracks_)
+            if (!t.still && t.quiet >= kQuietFrames) t.still = true;
+        lastRebuild_ = frameNo_;
+    }
+    return promote;
+}
+
+bool Renderer::EnsureStillTarget(int width, int height) {
+    if (stillFbo_ && width == stillW_ && height == stillH_) return true;
+    if (!stillFbo_) {
+        glGenFramebuffers(1, &stillFbo_);
+        glGenTextures(1, &stillColor_);
+        glGenTextures(1, &stillDepth_);
+    }
+    stillW_ = width, stillH_ = height;
+    glBindTexture(GL_TEXTURE_2D, stillColor_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, stillDepth_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH24_STENCIL8, width, height, 0, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, stillFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, stillColor_, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, stillDepth_, 0);
+    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    return ok;
+}
+
+void Renderer::Render(const FrameScene& scene, int width, int height) {
+    stats_ = {};
+    stats_.instances = static_cast<int>(scene.InstanceCount());
+    stats_.textQuads = static_cast<int>(scene.texts.size());
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    if (!caching_ || stillBroken_ || !scene.hasCamera) {
+        DrawScene(scene, width, height, true, true);
+        return;
+    }
+
+    const bool rebuild = Classify(scene, width, height) || !stillValid_;
+    // split the scene: still opaque instances and texts vs the rest
+    still_.meshes.resize(scene.meshes.size());
+    moving_.meshes.resize(scene.meshes.size());
+    for (FrameScene* f : {&still_, &moving_}) {
+        f->Clear();
+        f->view = scene.view, f->projection = scene.projection, f->cameraPosition = scene.cameraPosition;
+        f->clearColor = scene.clearColor, f->hasCamera = scene.hasCamera;
+        f->lightDirection = scene.lightDirection, f->lightColor = scene.lightColor;
+        f->lightIntensity = scene.lightIntensity, f->shadows = scene.shadows;
+    }
+    auto isStill = [&](std::uint64_t id) {
+        if (!id) return false;
+        auto it = tracks_.find(id);
+        return it != tracks_.end() && it->second.still;
+    };
+    for (size_t s = 0; s < scene.meshes.size(); ++s) {
+        const MeshBatch& b = scene.meshes[s];
+        for (const MeshInstance& i : b.casters) (isStill(i.id) ? still_ : moving_).meshes[s].casters.push_back(i);
+        for (const MeshInstance& i : b.receivers) (isStill(i.id) ? still_ : moving_).meshes[s].receivers.push_back(i);
+        moving_.meshes[s].transparent = b.transparent;
+    }
+    for (const TextQuad& q : scene.texts) (isStill(q.id) ? still_ : moving_).texts.push_back(q);
+    moving_.lines = scene.lines;
+    moving_.particles = scene.particles;
+
+    if (rebuild) {
+        if (!EnsureStillTarget(width, height)) {
+            stillBroken_ = true;
+            std::fprintf(stderr, "coinstack: no offscreen target for the still layer; redrawing every frame\n");
+            glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+            DrawScene(scene, width, height, true, true);
+            return;
+        }
+        // the layer's shadows come from what stands still (moving casters would
+        // leave their shadow behind in it)
+        glBindFramebuffer(GL_FRAMEBUFFER, stillFbo_);
+        DrawScene(still_, width, height, true, true);
+        stillValid_ = true;
+        stats_.stillRedrawn = true;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    const bool anyMoving = moving_.InstanceCount() || !moving_.texts.empty() || !moving_.lines.empty() ||
+                           !moving_.particles.empty();
+    if (anyMoving) {
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);  // among themselves, moving things use the window's depth
+        glActiveTexture(GL_TEXTURE3);
+        glBindTexture(GL_TEXTURE_2D, stillDepth_);
+        glActiveTexture(GL_TEXTURE0);
+        stillTest_ = true;
+        DrawScene(moving_, width, height, false, false);
+        stillTest_ = false;
+        glActiveTexture(GL_TEXTURE3);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glActiveTexture(GL_TEXTURE0);
+    }
+    stats_.movingInstances = static_cast<int>(moving_.InstanceCount());
+}
+
+void Renderer::DrawTexts(const FrameScene& scene, const glm::mat4& viewProj) {
+    if (scene.texts.empty() || !glyphTexture_) return;
+    textStaging_.clear();
+    textStaging_.reserve(scene.texts.size() * kTexelsPerText);
+    for (const TextQuad& q : scene.texts) {
+        textStaging_.insert(textStaging_.end(), {q.model[0], q.model[1], q.model[2], q.model[3], q.color});
+        textStaging_.insert(textStaging_.end(), q.rect, q.rect + TextQuad::kLetters);
+        textStaging_.insert(textStaging_.end(), q.uv, q.uv + TextQuad::kLetters);
+    }
+    UploadStream(GL_TEXTURE_BUFFER, textVbo_, textStaging_.data(), textStaging_.size() * sizeof(glm::vec4), textBytes_);
+    glUseProgram(textProgram_);
+    glUniformMatrix4fv(gl::Uniform(textProgram_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform1i(gl::Uniform(textProgram_, "uAtlas"), 0);
+    glUniform1i(gl::Uniform(textProgram_, "uTexts"), 2);
+    SetStillTest(textProgram_);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_BUFFER, textTex_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, glyphTexture_);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -2.0f);  // letters lie on a face: they win the depth tie
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(6 * scene.texts.size()));
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    ++stats_.drawCalls;
+}
+
+void Renderer::DrawLines(const FrameScene& scene, const glm::mat4& viewProj) {
+    if (scene.lines.empty()) return;
+    UploadStream(GL_ARRAY_BUFFER, lineVbo_, scene.lines.data(), scene.lines.size() * sizeof(LineVertex), lineCapacity_);
+    glUseProgram(lineProgram_);
+    glUniformMatrix4fv(gl::Uniform(lineProgram_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    SetStillTest(lineProgram_);
+    glBindVertexArray(lineVao_);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(scene.lines.size()));
+    ++stats_.drawCalls;
+}
+
+void Renderer::DrawParticles(const FrameScene& scene, const glm::mat4& viewProj) {
+    if (scene.particles.empty()) return;
+    UploadStream(GL_ARRAY_BUFFER, particleVbo_, scene.particles.data(),
+                 scene.particles.size() * sizeof(ParticleInstance), particleCapacity_);
+    glUseProgram(particleProgram_);
+    glUniformMatrix4fv(gl::Uniform(particleProgram_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    SetStillTest(particleProgram_);
+    const glm::mat4 inv = glm::inverse(scene.view);
+    glUniform3fv(gl::Uniform(particleProgram_, "uCamRight"), 1, glm::value_ptr(glm::vec3(inv[0])));
+    glUniform3fv(gl::Uniform(particleProgram_, "uCamUp"), 1, glm::value_ptr(glm::vec3(inv[1])));
+    glBindVertexArray(particleVao_);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(scene.particles.size()));
+    ++stats_.drawCalls;
+}
+
+}  // namespace window

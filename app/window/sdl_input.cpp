@@ -1,0 +1,198 @@
+// SdlInput: see sdl_input.h for the rules.
+#include "app/window/sdl_input.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace window {
+
+std::string KeyName(SDL_Keycode key) {
+    if (key >= SDLK_a && key <= SDLK_z) return std::string(1, static_cast<char>('A' + (key - SDLK_a)));
+    if (key >= SDLK_0 && key <= SDLK_9) return std::string(1, static_cast<char>('0' + (key - SDLK_0)));
+    switch (key) {
+        case SDLK_SPACE: return "SPACE";
+        case SDLK_ESCAPE: return "ESCAPE";
+        case SDLK_RETURN: return "RETURN";
+        case SDLK_KP_ENTER: return "RETURN";
+        case SDLK_BACKSPACE: return "BACKSPACE";
+        case SDLK_TAB: return "TAB";
+        case SDLK_DELETE: return "DELETE";
+        case SDLK_UP: return "UP";
+        case SDLK_DOWN: return "DOWN";
+        case SDLK_LEFT: return "LEFT";
+        case SDLK_RIGHT: return "RIGHT";
+        case SDLK_MINUS: return "MINUS";
+        case SDLK_EQUALS: return "EQUALS";
+        case SDLK_PLUS: return "PLUS";
+        case SDLK_PERIOD: return "PERIOD";
+        case SDLK_COMMA: return "COMMA";
+        default: break;
+    }
+    // Everything else: SDL's name, upper case, without spaces ("Left Shift" → "LEFTSHIFT").
+    std::string out;
+    for (const char* p = SDL_GetKeyName(key); p && *p; ++p)
+        if (*p != ' ') out += static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+    return out;
+}
+
+bool SdlInput::IsPointerEvent(const SDL_Event& e) const {
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION:
+            return e.button.which != SDL_TOUCH_MOUSEID;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void SdlInput::BeginFrame(engine::InputState& in) {
+    transitionThisFrame_ = false;
+    std::deque<SDL_Event> pending;
+    pending.swap(deferred_);
+    for (const SDL_Event& e : pending) Handle(e, in);
+}
+
+bool SdlInput::Handle(const SDL_Event& e, engine::InputState& in) {
+    if (IsPointerEvent(e) && !deferred_.empty()) {
+        deferred_.push_back(e);  // keep the order behind what already waits
+        return true;
+    }
+    return Apply(e, in);
+}
+
+engine::Vec2 SdlInput::FingerPos(const SDL_TouchFingerEvent& f, const engine::InputState& in) const {
+    // finger coordinates are 0..1 across the window
+    return {f.x * in.screen.x, f.y * in.screen.y};
+}
+
+int SdlInput::TouchIndex(SDL_FingerID id) const {
+    for (size_t i = 0; i < fingers_.size(); ++i)
+        if (fingers_[i].sdl == id) return static_cast<int>(i);
+    return -1;
+}
+
+bool SdlInput::Apply(const SDL_Event& e, engine::InputState& in) {
+    auto defer = [&] {
+        deferred_.push_back(e);
+        return true;
+    };
+    switch (e.type) {
+        // ---- mouse: button 1 is the primary pointer
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) return true;
+            if (!primaryIsFinger_)
+                in.FeedPointerMove({static_cast<float>(e.motion.x) * scaleX_, static_cast<float>(e.motion.y) * scaleY_});
+            return true;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID) return true;
+            if (e.button.button != SDL_BUTTON_LEFT || primaryIsFinger_) return true;
+            const engine::Vec2 p{static_cast<float>(e.button.x) * scaleX_, static_cast<float>(e.button.y) * scaleY_};
+            const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            if (down == in.held) return true;  // nothing changes (a repeat after focus games)
+            if (transitionThisFrame_) return defer();
+            transitionThisFrame_ = true;
+            if (down) {
+                SDL_CaptureMouse(SDL_TRUE);  // the release is seen even outside the window
+                in.FeedPointerDown(p);
+            } else {
+                SDL_CaptureMouse(SDL_FALSE);
+                in.FeedPointerUp(p);
+            }
+            return true;
+        }
+        case SDL_MOUSEWHEEL:
+            in.scrollDelta += static_cast<float>(e.wheel.y);
+            return true;
+
+        // ---- fingers: touches, the first one driving the pointer
+        case SDL_FINGERDOWN: {
+            const engine::Vec2 p = FingerPos(e.tfinger, in);
+            const bool becomesPrimary = !primaryIsFinger_ && !in.held;
+            if (becomesPrimary && transitionThisFrame_) return defer();
+            int id = 0;
+            while (std::any_of(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.id == id; })) ++id;
+            fingers_.push_back({e.tfinger.fingerId, id});
+            in.touches.push_back({id, p, {0, 0}, engine::TouchPhase::Began});
+            if (becomesPrimary) {
+                primaryIsFinger_ = true;
+                primaryFinger_ = e.tfinger.fingerId;
+                transitionThisFrame_ = true;
+                in.FeedPointerDown(p);
+            }
+            return true;
+        }
+        case SDL_FINGERMOTION: {
+            const int i = TouchIndex(e.tfinger.fingerId);
+            if (i < 0) return true;
+            const engine::Vec2 p = FingerPos(e.tfinger, in);
+            for (auto& t : in.touches)
+                if (t.fingerId == fingers_[static_cast<size_t>(i)].id && t.phase != engine::TouchPhase::Ended) {
+                    t.deltaPosition += p - t.position;
+                    t.position = p;
+                    if (t.phase != engine::TouchPhase::Began) t.phase = engine::TouchPhase::Moved;
+                }
+            if (primaryIsFinger_ && primaryFinger_ == e.tfinger.fingerId) in.FeedPointerMove(p);
+            return true;
+        }
+        case SDL_FINGERUP: {
+            const int i = TouchIndex(e.tfinger.fingerId);
+            if (i < 0) return true;
+            const int id = fingers_[static_cast<size_t>(i)].id;
+            const bool isPrimary = primaryIsFinger_ && primaryFinger_ == e.tfinger.fingerId;
+            auto t = std::find_if(in.touches.begin(), in.touches.end(), [&](const engine::Touch& x) {
+                return x.fingerId == id && x.phase != engine::TouchPhase::Ended;
+            });
+            // a touch that began this frame ends next frame, so "Began" is seen
+            if ((t != in.touches.end() && t->phase == engine::TouchPhase::Began) || (isPrimary && transitionThisFrame_))
+                return defer();
+            const engine::Vec2 p = FingerPos(e.tfinger, in);
+            if (t != in.touches.end()) {
+                t->deltaPosition += p - t->position;
+                t->position = p;
+                t->phase = engine::TouchPhase::Ended;
+            }
+            fingers_.erase(fingers_.begin() + i);
+            if (isPrimary) {
+                primaryIsFinger_ = false;
+                transitionThisFrame_ = true;
+                in.FeedPointerUp(p);
+            }
+            return true;
+        }
+
+        // ---- keys
+        case SDL_KEYDOWN: {
+            if (e.key.repeat) return true;
+            const std::string name = KeyName(e.key.keysym.sym);
+            if (!name.empty()) in.FeedKeyDown(name);
+            return true;
+        }
+        case SDL_KEYUP: {
+            const std::string name = KeyName(e.key.keysym.sym);
+            if (!name.empty()) in.FeedKeyUp(name);
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+void SdlInput::ReleaseAll(engine::InputState& in) {
+    deferred_.clear();
+    if (in.held) {
+        SDL_CaptureMouse(SDL_FALSE);
+        in.FeedPointerUp(in.pointer);
+    }
+    primaryIsFinger_ = false;
+    for (auto& t : in.touches) t.phase = engine::TouchPhase::Canceled;
+    fingers_.clear();
+    in.keysHeld.clear();
+}
+
+}  // namespace window

@@ -1,0 +1,448 @@
+// The window front end: opening the window, the frame (see window_app.h), and
+// RunWindow's three ways to run: play, a script, or a fixed number of frames.
+//
+// Sections: signals · opening · booting the game · the frame · window events ·
+// pictures · RunWindow.
+#include "app/window/window.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+
+#include <imgui.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+
+#include "app/window/gl.h"
+#include "app/window/screenshot.h"
+#include "app/window/window_app.h"
+#include "engine/script/script.h"
+#include "engine/storage/log.h"
+#include "game/scenes/GameSetup.h"
+
+namespace window {
+
+// ============================================================ signals
+
+namespace {
+volatile std::sig_atomic_t g_signal = 0;
+extern "C" void OnSignal(int s) { g_signal = s; }
+
+constexpr int kDefaultWidth = 540, kDefaultHeight = 960;
+constexpr float kMaxFrameStep = 0.25f;  // a stall (window drag, breakpoint) is not a jump in time
+}  // namespace
+
+void InstallSignalHandlers() {
+    struct sigaction sa;
+    std::memset(&sa, 0, sizeof sa);
+    sa.sa_handler = OnSignal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
+}
+
+// ============================================================ opening
+
+namespace {
+
+// SDL falls back to an invisible "offscreen" driver when there is no display;
+// a player would see nothing, so only real displays are tried unless
+// SDL_VIDEODRIVER names a driver on purpose.
+bool InitVideo(std::string* err) {
+    if (const char* forced = std::getenv("SDL_VIDEODRIVER"); forced && *forced) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+        *err = std::string("cannot start the video driver '") + forced + "': " + SDL_GetError();
+        return false;
+    }
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const char* x11 = std::getenv("DISPLAY");
+    std::string tried;
+    for (auto [driver, display] : {std::pair{"wayland", wayland}, std::pair{"x11", x11}}) {
+        if (!display || !*display) continue;
+        if (SDL_VideoInit(driver) == 0) return true;
+        tried += std::string(tried.empty() ? "" : "; ") + driver + " " + display + ": " + SDL_GetError();
+    }
+    if (tried.empty())
+        *err = "no display (DISPLAY and WAYLAND_DISPLAY are not set); run it on a desktop, under "
+               "xvfb-run, or with --headless --script FILE";
+    else
+        *err = "cannot reach the display (" + tried + ")";
+    return false;
+}
+
+}  // namespace
+
+WindowApp::~WindowApp() {
+    rt_.reset();  // objects go before the GL objects that drew them
+    if (imguiReady_) {
+        ImGui_ImplOpenGL3_Shutdown();
+        ImGui_ImplSDL2_Shutdown();
+        ImGui::DestroyContext();
+    }
+    renderer_.Shutdown();
+    if (gl_) SDL_GL_DeleteContext(gl_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_Quit();
+}
+
+bool WindowApp::Open(std::string* err) {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // ours run the quit hooks
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        *err = std::string("SDL: ") + SDL_GetError();
+        return false;
+    }
+    if (!InitVideo(err)) return false;
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+
+    int w = kDefaultWidth, h = kDefaultHeight;
+    if (opts_.screenGiven) w = static_cast<int>(opts_.screen.x), h = static_cast<int>(opts_.screen.y);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN;
+    if (opts_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow("coinstack", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!window_) {
+        *err = std::string("cannot create the window: ") + SDL_GetError();
+        return false;
+    }
+    gl_ = SDL_GL_CreateContext(window_);
+    if (!gl_) {
+        *err = std::string("OpenGL 3.3 core is not available: ") + SDL_GetError();
+        return false;
+    }
+    SDL_GL_MakeCurrent(window_, gl_);
+    SDL_GL_SetSwapInterval(0);  // the loop paces itself to the game's frame rate
+
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // no imgui.ini in the working folder
+    io.LogFilename = nullptr;
+    fonts_ = LoadFonts();
+    ImGui_ImplSDL2_InitForOpenGL(window_, gl_);
+    ImGui_ImplOpenGL3_Init("#version 330 core");
+    ImGui_ImplOpenGL3_CreateDeviceObjects();  // builds the font atlas texture now
+    imguiReady_ = true;
+
+    if (!renderer_.Init(err)) return false;
+    renderer_.SetGlyphTexture(static_cast<GLuint>(reinterpret_cast<std::intptr_t>(io.Fonts->TexID)));
+    sceneView_.SetLetterFont(fonts_.large);
+    uiPainter_.SetFonts(fonts_);
+    UpdateScreenSize();
+    return true;
+}
+
+// ============================================================ booting the game
+
+void WindowApp::BootGame() {
+    AppOptions o = opts_;
+    o.screen = {static_cast<float>(width_), static_cast<float>(height_)};
+    rt_ = MakeRuntime(o);
+    rt_->input().screen = o.screen;
+    RegisterGameScenes(*rt_);
+    RegisterGameScript();
+    RegisterWindowCommands(*this);
+    rt_->LoadSceneNow(0);
+}
+
+void WindowApp::RunQuitHooks() {
+    if (quitHooksRan_ || !rt_) return;
+    quitHooksRan_ = true;
+    rt_->Quit();
+}
+
+// ============================================================ the frame
+
+namespace {
+double Seconds(std::uint64_t ticks) {
+    return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+}  // namespace
+
+void WindowApp::PumpEvents(bool feedInput) {
+    // Scripts drop the real pointer and keys but keep what their own mouse and
+    // finger commands put into SDL's queue.
+    if (rt_) input_.BeginFrame(rt_->input());
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        ImGui_ImplSDL2_ProcessEvent(&e);
+        switch (e.type) {
+            case SDL_QUIT:
+                closing_ = true;
+                break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_CLOSE: closing_ = true; break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_RESIZED: UpdateScreenSize(); break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST: SetPaused(true, minimized_); break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: SetPaused(false, minimized_); break;
+                    case SDL_WINDOWEVENT_MINIMIZED: SetPaused(focusLost_, true); break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED: SetPaused(focusLost_, false); break;
+                    default: break;
+                }
+                break;
+            default:
+                if (rt_ && (feedInput || IsInjected(e))) input_.Handle(e, rt_->input());
+                break;
+        }
+    }
+    if (g_signal) {
+        signal_ = g_signal;
+        closing_ = true;
+    }
+}
+
+double WindowApp::Update(float dt) {
+    const std::uint64_t t0 = SDL_GetPerformanceCounter();
+    rt_->Frame(dt);
+    return Seconds(SDL_GetPerformanceCounter() - t0);
+}
+
+double WindowApp::Render(bool present) {
+    const std::uint64_t t0 = SDL_GetPerformanceCounter();
+    frame_.Clear();
+    if (rt_ && drawScene_) sceneView_.Build(*rt_, frame_);
+    renderer_.Render(frame_, width_, height_);
+    DrawUiLayer();
+    if (present) SDL_GL_SwapWindow(window_);
+    return Seconds(SDL_GetPerformanceCounter() - t0);
+}
+
+void WindowApp::DrawUiLayer() {
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    if (rt_) uiPainter_.Paint(*rt_, ImGui::GetBackgroundDrawList());
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+void WindowApp::Pace() {
+    int fps = rt_ ? rt_->time().targetFrameRate : -1;
+    if (fps <= 0) fps = 60;
+    const std::uint64_t freq = SDL_GetPerformanceFrequency();
+    const std::uint64_t period = freq / static_cast<std::uint64_t>(fps);
+    std::uint64_t now = SDL_GetPerformanceCounter();
+    if (nextFrameDue_ == 0 || now > nextFrameDue_ + period) nextFrameDue_ = now;  // fell behind: start afresh
+    nextFrameDue_ += period;
+    while ((now = SDL_GetPerformanceCounter()) < nextFrameDue_) {
+        const double left = Seconds(nextFrameDue_ - now);
+        if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000));
+    }
+}
+
+bool WindowApp::IsInjected(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_MOUSEMOTION: return e.motion.windowID == kInjectedWindowId;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: return e.button.windowID == kInjectedWindowId;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: return e.tfinger.windowID == kInjectedWindowId;
+        default: return false;
+    }
+}
+
+void WindowApp::InjectMouse(Uint32 type, engine::Vec2 px) {
+    SDL_Event e{};
+    e.type = type;
+    const int x = static_cast<int>(std::lround(px.x / scaleX_)), y = static_cast<int>(std::lround(px.y / scaleY_));
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.windowID = kInjectedWindowId;
+        e.motion.x = x, e.motion.y = y;
+    } else {
+        e.button.windowID = kInjectedWindowId;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = x, e.button.y = y;
+    }
+    SDL_PushEvent(&e);
+}
+
+void WindowApp::InjectFinger(Uint32 type, SDL_FingerID finger, engine::Vec2 px) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.windowID = kInjectedWindowId;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = finger;
+    e.tfinger.x = px.x / static_cast<float>(width_);
+    e.tfinger.y = px.y / static_cast<float>(height_);
+    e.tfinger.pressure = 1;
+    SDL_PushEvent(&e);
+}
+
+void WindowApp::InjectWindowEvent(Uint8 event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    e.window.windowID = SDL_GetWindowID(window_);
+    SDL_PushEvent(&e);
+}
+
+// ============================================================ window events
+
+void WindowApp::UpdateScreenSize() {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    width_ = std::max(w, 1);
+    height_ = std::max(h, 1);
+    scaleX_ = ww > 0 ? static_cast<float>(width_) / static_cast<float>(ww) : 1.0f;
+    scaleY_ = wh > 0 ? static_cast<float>(height_) / static_cast<float>(wh) : 1.0f;
+    input_.SetScale(scaleX_, scaleY_);
+    if (rt_) rt_->input().screen = {static_cast<float>(width_), static_cast<float>(height_)};
+}
+
+// The pause hooks run once when the window stops being the player's (focus
+// lost or minimised) and once when it comes back.
+void WindowApp::SetPaused(bool focusLost, bool minimized) {
+    focusLost_ = focusLost;
+    minimized_ = minimized;
+    const bool paused = focusLost || minimized;
+    if (paused == paused_ || !rt_) return;
+    paused_ = paused;
+    if (paused) input_.ReleaseAll(rt_->input());
+    rt_->Pause(paused);
+}
+
+// ============================================================ pictures
+
+bool WindowApp::Screenshot(const std::string& path, std::string* err) {
+    Render(false);
+    glReadBuffer(GL_BACK);
+    const bool ok = WriteFramebufferPng(path, width_, height_, err);
+    SDL_GL_SwapWindow(window_);
+    return ok;
+}
+
+}  // namespace window
+
+// ============================================================ RunWindow
+
+namespace {
+
+int ExitAfterClose(window::WindowApp& app) {
+    app.RunQuitHooks();
+    return app.signal() ? 128 + app.signal() : 0;
+}
+
+// A script drives the window one rendered frame per scripted frame, each
+// 1/30 s of game time like a headless run, shown at the game's frame rate.
+int RunScript(window::WindowApp& app, const AppOptions& opts) {
+    std::ifstream file;
+    std::istream* in = &std::cin;
+    if (opts.scriptPath != "-") {
+        file.open(opts.scriptPath);
+        if (!file) {
+            std::fprintf(stderr, "coinstack: cannot open script %s: %s\n", opts.scriptPath.c_str(),
+                         std::strerror(errno));
+            return 2;
+        }
+        in = &file;
+    }
+    engine::Runtime& rt = app.runtime();
+    engine::script::Context ctx(rt, std::cout, [&] {
+        app.PumpEvents(false);
+        if (app.closing()) {
+            rt.RequestQuit();  // ends StepFrames and the script
+            return;
+        }
+        app.Update(engine::script::kHeadlessFrameTime);
+        app.Render();
+        app.Pace();
+    });
+    const engine::script::Outcome o = engine::script::Run(ctx, *in);
+    std::cout.flush();
+    if (app.closing()) return ExitAfterClose(app);
+    if (o.exitCode != 0) {
+        std::fprintf(stderr, "%s\n", o.message.c_str());
+        app.RunQuitHooks();
+        return o.exitCode;
+    }
+    if (ctx.quit) return 0;  // `quit` ran the hooks
+    return -1;               // ran through: the caller goes on (frames, screenshot)
+}
+
+}  // namespace
+
+int RunWindow(const AppOptions& opts) {
+    window::InstallSignalHandlers();
+    window::WindowApp app(opts);
+    std::string err;
+    if (!app.Open(&err)) {
+        std::fprintf(stderr, "coinstack: cannot open the window: %s\n", err.c_str());
+        return 1;
+    }
+    try {
+        app.BootGame();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "coinstack: the game could not start: %s\n", e.what());
+        return 2;
+    }
+    if (opts.benchFrames > 0) {
+        const int rc = window::RunBench(app, opts.benchFrames);
+        app.RunQuitHooks();
+        return rc;
+    }
+
+    bool scripted = false;
+    if (!opts.scriptPath.empty()) {
+        const int rc = RunScript(app, opts);
+        if (rc >= 0) return rc;
+        scripted = true;
+    }
+
+    // Fixed frames (--frames N, or a picture): 1/30 s each, as fast as they draw.
+    int frames = opts.frames;
+    if (frames < 0 && !opts.screenshotPath.empty() && !scripted) frames = 60;
+    if (frames >= 0 || scripted) {
+        for (int i = 0; i < std::max(frames, 0) && !app.closing() && !app.runtime().quitRequested(); ++i) {
+            app.PumpEvents(false);
+            if (app.closing()) break;
+            app.Update(engine::script::kHeadlessFrameTime);
+            app.Render();
+        }
+        if (app.closing()) return ExitAfterClose(app);
+        if (!opts.screenshotPath.empty() && !app.Screenshot(opts.screenshotPath, &err)) {
+            std::fprintf(stderr, "coinstack: screenshot: %s\n", err.c_str());
+            app.RunQuitHooks();
+            return 1;
+        }
+        app.RunQuitHooks();
+        return 0;
+    }
+
+    // Play: real frame times at the game's frame rate until closed.
+    std::uint64_t last = SDL_GetPerformanceCounter();
+    while (true) {
+        app.PumpEvents(true);
+        if (app.closing()) break;
+        const std::uint64_t now = SDL_GetPerformanceCounter();
+        float dt = static_cast<float>(static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency()));
+        last = now;
+        if (app.minimized()) {
+            SDL_WaitEventTimeout(nullptr, 100);  // nothing to show: wait for the window to come back
+            continue;
+        }
+        app.Update(std::min(dt, window::kMaxFrameStep));
+        if (app.runtime().quitRequested()) break;  // the game asked to quit
+        app.Render();
+        app.Pace();
+    }
+    return ExitAfterClose(app);
+}

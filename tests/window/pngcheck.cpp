@@ -1,0 +1,187 @@
+// pngcheck: pixel checks of the window's screenshots, for tests/window/run.sh.
+//
+//   pngcheck size   FILE W H                  the picture is W × H pixels
+//   pngcheck colors FILE X Y W H MIN          the region shows at least MIN clearly
+//                                             different vivid colours (hue groups)
+//   pngcheck ink    FILE X Y W H              the region carries marks on a plain
+//                                             ground, as text does (not blank, not a block)
+//   pngcheck differ FILE1 FILE2 X Y W H PCT   at least PCT % of the region's pixels changed
+//
+// Regions are pixels, (X, Y) the top-left corner; they are clipped to the
+// picture. Exit 0 when the check holds, 1 (with the measured figure) when it
+// does not, 2 on bad usage or an unreadable file.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <stb_image.h>
+
+namespace {
+
+struct Image {
+    int w = 0, h = 0;
+    std::vector<unsigned char> rgb;
+    const unsigned char* At(int x, int y) const { return &rgb[(static_cast<size_t>(y) * w + x) * 3]; }
+};
+
+struct Region {
+    int x0, y0, x1, y1;  // half-open, clipped
+    long Area() const { return static_cast<long>(std::max(0, x1 - x0)) * std::max(0, y1 - y0); }
+};
+
+bool Load(const char* path, Image& out) {
+    int n = 0;
+    unsigned char* data = stbi_load(path, &out.w, &out.h, &n, 3);
+    if (!data) {
+        std::fprintf(stderr, "pngcheck: cannot read %s: %s\n", path, stbi_failure_reason());
+        return false;
+    }
+    out.rgb.assign(data, data + static_cast<size_t>(out.w) * out.h * 3);
+    stbi_image_free(data);
+    return true;
+}
+
+bool ParseInt(const char* s, int& out) {
+    char* end = nullptr;
+    const long v = std::strtol(s, &end, 10);
+    if (!end || *end || end == s) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+bool ParseRegion(char** a, const Image& img, Region& r) {
+    int x, y, w, h;
+    if (!ParseInt(a[0], x) || !ParseInt(a[1], y) || !ParseInt(a[2], w) || !ParseInt(a[3], h)) return false;
+    r = {std::clamp(x, 0, img.w), std::clamp(y, 0, img.h), std::clamp(x + w, 0, img.w), std::clamp(y + h, 0, img.h)};
+    return true;
+}
+
+// Hue in degrees, saturation and value 0..1.
+void Hsv(const unsigned char* p, float& hue, float& sat, float& val) {
+    const float r = p[0] / 255.f, g = p[1] / 255.f, b = p[2] / 255.f;
+    const float mx = std::max({r, g, b}), mn = std::min({r, g, b}), d = mx - mn;
+    val = mx;
+    sat = mx > 0 ? d / mx : 0;
+    if (d <= 0) {
+        hue = 0;
+        return;
+    }
+    if (mx == r) hue = 60 * std::fmod((g - b) / d + 6, 6.f);
+    else if (mx == g) hue = 60 * ((b - r) / d + 2);
+    else hue = 60 * ((r - g) / d + 4);
+}
+
+// ---- colors: vivid pixels binned by hue (10° bins); bins holding at least
+// 0.3 % of the region are kept, and neighbouring kept bins are one colour.
+int CountColours(const Image& img, const Region& r) {
+    constexpr int kBins = 36;
+    std::array<long, kBins> bins{};
+    for (int y = r.y0; y < r.y1; ++y)
+        for (int x = r.x0; x < r.x1; ++x) {
+            float h, s, v;
+            Hsv(img.At(x, y), h, s, v);
+            if (s >= 0.45f && v >= 0.35f) ++bins[static_cast<int>(h / 10) % kBins];
+        }
+    const long need = std::max<long>(20, r.Area() * 3 / 1000);
+    std::array<bool, kBins> kept{};
+    for (int i = 0; i < kBins; ++i) kept[i] = bins[i] >= need;
+    int groups = 0;
+    for (int i = 0; i < kBins; ++i)
+        if (kept[i] && !kept[(i + kBins - 1) % kBins]) ++groups;
+    if (groups == 0 && std::all_of(kept.begin(), kept.end(), [](bool k) { return k; })) groups = 1;
+    return groups;
+}
+
+// ---- ink: the region's most common colour is its ground; marks are pixels far
+// from it. Text gives some marks, neither none nor a solid block of them.
+double InkShare(const Image& img, const Region& r) {
+    std::map<int, long> counts;  // colours quantised to 4 bits a channel
+    for (int y = r.y0; y < r.y1; ++y)
+        for (int x = r.x0; x < r.x1; ++x) {
+            const unsigned char* p = img.At(x, y);
+            ++counts[(p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4)];
+        }
+    int ground = 0;
+    long best = -1;
+    for (auto& [c, n] : counts)
+        if (n > best) best = n, ground = c;
+    const int gr = ((ground >> 8) & 15) * 16 + 8, gg = ((ground >> 4) & 15) * 16 + 8, gb = (ground & 15) * 16 + 8;
+    long marks = 0;
+    for (int y = r.y0; y < r.y1; ++y)
+        for (int x = r.x0; x < r.x1; ++x) {
+            const unsigned char* p = img.At(x, y);
+            if (std::abs(p[0] - gr) + std::abs(p[1] - gg) + std::abs(p[2] - gb) > 150) ++marks;
+        }
+    return r.Area() ? static_cast<double>(marks) / static_cast<double>(r.Area()) : 0;
+}
+
+double ChangedShare(const Image& a, const Image& b, const Region& r) {
+    long changed = 0;
+    for (int y = r.y0; y < r.y1; ++y)
+        for (int x = r.x0; x < r.x1; ++x) {
+            const unsigned char *p = a.At(x, y), *q = b.At(x, y);
+            if (std::max({std::abs(p[0] - q[0]), std::abs(p[1] - q[1]), std::abs(p[2] - q[2])}) > 48) ++changed;
+        }
+    return r.Area() ? static_cast<double>(changed) / static_cast<double>(r.Area()) : 0;
+}
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: pngcheck size FILE W H | colors FILE X Y W H MIN | ink FILE X Y W H |"
+                 " differ FILE1 FILE2 X Y W H PCT\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) return Usage();
+    const std::string cmd = argv[1];
+    Image img;
+    if (!Load(argv[2], img)) return 2;
+    Region r{};
+
+    if (cmd == "size" && argc == 5) {
+        int w, h;
+        if (!ParseInt(argv[3], w) || !ParseInt(argv[4], h)) return Usage();
+        if (img.w == w && img.h == h) return 0;
+        std::printf("%s is %d x %d, expected %d x %d\n", argv[2], img.w, img.h, w, h);
+        return 1;
+    }
+    if (cmd == "colors" && argc == 8) {
+        int need;
+        if (!ParseRegion(argv + 3, img, r) || !ParseInt(argv[7], need)) return Usage();
+        const int n = CountColours(img, r);
+        if (n >= need) return 0;
+        std::printf("%s: %d vivid colour(s) in the region, expected at least %d\n", argv[2], n, need);
+        return 1;
+    }
+    if (cmd == "ink" && argc == 7) {
+        if (!ParseRegion(argv + 3, img, r)) return Usage();
+        const double share = InkShare(img, r);
+        if (r.Area() > 0 && share >= 0.02 && share <= 0.7) return 0;
+        std::printf("%s: %.1f %% of the region differs from its ground (text gives 2..70 %%)\n", argv[2], share * 100);
+        return 1;
+    }
+    if (cmd == "differ" && argc == 9) {
+        Image other;
+        if (!Load(argv[3], other)) return 2;
+        if (other.w != img.w || other.h != img.h) {
+            std::printf("%s and %s differ in size\n", argv[2], argv[3]);
+            return 1;
+        }
+        int pct;
+        if (!ParseRegion(argv + 4, img, r) || !ParseInt(argv[8], pct)) return Usage();
+        const double share = ChangedShare(img, other, r);
+        if (r.Area() > 0 && share * 100 >= pct) return 0;
+        std::printf("%s -> %s: %.1f %% of the region changed, expected at least %d %%\n", argv[2], argv[3], share * 100,
+                    pct);
+        return 1;
+    }
+    return Usage();
+}
