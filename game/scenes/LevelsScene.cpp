@@ -30,13 +30,12 @@ constexpr Color kPanel{0.05f, 0.06f, 0.10f, 0.88f};
 constexpr Color kField{0.92f, 0.92f, 0.95f, 1};
 constexpr Color kInk{0.10f, 0.10f, 0.14f, 1};
 constexpr Color kButton{0.20f, 0.22f, 0.30f, 0.9f};
-const Vec2 kTopLeft{0, 1};
 
 /// Under the HUD's top-left buttons, clear of the goal bar.
 Object* BuildFpsCounter() {
     Object* canvas = uib::MakeCanvas(kFpsCounterName, 30);
     auto* counter = canvas->AddComponent<AdvancedFPSCounter>();
-    Object* text = uib::Label(kFpsTextName, canvas, kTopLeft, {95, -190}, {170, 50}, "FPS", 30, kFpsColour);
+    Object* text = uib::Label(kFpsTextName, canvas, uib::kTopLeft, {95, -190}, {170, 50}, "FPS", 30, kFpsColour);
     counter->CounterText = text->GetComponent<engine::Text>();
     return canvas;
 }
@@ -66,11 +65,8 @@ Object* BuildDebugConsole() {
     console->LogText = logText;
     console->ConsolePanel = panel;
 
-    Object* buttonObj = uib::Rect(kConsoleButtonName, canvas, kTopLeft, {95, -265}, {150, 80});
-    auto* img = uib::AddImage(buttonObj, "button", kButton, true);
-    auto* button = buttonObj->AddComponent<engine::Button>();
-    button->targetGraphic = img;
-    uib::Label("DebugConsoleButtonText", buttonObj, uib::kCentre, {0, 0}, {150, 80}, ">_", 40);
+    auto* button =
+        uib::MakeButton(kConsoleButtonName, canvas, uib::kTopLeft, {95, -265}, {150, 80}, ">_", 40, kButton);
     button->onClick.AddListener([console] { console->TogglePanel(); }, console);
     return canvas;
 }

@@ -50,6 +50,16 @@ Object* Label(const std::string& name, Object* parent, Vec2 anchor, Vec2 pos, Ve
     return o;
 }
 
+engine::Button* MakeButton(const std::string& name, Object* parent, Vec2 anchor, Vec2 pos, Vec2 size,
+                           const std::string& caption, int fontSize, engine::Color color) {
+    Object* o = Rect(name, parent, anchor, pos, size);
+    auto* img = AddImage(o, "button", color, true);
+    auto* b = o->AddComponent<engine::Button>();
+    b->targetGraphic = img;
+    if (!caption.empty()) Label(name + "Text", o, kCentre, {0, 0}, size, caption, fontSize);
+    return b;
+}
+
 Object* OnUiLayer(Object* o) {
     o->layer = kUiLayer;
     return o;
