@@ -1,15 +1,16 @@
 // `coinstack --bench-frames N`: what a frame costs in the window.
 //
-// Two phases in one run, each N frames after a short warm-up, unpaced, every
+// The game comes up, a tap starts play and the tutorial is set aside (the
+// usual HUD). Then, each phase N frames after 20 to warm up, unpaced, every
 // frame 1/30 s of game time:
-//   full board   the game scene with every board cell holding a stack (filled
-//                through the game's `set-cell` command); when the game has no
-//                board, a stand-in 10 × 10 board of the same parts (cells,
-//                coins with their values on both faces, rings, a path line and
-//                a burst) is built instead
+//   game board   the game's own board with every cell holding a stack (filled
+//                through the game's `set-cell` command; skipped without a board)
+//   full board   a 10 × 10 board in its place, built of the same parts as the
+//                game's (tiles, coins with their value on both faces, spinning
+//                rings, a path line, a burst every second), with the game's HUD
+//   redrawn      the full board with the still layer off: every instance drawn
+//                every frame (what a frame costs while everything moves)
 //   empty frame  the same scene with the 3D left out: clear, HUD, swap
-//   full board, redrawn   the full board without the still layer (every
-//                instance drawn every frame), for comparison
 // For each: median and 95th percentile of the whole frame, of the update
 // (Runtime::Frame) and of the render (scene walk, GL, UI, swap). Then the
 // resident memory from /proc/self/status.
@@ -90,13 +91,7 @@ bool TryLine(engine::script::Context& ctx, const std::string& line) {
 
 // Every cell of the game's board gets a stack: values 2, 4, 8 … by position,
 // 2..6 coins. Returns the number of cells filled (0: the game has no board).
-int FillGameBoard(WindowApp& app) {
-    std::ostringstream sink;
-    engine::script::Context ctx(app.runtime(), sink, [&] {
-        app.PumpEvents(false);
-        app.Update(engine::script::kHeadlessFrameTime);
-        app.Render();
-    });
+int FillGameBoard(engine::script::Context& ctx) {
     const nlohmann::json state = ctx.Dump();
     const auto board = state.find("board");
     if (board == state.end() || !board->is_object() || !board->contains("rows")) return 0;
@@ -133,7 +128,7 @@ public:
     }
 };
 
-int BuildStandInBoard(engine::Runtime& rt) {
+int BuildStandInBoard(engine::Runtime& rt, float scale) {
     using namespace engine;
     const Color palette[8] = {{0.95f, 0.77f, 0.20f, 1}, {0.90f, 0.30f, 0.25f, 1}, {0.25f, 0.60f, 0.95f, 1},
                               {0.35f, 0.80f, 0.40f, 1}, {0.70f, 0.40f, 0.90f, 1}, {0.98f, 0.55f, 0.15f, 1},
@@ -153,6 +148,7 @@ int BuildStandInBoard(engine::Runtime& rt) {
             l->transform()->SetEulerAngles({50, -30, 0});
         }
         Object* root = Object::Create("BenchBoard");
+        root->transform()->SetLocalScale({scale, scale, scale});
         const float spacing = 1.1f;
         for (int r = 0; r < 10; ++r)
             for (int c = 0; c < 10; ++c) {
@@ -230,42 +226,61 @@ int BuildStandInBoard(engine::Runtime& rt) {
 
 int RunBench(WindowApp& app, int frames) {
     engine::Runtime& rt = app.runtime();
-    // let the game come up (loader scene, game scene, coins flying in)
-    for (int i = 0; i < 150 && !app.closing(); ++i) {
+    std::ostringstream sink;
+    engine::script::Context ctx(rt, sink, [&] {
         app.PumpEvents(false);
         app.Update(engine::script::kHeadlessFrameTime);
         app.Render();
-    }
-    const int filled = FillGameBoard(app);
-    int standInCoins = 0;
-    if (filled == 0) standInCoins = BuildStandInBoard(rt);
+    });
+    // the game comes up (loader scene, game scene, coins flying in), a tap
+    // starts play, and the tutorial is set aside so the HUD is the usual one
+    ctx.StepFrames(150);
+    const std::string tap = std::to_string(app.width() / 2) + " " + std::to_string(app.height() * 15 / 100);
+    TryLine(ctx, "press " + tap);
+    TryLine(ctx, "release");
+    TryLine(ctx, "set tutorial done");
+    ctx.StepFrames(30);
 
-    app.SetDrawScene(true);
+    const int filled = FillGameBoard(ctx);
+    Series game;
+    Renderer::Stats gameStats;
+    if (filled > 0) {
+        game = Measure(app, frames);
+        gameStats = app.renderer().stats();
+    }
+    // The 10 x 10 board: the stand-in in place of the game's own board.
+    const bool gameCamera = engine::Camera::main() != nullptr;
+    if (engine::Object* grid = rt.Find("GRID_PARENT")) grid->SetActive(false);
+    const int coins = BuildStandInBoard(rt, gameCamera ? 0.85f : 1.0f);
     Series full = Measure(app, frames);
     const auto fullStats = app.renderer().stats();
     app.SetCaching(false);
     Series redrawn = Measure(app, frames);
+    const auto redrawnStats = app.renderer().stats();
     app.SetCaching(true);
     app.SetDrawScene(false);
     Series empty = Measure(app, frames);
     app.SetDrawScene(true);
-    if (app.closing()) return 130;
+    if (app.closing()) return 128 + app.signal();
 
     const char* gpu = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    std::printf("bench: %d x %d, %s, %d frames per phase\n", app.width(), app.height(), gpu ? gpu : "?", frames);
-    if (filled > 0)
-        std::printf("full board: the game's board, %d cells filled; ", filled);
-    else
-        std::printf("full board: stand-in 10 x 10 board, %d coins; ", standInCoins);
-    std::printf("%d mesh instances (%d moving), %d text quads, %d draw calls, drawn as %s\n", fullStats.instances,
-                fullStats.movingInstances, fullStats.textQuads, fullStats.drawCalls,
-                app.renderer().mode() == Renderer::Mode::Shapes ? "ray-cast shapes" : "meshes");
+    std::printf("bench: %d x %d, %s, shapes drawn as %s, %d frames a phase (after 20 to warm up)\n", app.width(),
+                app.height(), gpu ? gpu : "?",
+                app.renderer().mode() == Renderer::Mode::Shapes ? "ray-cast solids" : "meshes", frames);
+    if (filled > 0) {
+        std::printf("game board: %d cells filled, %d mesh instances, %d text quads\n", filled, gameStats.instances,
+                    gameStats.textQuads);
+        Print("game board", game);
+    }
+    std::printf("full board: 10 x 10 cells, %d coins, %d mesh instances, %d text quads; %d draw calls when redrawn\n",
+                coins, fullStats.instances, fullStats.textQuads, redrawnStats.drawCalls);
     Print("full board", full);
     Print("  redrawn", redrawn);
     Print("empty frame", empty);
-    const double ratio = Percentile(empty.frame, 0.5) > 0 ? Percentile(full.frame, 0.5) / Percentile(empty.frame, 0.5) : 0;
-    std::printf("full / empty median: %.2f\n", ratio);
-    std::printf("resident memory: %.1f MB (peak %.1f MB)\n", StatusMB("VmRSS:"), StatusMB("VmHWM:"));
+    const double e = Percentile(empty.frame, 0.5);
+    std::printf("full / empty median: %.2f", e > 0 ? Percentile(full.frame, 0.5) / e : 0.0);
+    if (filled > 0) std::printf("; game board / empty: %.2f", e > 0 ? Percentile(game.frame, 0.5) / e : 0.0);
+    std::printf("\nresident memory: %.1f MB (peak %.1f MB)\n", StatusMB("VmRSS:"), StatusMB("VmHWM:"));
     std::fflush(stdout);
     return 0;
 }
