@@ -309,6 +309,17 @@ void UploadStream(GLenum target, GLuint buffer, const void* data, size_t bytes, 
     if (data) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
+// FNV-1a over 32-bit words (read with memcpy: the data are floats).
+std::uint64_t HashWords(const void* p, size_t bytes, std::uint64_t h = 1469598103934665603ull) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i + 4 <= bytes; i += 4) {
+        std::uint32_t w;
+        std::memcpy(&w, b + i, 4);
+        h = (h ^ w) * 1099511628211ull;
+    }
+    return h;
+}
+
 }  // namespace
 
 GLuint gl::BuildProgram(const char* name, const char* vs, const char* fs, std::string* err) {
@@ -366,13 +377,10 @@ bool Renderer::Init(std::string* err) {
     GLint maxTexels = 65536;
     glGetIntegerv(GL_MAX_TEXTURE_BUFFER_SIZE, &maxTexels);
     maxInstances_ = static_cast<size_t>(maxTexels) / kTexelsPerInstance;
-    for (auto [vbo, tex] : {std::pair{&instanceVbo_, &instanceTex_}, std::pair{&textVbo_, &textTex_}}) {
-        glGenBuffers(1, vbo);
-        glGenTextures(1, tex);
-        glBindBuffer(GL_TEXTURE_BUFFER, *vbo);
-        glBufferData(GL_TEXTURE_BUFFER, 16, nullptr, GL_STREAM_DRAW);
-        glBindTexture(GL_TEXTURE_BUFFER, *tex);
-        glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, *vbo);
+    for (TexelBuffer* b : {&instances_[0], &instances_[1], &texts_[0], &texts_[1]}) {
+        glGenBuffers(1, &b->vbo);
+        glGenTextures(1, &b->tex);
+        UploadTexels(*b, {glm::vec4(0)});
     }
     glBindTexture(GL_TEXTURE_BUFFER, 0);
     if (mode_ == Mode::Meshes && !BuildMeshes()) {
@@ -498,9 +506,13 @@ void Renderer::Shutdown() {
     }
     meshes_.clear();
     for (GLuint p : {litProgram_, depthProgram_, textProgram_, lineProgram_, particleProgram_}) glDeleteProgram(p);
-    for (GLuint b : {instanceVbo_, textVbo_, quadVbo_, particleVbo_, lineVbo_}) glDeleteBuffers(1, &b);
+    for (TexelBuffer* b : {&instances_[0], &instances_[1], &texts_[0], &texts_[1]}) {
+        glDeleteBuffers(1, &b->vbo);
+        glDeleteTextures(1, &b->tex);
+    }
+    for (GLuint b : {quadVbo_, particleVbo_, lineVbo_}) glDeleteBuffers(1, &b);
     for (GLuint a : {emptyVao_, particleVao_, lineVao_}) glDeleteVertexArrays(1, &a);
-    for (GLuint t : {instanceTex_, textTex_, shadowTex_, stillColor_, stillDepth_}) glDeleteTextures(1, &t);
+    for (GLuint t : {shadowTex_, stillColor_, stillDepth_}) glDeleteTextures(1, &t);
     glDeleteFramebuffers(1, &stillFbo_);
     glDeleteFramebuffers(1, &shadowFbo_);
     glDeleteSamplers(1, &hardSampler_);
@@ -541,8 +553,23 @@ void Renderer::UploadInstances(const FrameScene& scene) {
                      maxInstances_);
     }
     drawable_ = at;
-    UploadStream(GL_TEXTURE_BUFFER, instanceVbo_, staging_.empty() ? nullptr : staging_.data(),
-                 staging_.size() * sizeof(glm::vec4), instanceBytes_);
+    UploadTexels(instances_[pass_], staging_);
+}
+
+// Grows the storage only when it must (re-attaching the buffer texture to the
+// new storage), otherwise writes in place.
+void Renderer::UploadTexels(TexelBuffer& b, const std::vector<glm::vec4>& data) {
+    const size_t bytes = std::max<size_t>(data.size() * sizeof(glm::vec4), sizeof(glm::vec4));
+    glBindBuffer(GL_TEXTURE_BUFFER, b.vbo);
+    if (bytes > b.bytes) {
+        b.bytes = bytes + bytes / 2;
+        glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(b.bytes), nullptr, GL_DYNAMIC_DRAW);
+        glBindTexture(GL_TEXTURE_BUFFER, b.tex);
+        glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, b.vbo);
+        glBindTexture(GL_TEXTURE_BUFFER, 0);
+    }
+    if (!data.empty())
+        glBufferSubData(GL_TEXTURE_BUFFER, 0, static_cast<GLsizeiptr>(data.size() * sizeof(glm::vec4)), data.data());
 }
 
 void Renderer::DrawInstances(size_t slot, size_t first, size_t count, GLuint program) {
@@ -602,10 +629,7 @@ bool Renderer::FitShadow(const FrameScene& scene, glm::mat4& lightViewProj, floa
 // What the shadow map depends on: the casters, the light and the mode.
 std::uint64_t Renderer::CasterHash(const FrameScene& scene) const {
     std::uint64_t h = 1469598103934665603ull;
-    auto mix = [&](const void* p, size_t bytes) {
-        const auto* w = static_cast<const std::uint32_t*>(p);
-        for (size_t i = 0; i < bytes / 4; ++i) h = (h ^ w[i]) * 1099511628211ull;
-    };
+    auto mix = [&](const void* p, size_t bytes) { h = HashWords(p, bytes, h); };
     mix(&scene.lightDirection, sizeof scene.lightDirection);
     const int mode = static_cast<int>(scene.shadows) + 1;
     mix(&mode, sizeof mode);
@@ -669,7 +693,7 @@ void Renderer::SetStillTest(GLuint p) {
 void Renderer::DrawScene(const FrameScene& scene, int width, int height, bool clear, bool refitShadow) {
     UploadInstances(scene);
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_BUFFER, instanceTex_);
+    glBindTexture(GL_TEXTURE_BUFFER, instances_[pass_].tex);
     glActiveTexture(GL_TEXTURE0);
     GLint targetFbo = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &targetFbo);
@@ -743,11 +767,7 @@ void Renderer::DrawScene(const FrameScene& scene, int width, int height, bool cl
 // ============================================================ the still layer
 
 namespace {
-std::uint64_t HashWords(const void* p, size_t bytes, std::uint64_t h = 1469598103934665603ull) {
-    const auto* w = static_cast<const std::uint32_t*>(p);
-    for (size_t i = 0; i < bytes / 4; ++i) h = (h ^ w[i]) * 1099511628211ull;
-    return h;
-}
+
 
 // What an instance looks like, to tell whether it changed. Round solids
 // turning about their own axis look the same, so a spinning ring (or coin)
@@ -891,6 +911,18 @@ void Renderer::Render(const FrameScene& scene, int width, int height) {
     moving_.lines = scene.lines;
     moving_.particles = scene.particles;
 
+    // A moving shadow caster would leave the still layer without its shadow (or
+    // with a stale one): while one moves, every instance is drawn, and the
+    // layer is redrawn once things are still again.
+    bool movingCaster = false;
+    for (const MeshBatch& b : moving_.meshes) movingCaster |= !b.casters.empty();
+    if (movingCaster && scene.shadows != ShadowMode::None) {
+        DrawScene(scene, width, height, true, true);
+        stillValid_ = false;
+        stats_.movingInstances = static_cast<int>(moving_.InstanceCount());
+        return;
+    }
+
     if (rebuild) {
         if (!EnsureStillTarget(width, height)) {
             stillBroken_ = true;
@@ -902,7 +934,9 @@ void Renderer::Render(const FrameScene& scene, int width, int height) {
         // the layer's shadows come from what stands still (moving casters would
         // leave their shadow behind in it)
         glBindFramebuffer(GL_FRAMEBUFFER, stillFbo_);
+        pass_ = 0;
         DrawScene(still_, width, height, true, true);
+        pass_ = 1;
         stillValid_ = true;
         stats_.stillRedrawn = true;
     }
@@ -937,14 +971,14 @@ void Renderer::DrawTexts(const FrameScene& scene, const glm::mat4& viewProj) {
         textStaging_.insert(textStaging_.end(), q.rect, q.rect + TextQuad::kLetters);
         textStaging_.insert(textStaging_.end(), q.uv, q.uv + TextQuad::kLetters);
     }
-    UploadStream(GL_TEXTURE_BUFFER, textVbo_, textStaging_.data(), textStaging_.size() * sizeof(glm::vec4), textBytes_);
+    UploadTexels(texts_[pass_], textStaging_);
     glUseProgram(textProgram_);
     glUniformMatrix4fv(gl::Uniform(textProgram_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniform1i(gl::Uniform(textProgram_, "uAtlas"), 0);
     glUniform1i(gl::Uniform(textProgram_, "uTexts"), 2);
     SetStillTest(textProgram_);
     glActiveTexture(GL_TEXTURE2);
-    glBindTexture(GL_TEXTURE_BUFFER, textTex_);
+    glBindTexture(GL_TEXTURE_BUFFER, texts_[pass_].tex);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, glyphTexture_);
     glEnable(GL_POLYGON_OFFSET_FILL);

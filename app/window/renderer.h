@@ -107,8 +107,16 @@ private:
     std::vector<GpuMesh> meshes_;
     GLuint emptyVao_ = 0;  // attribute-less draws (shapes, texts)
 
-    GLuint instanceVbo_ = 0, instanceTex_ = 0;  // texture buffer of instance texels
-    size_t instanceBytes_ = 0;
+    /// A buffer of RGBA32F texels read through a buffer texture. One per pass of
+    /// a frame (0: the still layer, 1: the window), so a pass never rewrites
+    /// what an earlier pass of the same frame still reads.
+    struct TexelBuffer {
+        GLuint vbo = 0, tex = 0;
+        size_t bytes = 0;
+    };
+    void UploadTexels(TexelBuffer& b, const std::vector<glm::vec4>& data);
+    TexelBuffer instances_[2], texts_[2];
+    int pass_ = 1;
     size_t maxInstances_ = 0;
     size_t drawable_ = 0;  // instances uploaded this frame
     bool warnedDropped_ = false;
@@ -145,8 +153,6 @@ private:
     int stillW_ = 0, stillH_ = 0;
     FrameScene still_, moving_;
 
-    GLuint textVbo_ = 0, textTex_ = 0;
-    size_t textBytes_ = 0;
     std::vector<glm::vec4> textStaging_;
     GLuint quadVbo_ = 0, particleVao_ = 0, particleVbo_ = 0, lineVao_ = 0, lineVbo_ = 0;
     size_t particleCapacity_ = 0, lineCapacity_ = 0;
