@@ -513,6 +513,9 @@ void Renderer::Shutdown() {
     for (GLuint b : {quadVbo_, particleVbo_, lineVbo_}) glDeleteBuffers(1, &b);
     for (GLuint a : {emptyVao_, particleVao_, lineVao_}) glDeleteVertexArrays(1, &a);
     for (GLuint t : {shadowTex_, stillColor_, stillDepth_}) glDeleteTextures(1, &t);
+    glDeleteRenderbuffers(1, &scaledColor_);
+    glDeleteRenderbuffers(1, &scaledDepth_);
+    glDeleteFramebuffers(1, &scaledFbo_);
     glDeleteFramebuffers(1, &stillFbo_);
     glDeleteFramebuffers(1, &shadowFbo_);
     glDeleteSamplers(1, &hardSampler_);
@@ -874,7 +877,41 @@ bool Renderer::EnsureStillTarget(int width, int height) {
     return ok;
 }
 
-void Renderer::Render(const FrameScene& scene, int width, int height) {
+void Renderer::Render(const FrameScene& scene, int width, int height, float renderScale) {
+    renderScale = std::clamp(renderScale, 0.1f, 2.0f);
+    const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * renderScale)));
+    const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * renderScale)));
+    if (sw == width && sh == height) {
+        RenderAtSize(scene, width, height);
+        return;
+    }
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    if (!scaledFbo_ || sw != scaledW_ || sh != scaledH_) {
+        if (!scaledFbo_) {
+            glGenFramebuffers(1, &scaledFbo_);
+            glGenRenderbuffers(1, &scaledColor_);
+            glGenRenderbuffers(1, &scaledDepth_);
+        }
+        scaledW_ = sw, scaledH_ = sh;
+        glBindRenderbuffer(GL_RENDERBUFFER, scaledColor_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, sw, sh);
+        glBindRenderbuffer(GL_RENDERBUFFER, scaledDepth_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, sw, sh);
+        glBindFramebuffer(GL_FRAMEBUFFER, scaledFbo_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scaledColor_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, scaledDepth_);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, scaledFbo_);
+    RenderAtSize(scene, sw, sh);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, scaledFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
+    glBlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    glViewport(0, 0, width, height);
+}
+
+void Renderer::RenderAtSize(const FrameScene& scene, int width, int height) {
     stats_ = {};
     stats_.instances = static_cast<int>(scene.InstanceCount());
     stats_.textQuads = static_cast<int>(scene.texts.size());

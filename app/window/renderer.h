@@ -50,8 +50,10 @@ public:
     void SetGlyphTexture(GLuint texture) { glyphTexture_ = texture; }
 
     /// Draws the scene into the bound framebuffer, `width` × `height` pixels.
-    /// Clears colour and depth first.
-    void Render(const FrameScene& scene, int width, int height);
+    /// Clears colour and depth first. `renderScale` (the quality level's render
+    /// scale, 0.1 .. 2) draws the 3D at that fraction of the size and stretches
+    /// it onto the framebuffer.
+    void Render(const FrameScene& scene, int width, int height, float renderScale = 1);
 
     /// Off: every instance is drawn every frame (no still layer).
     void SetCaching(bool on) { caching_ = on, stillValid_ = false; }
@@ -93,6 +95,7 @@ private:
     /// the casters changed, redraws) the shadow map to this scene's casters,
     /// otherwise the last fitted map is used.
     void DrawScene(const FrameScene& scene, int width, int height, bool clear, bool refitShadow);
+    void RenderAtSize(const FrameScene& scene, int width, int height);
     bool Classify(const FrameScene& scene, int width, int height);
     /// Sets a program's still-layer depth test (on while drawing over the layer).
     void SetStillTest(GLuint program);
@@ -152,6 +155,9 @@ private:
     GLuint stillFbo_ = 0, stillColor_ = 0, stillDepth_ = 0;
     int stillW_ = 0, stillH_ = 0;
     FrameScene still_, moving_;
+    // the scaled target of a render scale other than 1
+    GLuint scaledFbo_ = 0, scaledColor_ = 0, scaledDepth_ = 0;
+    int scaledW_ = 0, scaledH_ = 0;
 
     std::vector<glm::vec4> textStaging_;
     GLuint quadVbo_ = 0, particleVao_ = 0, particleVbo_ = 0, lineVao_ = 0, lineVbo_ = 0;

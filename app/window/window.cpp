@@ -22,6 +22,7 @@
 #include "app/window/gl.h"
 #include "app/window/screenshot.h"
 #include "app/window/window_app.h"
+#include "engine/render/render.h"
 #include "engine/script/script.h"
 #include "engine/storage/log.h"
 #include "game/scenes/GameSetup.h"
@@ -215,7 +216,7 @@ double WindowApp::Render(bool present) {
     const std::uint64_t t0 = SDL_GetPerformanceCounter();
     frame_.Clear();
     if (rt_ && drawScene_) sceneView_.Build(*rt_, frame_);
-    renderer_.Render(frame_, width_, height_);
+    renderer_.Render(frame_, width_, height_, rt_ ? engine::QualitySettings::renderScale() : 1.0f);
     DrawUiLayer();
     if (present) SDL_GL_SwapWindow(window_);
     return Seconds(SDL_GetPerformanceCounter() - t0);

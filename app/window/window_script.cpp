@@ -15,6 +15,7 @@
 //   still-layer-check    draws the frame over the renderer's still layer and
 //                        fully redrawn; an error when more than 0.1 % of the
 //                        pixels differ (the layer must never show a stale thing)
+//   render-scale S       the current quality level's render scale (0.1 .. 2)
 //   shadows none|hard|soft   sets the shadow mode of every active light (to
 //                        compare the looks; the game's quality settings set it too)
 #include <algorithm>
@@ -169,6 +170,13 @@ void RegisterWindowCommands(WindowApp& app) {
             }
         },
         "still-layer-check");
+    engine::script::RegisterCommand(
+        "render-scale",
+        [](engine::script::Context&, const std::vector<std::string>& args) {
+            if (args.size() != 1) throw Error("usage: render-scale S");
+            engine::QualitySettings::SetRenderScale(engine::script::ParseFloat(args[0]));
+        },
+        "render-scale S");
     engine::script::RegisterCommand(
         "shadows",
         [](engine::script::Context& ctx, const std::vector<std::string>& args) {

@@ -96,6 +96,10 @@ shadows hard
 frames 1
 screenshot $TMP/hard.png
 shadows soft
+render-scale 0.5
+frames 1
+screenshot $TMP/halfscale.png
+render-scale 1
 # minimised: the pause hooks write the save (this script copies it meanwhile)
 window-event minimized
 frames 2
@@ -177,6 +181,8 @@ check "the board still shows four colours" colors "$TMP/merged.png" $board 4
 check "the money counter after the merge" ink "$TMP/merged.png" $(rect MoneyText)
 check "soft shadows darken the board" differ "$TMP/noshadow.png" "$TMP/merged.png" $board 1
 check "hard shadows differ from soft ones" differ "$TMP/hard.png" "$TMP/merged.png" $board 1
+check "at half render scale the board still shows" colors "$TMP/halfscale.png" $board 4
+check "half render scale draws fewer pixels" differ "$TMP/halfscale.png" "$TMP/merged.png" $board 1
 
 # ---- the other drawing mode (tessellated meshes), through --screenshot / --frames
 if COINSTACK_SHAPES=meshes "$BIN" --data-dir "$TMP/data2" --screenshot "$TMP/meshes.png" --frames 60 \
