@@ -1,8 +1,9 @@
 // `coinstack --bench-frames N`: what a frame costs in the window.
 //
 // The game comes up, a tap starts play and the tutorial is set aside (the
-// usual HUD). Then, each phase N frames after 20 to warm up, unpaced, every
-// frame 1/30 s of game time:
+// usual HUD). Then N frames of each phase, unpaced, every frame 1/30 s of game
+// time, the phases of a group taking turns (so a machine whose load changes
+// weighs on them alike):
 //   game board   the game's own board with every cell holding a stack (filled
 //                through the game's `set-cell` command; skipped without a board)
 //   full board   a 10 × 10 board in its place, built of the same parts as the
@@ -10,7 +11,8 @@
 //                rings, a path line, a burst every second), with the game's HUD
 //   redrawn      the full board with the still layer off: every instance drawn
 //                every frame (what a frame costs while everything moves)
-//   empty frame  the same scene with the 3D left out: clear, HUD, swap
+//   empty frame  the same scene with the 3D left out: clear, HUD, swap (in
+//                both groups: game board + empty; full + redrawn + empty)
 // For each: median and 95th percentile of the whole frame, of the update
 // (Runtime::Frame) and of the render (scene walk, GL, UI, swap). Then the
 // resident memory from /proc/self/status.
@@ -38,6 +40,7 @@ namespace {
 
 struct Series {
     std::vector<double> frame, update, render;
+    int redrawn = 0, stillRedrawn = 0;  // frames that drew every instance / redrew the still layer
 };
 
 double Percentile(std::vector<double> v, double p) {
@@ -49,9 +52,10 @@ double Percentile(std::vector<double> v, double p) {
 
 void Print(const char* name, const Series& s) {
     std::printf("%-12s frame median %6.2f ms  p95 %6.2f ms | update median %6.2f  p95 %6.2f | render median %6.2f  "
-                "p95 %6.2f\n",
+                "p95 %6.2f | %d all drawn, %d still-layer redraws\n",
                 name, Percentile(s.frame, 0.5), Percentile(s.frame, 0.95), Percentile(s.update, 0.5),
-                Percentile(s.update, 0.95), Percentile(s.render, 0.5), Percentile(s.render, 0.95));
+                Percentile(s.update, 0.95), Percentile(s.render, 0.5), Percentile(s.render, 0.95), s.redrawn,
+                s.stillRedrawn);
 }
 
 // VmRSS / VmHWM in MB.
@@ -68,18 +72,41 @@ double StatusMB(const char* key) {
     return 0;
 }
 
-Series Measure(WindowApp& app, int frames) {
+// How a phase is drawn: the 3D on or off, the still layer on or off.
+struct Phase {
+    bool scene = true, caching = true;
     Series s;
-    for (int i = 0; i < frames + 20 && !app.closing(); ++i) {
-        app.PumpEvents(false);
-        const double u = app.Update(engine::script::kHeadlessFrameTime);
-        const double r = app.Render();
-        if (i < 20) continue;  // warm-up: caches, buffer growth
-        s.update.push_back(u);
-        s.render.push_back(r);
-        s.frame.push_back(u + r);
+    Renderer::Stats last;
+};
+
+// Measures the phases in turns of kBlock frames (the first kSettle of each
+// turn not counted: the still layer settles after a switch), until each has
+// `frames` samples, so that a machine whose load changes meanwhile weighs on
+// every phase alike.
+void Measure(WindowApp& app, std::vector<Phase*> phases, int frames) {
+    constexpr int kBlock = 40, kSettle = 12;
+    for (int done = 0; done < frames && !app.closing();) {
+        const int n = std::min(kBlock - kSettle, frames - done);
+        for (Phase* p : phases) {
+            app.SetDrawScene(p->scene);
+            app.SetCaching(p->caching);
+            for (int i = 0; i < kSettle + n && !app.closing(); ++i) {
+                app.PumpEvents(false);
+                const double u = app.Update(engine::script::kHeadlessFrameTime);
+                const double r = app.Render();
+                if (i < kSettle) continue;
+                p->s.update.push_back(u);
+                p->s.render.push_back(r);
+                p->s.frame.push_back(u + r);
+                p->s.redrawn += app.renderer().stats().redrawn;
+                p->s.stillRedrawn += app.renderer().stats().stillRedrawn;
+                p->last = app.renderer().stats();
+            }
+        }
+        done += n;
     }
-    return s;
+    app.SetDrawScene(true);
+    app.SetCaching(true);
 }
 
 // ============================================================ filling the game's board
@@ -242,44 +269,35 @@ int RunBench(WindowApp& app, int frames) {
     ctx.StepFrames(30);
 
     const int filled = FillGameBoard(ctx);
-    Series game;
-    Renderer::Stats gameStats;
-    if (filled > 0) {
-        game = Measure(app, frames);
-        gameStats = app.renderer().stats();
-    }
+    Phase game, gameEmpty{false, true, {}, {}};
+    if (filled > 0) Measure(app, {&game, &gameEmpty}, frames);
     // The 10 x 10 board: the stand-in in place of the game's own board.
     const bool gameCamera = engine::Camera::main() != nullptr;
     if (engine::Object* grid = rt.Find("GRID_PARENT")) grid->SetActive(false);
     const int coins = BuildStandInBoard(rt, gameCamera ? 0.85f : 1.0f);
-    Series full = Measure(app, frames);
-    const auto fullStats = app.renderer().stats();
-    app.SetCaching(false);
-    Series redrawn = Measure(app, frames);
-    const auto redrawnStats = app.renderer().stats();
-    app.SetCaching(true);
-    app.SetDrawScene(false);
-    Series empty = Measure(app, frames);
-    app.SetDrawScene(true);
+    Phase full, redrawn{true, false, {}, {}}, empty{false, true, {}, {}};
+    Measure(app, {&full, &redrawn, &empty}, frames);
     if (app.closing()) return 128 + app.signal();
 
     const char* gpu = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    std::printf("bench: %d x %d, %s, shapes drawn as %s, %d frames a phase (after 20 to warm up)\n", app.width(),
+    std::printf("bench: %d x %d, %s, shapes drawn as %s, %d frames a phase (in turns)\n", app.width(),
                 app.height(), gpu ? gpu : "?",
                 app.renderer().mode() == Renderer::Mode::Shapes ? "ray-cast solids" : "meshes", frames);
     if (filled > 0) {
-        std::printf("game board: %d cells filled, %d mesh instances, %d text quads\n", filled, gameStats.instances,
-                    gameStats.textQuads);
-        Print("game board", game);
+        std::printf("game board: %d cells filled, %d mesh instances (%d moving), %d text quads\n", filled,
+                    game.last.instances, game.last.movingInstances, game.last.textQuads);
+        Print("game board", game.s);
+        Print("empty frame", gameEmpty.s);
     }
     std::printf("full board: 10 x 10 cells, %d coins, %d mesh instances, %d text quads; %d draw calls when redrawn\n",
-                coins, fullStats.instances, fullStats.textQuads, redrawnStats.drawCalls);
-    Print("full board", full);
-    Print("  redrawn", redrawn);
-    Print("empty frame", empty);
-    const double e = Percentile(empty.frame, 0.5);
-    std::printf("full / empty median: %.2f", e > 0 ? Percentile(full.frame, 0.5) / e : 0.0);
-    if (filled > 0) std::printf("; game board / empty: %.2f", e > 0 ? Percentile(game.frame, 0.5) / e : 0.0);
+                coins, full.last.instances, full.last.textQuads, redrawn.last.drawCalls);
+    Print("full board", full.s);
+    Print("  redrawn", redrawn.s);
+    Print("empty frame", empty.s);
+    const double e = Percentile(empty.s.frame, 0.5);
+    std::printf("full / empty median: %.2f", e > 0 ? Percentile(full.s.frame, 0.5) / e : 0.0);
+    const double ge = Percentile(gameEmpty.s.frame, 0.5);
+    if (filled > 0) std::printf("; game board / empty: %.2f", ge > 0 ? Percentile(game.s.frame, 0.5) / ge : 0.0);
     std::printf("\nresident memory: %.1f MB (peak %.1f MB)\n", StatusMB("VmRSS:"), StatusMB("VmHWM:"));
     std::fflush(stdout);
     return 0;

@@ -772,20 +772,34 @@ void Renderer::DrawScene(const FrameScene& scene, int width, int height, bool cl
 namespace {
 
 
+// Floats rounded to 1/8192 before hashing: a transform turned by a spin every
+// frame wobbles in its last bits without moving by a visible amount.
+std::uint64_t HashRounded(const float* v, size_t n) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (size_t i = 0; i < n; ++i) {
+        const long q = std::lround(static_cast<double>(v[i]) * 8192.0);
+        h = HashWords(&q, sizeof q, h);
+    }
+    return h;
+}
+
 // What an instance looks like, to tell whether it changed. Round solids
 // turning about their own axis look the same, so a spinning ring (or coin)
 // whose place, axis, size and colour stay put has not changed.
 std::uint64_t LookHash(size_t slot, const MeshInstance& i) {
     const glm::vec3 x(i.model[0]), y(i.model[1]), z(i.model[2]), p(i.model[3]);
     const bool turnsAboutY = slot == 2 || slot == 3 || slot == 5;  // cylinder, coin, ring
-    const float lx = glm::length(x), lz = glm::length(z);
-    const bool roundInXz = std::abs(lx - lz) <= 1e-5f * std::max(lx, 1e-6f) && std::abs(glm::dot(x, y)) < 1e-5f &&
-                           std::abs(glm::dot(z, y)) < 1e-5f;
+    const float lx = glm::length(x), lz = glm::length(z), ly = std::max(glm::length(y), 1e-6f);
+    const bool roundInXz = std::abs(lx - lz) <= 1e-4f * std::max(lx, 1e-6f) &&
+                           std::abs(glm::dot(x, y)) <= 1e-4f * lx * ly && std::abs(glm::dot(z, y)) <= 1e-4f * lz * ly;
     if (turnsAboutY && roundInXz) {
         const float key[11] = {p.x, p.y, p.z, y.x, y.y, y.z, lx, i.color.r, i.color.g, i.color.b, i.color.a};
-        return HashWords(key, sizeof key);
+        return HashRounded(key, 11);
     }
-    return HashWords(&i, sizeof(glm::mat4) + sizeof(glm::vec4));
+    float all[20];
+    std::memcpy(all, &i.model, sizeof(glm::mat4));
+    std::memcpy(all + 16, &i.color, sizeof(glm::vec4));
+    return HashRounded(all, 20);
 }
 }  // namespace
 
@@ -918,6 +932,7 @@ void Renderer::RenderAtSize(const FrameScene& scene, int width, int height) {
     GLint target = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
     if (!caching_ || stillBroken_ || !scene.hasCamera) {
+        stats_.redrawn = scene.hasCamera;
         DrawScene(scene, width, height, true, true);
         return;
     }
@@ -954,6 +969,7 @@ void Renderer::RenderAtSize(const FrameScene& scene, int width, int height) {
     bool movingCaster = false;
     for (const MeshBatch& b : moving_.meshes) movingCaster |= !b.casters.empty();
     if (movingCaster && scene.shadows != ShadowMode::None) {
+        stats_.redrawn = true;
         DrawScene(scene, width, height, true, true);
         stillValid_ = false;
         stats_.movingInstances = static_cast<int>(moving_.InstanceCount());

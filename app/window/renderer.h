@@ -64,7 +64,8 @@ public:
         int movingInstances = 0;   // drawn this frame over the still layer
         int textQuads = 0;
         bool shadowRedrawn = false;
-        bool stillRedrawn = false;
+        bool stillRedrawn = false;  // the still layer was redrawn
+        bool redrawn = false;       // every instance was drawn (no still layer used)
     };
     /// Figures of the last Render.
     const Stats& stats() const { return stats_; }
