@@ -1,15 +1,18 @@
 // `coinstack --bench-frames N`: what a frame costs in the window.
 //
-// Two phases in one run, each N frames after a short warm-up, unpaced, every
-// frame 1/30 s of game time:
-//   full board   the game scene with every board cell holding a stack (filled
-//                through the game's `set-cell` command); when the game has no
-//                board, a stand-in 10 × 10 board of the same parts (cells,
-//                coins with their values on both faces, rings, a path line and
-//                a burst) is built instead
-//   empty frame  the same scene with the 3D left out: clear, HUD, swap
-//   full board, redrawn   the full board without the still layer (every
-//                instance drawn every frame), for comparison
+// The game comes up, a tap starts play and the tutorial is set aside (the
+// usual HUD). Then N frames of each phase, unpaced, every frame 1/30 s of game
+// time, the phases of a group taking turns (so a machine whose load changes
+// weighs on them alike):
+//   game board   the game's own board with every cell holding a stack (filled
+//                through the game's `set-cell` command; skipped without a board)
+//   full board   a 10 × 10 board in its place, built of the same parts as the
+//                game's (tiles, coins with their value on both faces, spinning
+//                rings, a path line, a burst every second), with the game's HUD
+//   redrawn      the full board with the still layer off: every instance drawn
+//                every frame (what a frame costs while everything moves)
+//   empty frame  the same scene with the 3D left out: clear, HUD, swap (in
+//                both groups: game board + empty; full + redrawn + empty)
 // For each: median and 95th percentile of the whole frame, of the update
 // (Runtime::Frame) and of the render (scene walk, GL, UI, swap). Then the
 // resident memory from /proc/self/status.
@@ -37,6 +40,7 @@ namespace {
 
 struct Series {
     std::vector<double> frame, update, render;
+    int redrawn = 0, stillRedrawn = 0;  // frames that drew every instance / redrew the still layer
 };
 
 double Percentile(std::vector<double> v, double p) {
@@ -48,9 +52,10 @@ double Percentile(std::vector<double> v, double p) {
 
 void Print(const char* name, const Series& s) {
     std::printf("%-12s frame median %6.2f ms  p95 %6.2f ms | update median %6.2f  p95 %6.2f | render median %6.2f  "
-                "p95 %6.2f\n",
+                "p95 %6.2f | %d all drawn, %d still-layer redraws\n",
                 name, Percentile(s.frame, 0.5), Percentile(s.frame, 0.95), Percentile(s.update, 0.5),
-                Percentile(s.update, 0.95), Percentile(s.render, 0.5), Percentile(s.render, 0.95));
+                Percentile(s.update, 0.95), Percentile(s.render, 0.5), Percentile(s.render, 0.95), s.redrawn,
+                s.stillRedrawn);
 }
 
 // VmRSS / VmHWM in MB.
@@ -67,18 +72,41 @@ double StatusMB(const char* key) {
     return 0;
 }
 
-Series Measure(WindowApp& app, int frames) {
+// How a phase is drawn: the 3D on or off, the still layer on or off.
+struct Phase {
+    bool scene = true, caching = true;
     Series s;
-    for (int i = 0; i < frames + 20 && !app.closing(); ++i) {
-        app.PumpEvents(false);
-        const double u = app.Update(engine::script::kHeadlessFrameTime);
-        const double r = app.Render();
-        if (i < 20) continue;  // warm-up: caches, buffer growth
-        s.update.push_back(u);
-        s.render.push_back(r);
-        s.frame.push_back(u + r);
+    Renderer::Stats last;
+};
+
+// Measures the phases in turns of kBlock frames (the first kSettle of each
+// turn not counted: the still layer settles after a switch), until each has
+// `frames` samples, so that a machine whose load changes meanwhile weighs on
+// every phase alike.
+void Measure(WindowApp& app, std::vector<Phase*> phases, int frames) {
+    constexpr int kBlock = 40, kSettle = 12;
+    for (int done = 0; done < frames && !app.closing();) {
+        const int n = std::min(kBlock - kSettle, frames - done);
+        for (Phase* p : phases) {
+            app.SetDrawScene(p->scene);
+            app.SetCaching(p->caching);
+            for (int i = 0; i < kSettle + n && !app.closing(); ++i) {
+                app.PumpEvents(false);
+                const double u = app.Update(engine::script::kHeadlessFrameTime);
+                const double r = app.Render();
+                if (i < kSettle) continue;
+                p->s.update.push_back(u);
+                p->s.render.push_back(r);
+                p->s.frame.push_back(u + r);
+                p->s.redrawn += app.renderer().stats().redrawn;
+                p->s.stillRedrawn += app.renderer().stats().stillRedrawn;
+                p->last = app.renderer().stats();
+            }
+        }
+        done += n;
     }
-    return s;
+    app.SetDrawScene(true);
+    app.SetCaching(true);
 }
 
 // ============================================================ filling the game's board
@@ -90,13 +118,7 @@ bool TryLine(engine::script::Context& ctx, const std::string& line) {
 
 // Every cell of the game's board gets a stack: values 2, 4, 8 … by position,
 // 2..6 coins. Returns the number of cells filled (0: the game has no board).
-int FillGameBoard(WindowApp& app) {
-    std::ostringstream sink;
-    engine::script::Context ctx(app.runtime(), sink, [&] {
-        app.PumpEvents(false);
-        app.Update(engine::script::kHeadlessFrameTime);
-        app.Render();
-    });
+int FillGameBoard(engine::script::Context& ctx) {
     const nlohmann::json state = ctx.Dump();
     const auto board = state.find("board");
     if (board == state.end() || !board->is_object() || !board->contains("rows")) return 0;
@@ -133,7 +155,7 @@ public:
     }
 };
 
-int BuildStandInBoard(engine::Runtime& rt) {
+int BuildStandInBoard(engine::Runtime& rt, float scale) {
     using namespace engine;
     const Color palette[8] = {{0.95f, 0.77f, 0.20f, 1}, {0.90f, 0.30f, 0.25f, 1}, {0.25f, 0.60f, 0.95f, 1},
                               {0.35f, 0.80f, 0.40f, 1}, {0.70f, 0.40f, 0.90f, 1}, {0.98f, 0.55f, 0.15f, 1},
@@ -153,6 +175,7 @@ int BuildStandInBoard(engine::Runtime& rt) {
             l->transform()->SetEulerAngles({50, -30, 0});
         }
         Object* root = Object::Create("BenchBoard");
+        root->transform()->SetLocalScale({scale, scale, scale});
         const float spacing = 1.1f;
         for (int r = 0; r < 10; ++r)
             for (int c = 0; c < 10; ++c) {
@@ -230,42 +253,52 @@ int BuildStandInBoard(engine::Runtime& rt) {
 
 int RunBench(WindowApp& app, int frames) {
     engine::Runtime& rt = app.runtime();
-    // let the game come up (loader scene, game scene, coins flying in)
-    for (int i = 0; i < 150 && !app.closing(); ++i) {
+    std::ostringstream sink;
+    engine::script::Context ctx(rt, sink, [&] {
         app.PumpEvents(false);
         app.Update(engine::script::kHeadlessFrameTime);
         app.Render();
-    }
-    const int filled = FillGameBoard(app);
-    int standInCoins = 0;
-    if (filled == 0) standInCoins = BuildStandInBoard(rt);
+    });
+    // the game comes up (loader scene, game scene, coins flying in), a tap
+    // starts play, and the tutorial is set aside so the HUD is the usual one
+    ctx.StepFrames(150);
+    const std::string tap = std::to_string(app.width() / 2) + " " + std::to_string(app.height() * 15 / 100);
+    TryLine(ctx, "press " + tap);
+    TryLine(ctx, "release");
+    TryLine(ctx, "set tutorial done");
+    ctx.StepFrames(30);
 
-    app.SetDrawScene(true);
-    Series full = Measure(app, frames);
-    const auto fullStats = app.renderer().stats();
-    app.SetCaching(false);
-    Series redrawn = Measure(app, frames);
-    app.SetCaching(true);
-    app.SetDrawScene(false);
-    Series empty = Measure(app, frames);
-    app.SetDrawScene(true);
-    if (app.closing()) return 130;
+    const int filled = FillGameBoard(ctx);
+    Phase game, gameEmpty{false, true, {}, {}};
+    if (filled > 0) Measure(app, {&game, &gameEmpty}, frames);
+    // The 10 x 10 board: the stand-in in place of the game's own board.
+    const bool gameCamera = engine::Camera::main() != nullptr;
+    if (engine::Object* grid = rt.Find("GRID_PARENT")) grid->SetActive(false);
+    const int coins = BuildStandInBoard(rt, gameCamera ? 0.85f : 1.0f);
+    Phase full, redrawn{true, false, {}, {}}, empty{false, true, {}, {}};
+    Measure(app, {&full, &redrawn, &empty}, frames);
+    if (app.closing()) return 128 + app.signal();
 
     const char* gpu = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    std::printf("bench: %d x %d, %s, %d frames per phase\n", app.width(), app.height(), gpu ? gpu : "?", frames);
-    if (filled > 0)
-        std::printf("full board: the game's board, %d cells filled; ", filled);
-    else
-        std::printf("full board: stand-in 10 x 10 board, %d coins; ", standInCoins);
-    std::printf("%d mesh instances (%d moving), %d text quads, %d draw calls, drawn as %s\n", fullStats.instances,
-                fullStats.movingInstances, fullStats.textQuads, fullStats.drawCalls,
-                app.renderer().mode() == Renderer::Mode::Shapes ? "ray-cast shapes" : "meshes");
-    Print("full board", full);
-    Print("  redrawn", redrawn);
-    Print("empty frame", empty);
-    const double ratio = Percentile(empty.frame, 0.5) > 0 ? Percentile(full.frame, 0.5) / Percentile(empty.frame, 0.5) : 0;
-    std::printf("full / empty median: %.2f\n", ratio);
-    std::printf("resident memory: %.1f MB (peak %.1f MB)\n", StatusMB("VmRSS:"), StatusMB("VmHWM:"));
+    std::printf("bench: %d x %d, %s, shapes drawn as %s, %d frames a phase (in turns)\n", app.width(),
+                app.height(), gpu ? gpu : "?",
+                app.renderer().mode() == Renderer::Mode::Shapes ? "ray-cast solids" : "meshes", frames);
+    if (filled > 0) {
+        std::printf("game board: %d cells filled, %d mesh instances (%d moving), %d text quads\n", filled,
+                    game.last.instances, game.last.movingInstances, game.last.textQuads);
+        Print("game board", game.s);
+        Print("empty frame", gameEmpty.s);
+    }
+    std::printf("full board: 10 x 10 cells, %d coins, %d mesh instances, %d text quads; %d draw calls when redrawn\n",
+                coins, full.last.instances, full.last.textQuads, redrawn.last.drawCalls);
+    Print("full board", full.s);
+    Print("  redrawn", redrawn.s);
+    Print("empty frame", empty.s);
+    const double e = Percentile(empty.s.frame, 0.5);
+    std::printf("full / empty median: %.2f", e > 0 ? Percentile(full.s.frame, 0.5) / e : 0.0);
+    const double ge = Percentile(gameEmpty.s.frame, 0.5);
+    if (filled > 0) std::printf("; game board / empty: %.2f", ge > 0 ? Percentile(game.s.frame, 0.5) / ge : 0.0);
+    std::printf("\nresident memory: %.1f MB (peak %.1f MB)\n", StatusMB("VmRSS:"), StatusMB("VmHWM:"));
     std::fflush(stdout);
     return 0;
 }

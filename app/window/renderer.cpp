@@ -309,6 +309,17 @@ void UploadStream(GLenum target, GLuint buffer, const void* data, size_t bytes, 
     if (data) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
+// FNV-1a over 32-bit words (read with memcpy: the data are floats).
+std::uint64_t HashWords(const void* p, size_t bytes, std::uint64_t h = 1469598103934665603ull) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i + 4 <= bytes; i += 4) {
+        std::uint32_t w;
+        std::memcpy(&w, b + i, 4);
+        h = (h ^ w) * 1099511628211ull;
+    }
+    return h;
+}
+
 }  // namespace
 
 GLuint gl::BuildProgram(const char* name, const char* vs, const char* fs, std::string* err) {
@@ -366,13 +377,10 @@ bool Renderer::Init(std::string* err) {
     GLint maxTexels = 65536;
     glGetIntegerv(GL_MAX_TEXTURE_BUFFER_SIZE, &maxTexels);
     maxInstances_ = static_cast<size_t>(maxTexels) / kTexelsPerInstance;
-    for (auto [vbo, tex] : {std::pair{&instanceVbo_, &instanceTex_}, std::pair{&textVbo_, &textTex_}}) {
-        glGenBuffers(1, vbo);
-        glGenTextures(1, tex);
-        glBindBuffer(GL_TEXTURE_BUFFER, *vbo);
-        glBufferData(GL_TEXTURE_BUFFER, 16, nullptr, GL_STREAM_DRAW);
-        glBindTexture(GL_TEXTURE_BUFFER, *tex);
-        glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, *vbo);
+    for (TexelBuffer* b : {&instances_[0], &instances_[1], &texts_[0], &texts_[1]}) {
+        glGenBuffers(1, &b->vbo);
+        glGenTextures(1, &b->tex);
+        UploadTexels(*b, {glm::vec4(0)});
     }
     glBindTexture(GL_TEXTURE_BUFFER, 0);
     if (mode_ == Mode::Meshes && !BuildMeshes()) {
@@ -498,9 +506,16 @@ void Renderer::Shutdown() {
     }
     meshes_.clear();
     for (GLuint p : {litProgram_, depthProgram_, textProgram_, lineProgram_, particleProgram_}) glDeleteProgram(p);
-    for (GLuint b : {instanceVbo_, textVbo_, quadVbo_, particleVbo_, lineVbo_}) glDeleteBuffers(1, &b);
+    for (TexelBuffer* b : {&instances_[0], &instances_[1], &texts_[0], &texts_[1]}) {
+        glDeleteBuffers(1, &b->vbo);
+        glDeleteTextures(1, &b->tex);
+    }
+    for (GLuint b : {quadVbo_, particleVbo_, lineVbo_}) glDeleteBuffers(1, &b);
     for (GLuint a : {emptyVao_, particleVao_, lineVao_}) glDeleteVertexArrays(1, &a);
-    for (GLuint t : {instanceTex_, textTex_, shadowTex_, stillColor_, stillDepth_}) glDeleteTextures(1, &t);
+    for (GLuint t : {shadowTex_, stillColor_, stillDepth_}) glDeleteTextures(1, &t);
+    glDeleteRenderbuffers(1, &scaledColor_);
+    glDeleteRenderbuffers(1, &scaledDepth_);
+    glDeleteFramebuffers(1, &scaledFbo_);
     glDeleteFramebuffers(1, &stillFbo_);
     glDeleteFramebuffers(1, &shadowFbo_);
     glDeleteSamplers(1, &hardSampler_);
@@ -541,8 +556,23 @@ void Renderer::UploadInstances(const FrameScene& scene) {
                      maxInstances_);
     }
     drawable_ = at;
-    UploadStream(GL_TEXTURE_BUFFER, instanceVbo_, staging_.empty() ? nullptr : staging_.data(),
-                 staging_.size() * sizeof(glm::vec4), instanceBytes_);
+    UploadTexels(instances_[pass_], staging_);
+}
+
+// Grows the storage only when it must (re-attaching the buffer texture to the
+// new storage), otherwise writes in place.
+void Renderer::UploadTexels(TexelBuffer& b, const std::vector<glm::vec4>& data) {
+    const size_t bytes = std::max<size_t>(data.size() * sizeof(glm::vec4), sizeof(glm::vec4));
+    glBindBuffer(GL_TEXTURE_BUFFER, b.vbo);
+    if (bytes > b.bytes) {
+        b.bytes = bytes + bytes / 2;
+        glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(b.bytes), nullptr, GL_DYNAMIC_DRAW);
+        glBindTexture(GL_TEXTURE_BUFFER, b.tex);
+        glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, b.vbo);
+        glBindTexture(GL_TEXTURE_BUFFER, 0);
+    }
+    if (!data.empty())
+        glBufferSubData(GL_TEXTURE_BUFFER, 0, static_cast<GLsizeiptr>(data.size() * sizeof(glm::vec4)), data.data());
 }
 
 void Renderer::DrawInstances(size_t slot, size_t first, size_t count, GLuint program) {
@@ -602,10 +632,7 @@ bool Renderer::FitShadow(const FrameScene& scene, glm::mat4& lightViewProj, floa
 // What the shadow map depends on: the casters, the light and the mode.
 std::uint64_t Renderer::CasterHash(const FrameScene& scene) const {
     std::uint64_t h = 1469598103934665603ull;
-    auto mix = [&](const void* p, size_t bytes) {
-        const auto* w = static_cast<const std::uint32_t*>(p);
-        for (size_t i = 0; i < bytes / 4; ++i) h = (h ^ w[i]) * 1099511628211ull;
-    };
+    auto mix = [&](const void* p, size_t bytes) { h = HashWords(p, bytes, h); };
     mix(&scene.lightDirection, sizeof scene.lightDirection);
     const int mode = static_cast<int>(scene.shadows) + 1;
     mix(&mode, sizeof mode);
@@ -669,7 +696,7 @@ void Renderer::SetStillTest(GLuint p) {
 void Renderer::DrawScene(const FrameScene& scene, int width, int height, bool clear, bool refitShadow) {
     UploadInstances(scene);
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_BUFFER, instanceTex_);
+    glBindTexture(GL_TEXTURE_BUFFER, instances_[pass_].tex);
     glActiveTexture(GL_TEXTURE0);
     GLint targetFbo = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &targetFbo);
@@ -743,9 +770,16 @@ void Renderer::DrawScene(const FrameScene& scene, int width, int height, bool cl
 // ============================================================ the still layer
 
 namespace {
-std::uint64_t HashWords(const void* p, size_t bytes, std::uint64_t h = 1469598103934665603ull) {
-    const auto* w = static_cast<const std::uint32_t*>(p);
-    for (size_t i = 0; i < bytes / 4; ++i) h = (h ^ w[i]) * 1099511628211ull;
+
+
+// Floats rounded to 1/8192 before hashing: a transform turned by a spin every
+// frame wobbles in its last bits without moving by a visible amount.
+std::uint64_t HashRounded(const float* v, size_t n) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (size_t i = 0; i < n; ++i) {
+        const long q = std::lround(static_cast<double>(v[i]) * 8192.0);
+        h = HashWords(&q, sizeof q, h);
+    }
     return h;
 }
 
@@ -755,14 +789,17 @@ std::uint64_t HashWords(const void* p, size_t bytes, std::uint64_t h = 146959810
 std::uint64_t LookHash(size_t slot, const MeshInstance& i) {
     const glm::vec3 x(i.model[0]), y(i.model[1]), z(i.model[2]), p(i.model[3]);
     const bool turnsAboutY = slot == 2 || slot == 3 || slot == 5;  // cylinder, coin, ring
-    const float lx = glm::length(x), lz = glm::length(z);
-    const bool roundInXz = std::abs(lx - lz) <= 1e-5f * std::max(lx, 1e-6f) && std::abs(glm::dot(x, y)) < 1e-5f &&
-                           std::abs(glm::dot(z, y)) < 1e-5f;
+    const float lx = glm::length(x), lz = glm::length(z), ly = std::max(glm::length(y), 1e-6f);
+    const bool roundInXz = std::abs(lx - lz) <= 1e-4f * std::max(lx, 1e-6f) &&
+                           std::abs(glm::dot(x, y)) <= 1e-4f * lx * ly && std::abs(glm::dot(z, y)) <= 1e-4f * lz * ly;
     if (turnsAboutY && roundInXz) {
         const float key[11] = {p.x, p.y, p.z, y.x, y.y, y.z, lx, i.color.r, i.color.g, i.color.b, i.color.a};
-        return HashWords(key, sizeof key);
+        return HashRounded(key, 11);
     }
-    return HashWords(&i, sizeof(glm::mat4) + sizeof(glm::vec4));
+    float all[20];
+    std::memcpy(all, &i.model, sizeof(glm::mat4));
+    std::memcpy(all + 16, &i.color, sizeof(glm::vec4));
+    return HashRounded(all, 20);
 }
 }  // namespace
 
@@ -854,13 +891,48 @@ bool Renderer::EnsureStillTarget(int width, int height) {
     return ok;
 }
 
-void Renderer::Render(const FrameScene& scene, int width, int height) {
+void Renderer::Render(const FrameScene& scene, int width, int height, float renderScale) {
+    renderScale = std::clamp(renderScale, 0.1f, 2.0f);
+    const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * renderScale)));
+    const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * renderScale)));
+    if (sw == width && sh == height) {
+        RenderAtSize(scene, width, height);
+        return;
+    }
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    if (!scaledFbo_ || sw != scaledW_ || sh != scaledH_) {
+        if (!scaledFbo_) {
+            glGenFramebuffers(1, &scaledFbo_);
+            glGenRenderbuffers(1, &scaledColor_);
+            glGenRenderbuffers(1, &scaledDepth_);
+        }
+        scaledW_ = sw, scaledH_ = sh;
+        glBindRenderbuffer(GL_RENDERBUFFER, scaledColor_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, sw, sh);
+        glBindRenderbuffer(GL_RENDERBUFFER, scaledDepth_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, sw, sh);
+        glBindFramebuffer(GL_FRAMEBUFFER, scaledFbo_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scaledColor_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, scaledDepth_);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, scaledFbo_);
+    RenderAtSize(scene, sw, sh);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, scaledFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
+    glBlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    glViewport(0, 0, width, height);
+}
+
+void Renderer::RenderAtSize(const FrameScene& scene, int width, int height) {
     stats_ = {};
     stats_.instances = static_cast<int>(scene.InstanceCount());
     stats_.textQuads = static_cast<int>(scene.texts.size());
     GLint target = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
     if (!caching_ || stillBroken_ || !scene.hasCamera) {
+        stats_.redrawn = scene.hasCamera;
         DrawScene(scene, width, height, true, true);
         return;
     }
@@ -891,6 +963,19 @@ void Renderer::Render(const FrameScene& scene, int width, int height) {
     moving_.lines = scene.lines;
     moving_.particles = scene.particles;
 
+    // A moving shadow caster would leave the still layer without its shadow (or
+    // with a stale one): while one moves, every instance is drawn, and the
+    // layer is redrawn once things are still again.
+    bool movingCaster = false;
+    for (const MeshBatch& b : moving_.meshes) movingCaster |= !b.casters.empty();
+    if (movingCaster && scene.shadows != ShadowMode::None) {
+        stats_.redrawn = true;
+        DrawScene(scene, width, height, true, true);
+        stillValid_ = false;
+        stats_.movingInstances = static_cast<int>(moving_.InstanceCount());
+        return;
+    }
+
     if (rebuild) {
         if (!EnsureStillTarget(width, height)) {
             stillBroken_ = true;
@@ -902,7 +987,9 @@ void Renderer::Render(const FrameScene& scene, int width, int height) {
         // the layer's shadows come from what stands still (moving casters would
         // leave their shadow behind in it)
         glBindFramebuffer(GL_FRAMEBUFFER, stillFbo_);
+        pass_ = 0;
         DrawScene(still_, width, height, true, true);
+        pass_ = 1;
         stillValid_ = true;
         stats_.stillRedrawn = true;
     }
@@ -937,14 +1024,14 @@ void Renderer::DrawTexts(const FrameScene& scene, const glm::mat4& viewProj) {
         textStaging_.insert(textStaging_.end(), q.rect, q.rect + TextQuad::kLetters);
         textStaging_.insert(textStaging_.end(), q.uv, q.uv + TextQuad::kLetters);
     }
-    UploadStream(GL_TEXTURE_BUFFER, textVbo_, textStaging_.data(), textStaging_.size() * sizeof(glm::vec4), textBytes_);
+    UploadTexels(texts_[pass_], textStaging_);
     glUseProgram(textProgram_);
     glUniformMatrix4fv(gl::Uniform(textProgram_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniform1i(gl::Uniform(textProgram_, "uAtlas"), 0);
     glUniform1i(gl::Uniform(textProgram_, "uTexts"), 2);
     SetStillTest(textProgram_);
     glActiveTexture(GL_TEXTURE2);
-    glBindTexture(GL_TEXTURE_BUFFER, textTex_);
+    glBindTexture(GL_TEXTURE_BUFFER, texts_[pass_].tex);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, glyphTexture_);
     glEnable(GL_POLYGON_OFFSET_FILL);

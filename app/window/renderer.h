@@ -50,8 +50,10 @@ public:
     void SetGlyphTexture(GLuint texture) { glyphTexture_ = texture; }
 
     /// Draws the scene into the bound framebuffer, `width` × `height` pixels.
-    /// Clears colour and depth first.
-    void Render(const FrameScene& scene, int width, int height);
+    /// Clears colour and depth first. `renderScale` (the quality level's render
+    /// scale, 0.1 .. 2) draws the 3D at that fraction of the size and stretches
+    /// it onto the framebuffer.
+    void Render(const FrameScene& scene, int width, int height, float renderScale = 1);
 
     /// Off: every instance is drawn every frame (no still layer).
     void SetCaching(bool on) { caching_ = on, stillValid_ = false; }
@@ -62,7 +64,8 @@ public:
         int movingInstances = 0;   // drawn this frame over the still layer
         int textQuads = 0;
         bool shadowRedrawn = false;
-        bool stillRedrawn = false;
+        bool stillRedrawn = false;  // the still layer was redrawn
+        bool redrawn = false;       // every instance was drawn (no still layer used)
     };
     /// Figures of the last Render.
     const Stats& stats() const { return stats_; }
@@ -93,6 +96,7 @@ private:
     /// the casters changed, redraws) the shadow map to this scene's casters,
     /// otherwise the last fitted map is used.
     void DrawScene(const FrameScene& scene, int width, int height, bool clear, bool refitShadow);
+    void RenderAtSize(const FrameScene& scene, int width, int height);
     bool Classify(const FrameScene& scene, int width, int height);
     /// Sets a program's still-layer depth test (on while drawing over the layer).
     void SetStillTest(GLuint program);
@@ -107,8 +111,16 @@ private:
     std::vector<GpuMesh> meshes_;
     GLuint emptyVao_ = 0;  // attribute-less draws (shapes, texts)
 
-    GLuint instanceVbo_ = 0, instanceTex_ = 0;  // texture buffer of instance texels
-    size_t instanceBytes_ = 0;
+    /// A buffer of RGBA32F texels read through a buffer texture. One per pass of
+    /// a frame (0: the still layer, 1: the window), so a pass never rewrites
+    /// what an earlier pass of the same frame still reads.
+    struct TexelBuffer {
+        GLuint vbo = 0, tex = 0;
+        size_t bytes = 0;
+    };
+    void UploadTexels(TexelBuffer& b, const std::vector<glm::vec4>& data);
+    TexelBuffer instances_[2], texts_[2];
+    int pass_ = 1;
     size_t maxInstances_ = 0;
     size_t drawable_ = 0;  // instances uploaded this frame
     bool warnedDropped_ = false;
@@ -144,9 +156,10 @@ private:
     GLuint stillFbo_ = 0, stillColor_ = 0, stillDepth_ = 0;
     int stillW_ = 0, stillH_ = 0;
     FrameScene still_, moving_;
+    // the scaled target of a render scale other than 1
+    GLuint scaledFbo_ = 0, scaledColor_ = 0, scaledDepth_ = 0;
+    int scaledW_ = 0, scaledH_ = 0;
 
-    GLuint textVbo_ = 0, textTex_ = 0;
-    size_t textBytes_ = 0;
     std::vector<glm::vec4> textStaging_;
     GLuint quadVbo_ = 0, particleVao_ = 0, particleVbo_ = 0, lineVao_ = 0, lineVbo_ = 0;
     size_t particleCapacity_ = 0, lineCapacity_ = 0;

@@ -11,11 +11,8 @@
 
 namespace window {
 
-bool WriteFramebufferPng(const std::string& path, int width, int height, std::string* err) {
-    if (width <= 0 || height <= 0) {
-        if (err) *err = "empty framebuffer";
-        return false;
-    }
+std::vector<unsigned char> ReadFramebuffer(int width, int height) {
+    if (width <= 0 || height <= 0) return {};
     const size_t stride = static_cast<size_t>(width) * 3;
     std::vector<unsigned char> pixels(stride * static_cast<size_t>(height));
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -24,6 +21,16 @@ bool WriteFramebufferPng(const std::string& path, int width, int height, std::st
     for (int y = 0; y < height; ++y)
         std::memcpy(&flipped[static_cast<size_t>(y) * stride], &pixels[static_cast<size_t>(height - 1 - y) * stride],
                     stride);
+    return flipped;
+}
+
+bool WriteFramebufferPng(const std::string& path, int width, int height, std::string* err) {
+    if (width <= 0 || height <= 0) {
+        if (err) *err = "empty framebuffer";
+        return false;
+    }
+    const size_t stride = static_cast<size_t>(width) * 3;
+    const std::vector<unsigned char> flipped = ReadFramebuffer(width, height);
     errno = 0;
     if (!stbi_write_png(path.c_str(), width, height, 3, flipped.data(), static_cast<int>(stride))) {
         if (err) *err = std::string("cannot write ") + path + (errno ? std::string(": ") + std::strerror(errno) : "");

@@ -2,8 +2,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace window {
+
+/// The `width` × `height` RGB pixels of the bound read framebuffer, top row first.
+std::vector<unsigned char> ReadFramebuffer(int width, int height);
 
 /// Reads the `width` × `height` pixels of the bound read framebuffer (call it
 /// after drawing, before the swap) and writes them as an RGB PNG at `path`.

@@ -9,11 +9,16 @@ namespace window {
 std::string KeyName(SDL_Keycode key) {
     if (key >= SDLK_a && key <= SDLK_z) return std::string(1, static_cast<char>('A' + (key - SDLK_a)));
     if (key >= SDLK_0 && key <= SDLK_9) return std::string(1, static_cast<char>('0' + (key - SDLK_0)));
+    // the keypad types the same digits and signs (the settings panel's number fields)
+    if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return std::string(1, static_cast<char>('1' + (key - SDLK_KP_1)));
     switch (key) {
         case SDLK_SPACE: return "SPACE";
         case SDLK_ESCAPE: return "ESCAPE";
         case SDLK_RETURN: return "RETURN";
         case SDLK_KP_ENTER: return "RETURN";
+        case SDLK_KP_0: return "0";
+        case SDLK_KP_MINUS: return "MINUS";
+        case SDLK_KP_PERIOD: return "PERIOD";
         case SDLK_BACKSPACE: return "BACKSPACE";
         case SDLK_TAB: return "TAB";
         case SDLK_DELETE: return "DELETE";

@@ -78,7 +78,7 @@ Poly RoundedRectPoly(const Frame& f, float radiusPx, float u0 = 0, float v0 = 0,
     Poly p;
     if (r < 0.5f || f.w <= 0 || f.h <= 0) return {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
     const float ru = r / f.w, rv = r / f.h;
-    const int seg = std::clamp(static_cast<int>(r / 2.5f), 3, 10);
+    const int seg = std::clamp(static_cast<int>(r / 4.0f), 2, 6);  // software GL pays per triangle
     const float cu[4] = {u1 - ru, u1 - ru, u0 + ru, u0 + ru};
     const float cv[4] = {v0 + rv, v1 - rv, v1 - rv, v0 + rv};
     const float start[4] = {-90, 0, 90, 180};  // degrees, v down: −90 is "up"
@@ -91,7 +91,7 @@ Poly RoundedRectPoly(const Frame& f, float radiusPx, float u0 = 0, float v0 = 0,
 }
 
 Poly EllipsePoly(const Frame& f, float scale = 1, float cu = 0.5f, float cv = 0.5f) {
-    const int seg = std::clamp(static_cast<int>(f.Min() * scale * 0.4f), 16, 64);
+    const int seg = std::clamp(static_cast<int>(f.Min() * scale * 0.25f), 12, 32);
     Poly p;
     for (int i = 0; i < seg; ++i) {
         const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(seg);

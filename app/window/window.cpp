@@ -22,6 +22,7 @@
 #include "app/window/gl.h"
 #include "app/window/screenshot.h"
 #include "app/window/window_app.h"
+#include "engine/render/render.h"
 #include "engine/script/script.h"
 #include "engine/storage/log.h"
 #include "game/scenes/GameSetup.h"
@@ -215,7 +216,7 @@ double WindowApp::Render(bool present) {
     const std::uint64_t t0 = SDL_GetPerformanceCounter();
     frame_.Clear();
     if (rt_ && drawScene_) sceneView_.Build(*rt_, frame_);
-    renderer_.Render(frame_, width_, height_);
+    renderer_.Render(frame_, width_, height_, rt_ ? engine::QualitySettings::renderScale() : 1.0f);
     DrawUiLayer();
     if (present) SDL_GL_SwapWindow(window_);
     return Seconds(SDL_GetPerformanceCounter() - t0);
@@ -321,6 +322,24 @@ void WindowApp::SetPaused(bool focusLost, bool minimized) {
 }
 
 // ============================================================ pictures
+
+double WindowApp::StillLayerMismatch() {
+    glReadBuffer(GL_BACK);
+    Render(false);
+    const std::vector<unsigned char> layered = ReadFramebuffer(width_, height_);
+    renderer_.SetCaching(false);
+    Render(false);
+    const std::vector<unsigned char> redrawn = ReadFramebuffer(width_, height_);
+    renderer_.SetCaching(true);
+    SDL_GL_SwapWindow(window_);
+    size_t differ = 0;
+    for (size_t i = 0; i + 2 < layered.size() && i + 2 < redrawn.size(); i += 3) {
+        int d = 0;
+        for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(layered[i + c] - redrawn[i + c]));
+        if (d > 8) ++differ;
+    }
+    return layered.empty() ? 0.0 : static_cast<double>(differ) / static_cast<double>(layered.size() / 3);
+}
 
 bool WindowApp::Screenshot(const std::string& path, std::string* err) {
     Render(false);

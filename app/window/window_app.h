@@ -76,6 +76,9 @@ public:
     // ---- pictures
     /// Draws the current state and writes it as PNG; false with `err`.
     bool Screenshot(const std::string& path, std::string* err);
+    /// Draws the current state twice, over the renderer's still layer and fully
+    /// redrawn, and returns the share of pixels that differ (should be 0).
+    double StillLayerMismatch();
     int width() const { return width_; }
     int height() const { return height_; }
     const Renderer& renderer() const { return renderer_; }

@@ -12,10 +12,15 @@
 //   finger-tap X Y       a finger down and up at a screen pixel
 //   window-event focus-lost|focus-gained|minimized|restored|close
 //                        the window event as SDL reports it (pause hooks, quit)
+//   still-layer-check    draws the frame over the renderer's still layer and
+//                        fully redrawn; an error when more than 0.1 % of the
+//                        pixels differ (the layer must never show a stale thing)
+//   render-scale S       the current quality level's render scale (0.1 .. 2)
 //   shadows none|hard|soft   sets the shadow mode of every active light (to
 //                        compare the looks; the game's quality settings set it too)
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -152,6 +157,26 @@ void RegisterWindowCommands(WindowApp& app) {
             throw Error("window-event: unknown event '" + args[0] + "'");
         },
         "window-event focus-lost|focus-gained|minimized|restored|close");
+    engine::script::RegisterCommand(
+        "still-layer-check",
+        [&app](engine::script::Context&, const std::vector<std::string>& args) {
+            if (!args.empty()) throw Error("usage: still-layer-check");
+            const double share = app.StillLayerMismatch();
+            if (share > 0.001) {
+                char msg[160];
+                std::snprintf(msg, sizeof msg, "still-layer-check: %.2f %% of the pixels differ from a full redraw",
+                              share * 100);
+                throw Error(msg);
+            }
+        },
+        "still-layer-check");
+    engine::script::RegisterCommand(
+        "render-scale",
+        [](engine::script::Context&, const std::vector<std::string>& args) {
+            if (args.size() != 1) throw Error("usage: render-scale S");
+            engine::QualitySettings::SetRenderScale(engine::script::ParseFloat(args[0]));
+        },
+        "render-scale S");
     engine::script::RegisterCommand(
         "shadows",
         [](engine::script::Context& ctx, const std::vector<std::string>& args) {

@@ -8,14 +8,17 @@
 # and the merge happen, the shadow modes. Then SIGTERM must run the quit hooks
 # (the save holds the money earned), the tessellated-mesh mode must draw through
 # --screenshot, and without a display the game must refuse in one line.
-# Usage: run.sh COINSTACK_BINARY PNGCHECK_BINARY SOURCE_DIR
+# Usage: run.sh COINSTACK_BINARY SOURCE_DIR [PNGCHECK_BINARY]
+# (the checker defaults to coinstack_pngcheck beside the game's binary; both are
+# built with the window). scripts/test.sh runs this after ctest.
 # With WINDOW_TEST_KEEP=DIR the screenshots are copied to DIR for a look.
 set -u
 BIN="$1"
-CHECK="$2"
+CHECK="${3:-$(dirname "$BIN")/coinstack_pngcheck}"
+[ -x "$CHECK" ] || { echo "FAIL no pixel checker at $CHECK (build the coinstack_pngcheck target)"; exit 1; }
 if ! command -v Xvfb >/dev/null 2>&1; then
-  echo "SKIP: Xvfb is not installed (apt-get install xvfb)"
-  exit 77
+  echo "FAIL Xvfb is not installed (apt-get install xvfb; scripts/setup.sh does it)"
+  exit 1
 fi
 TMP="$(mktemp -d)"
 XPID=""
@@ -55,7 +58,12 @@ rect() { grep "^screen-rect $1 " "$TMP/out" | head -1 | cut -d' ' -f3-6; }
 centre() { echo "$(($1 + $3 * 3 / 10)) $(($2 + $4 * 3 / 10)) $(($3 * 4 / 10)) $(($4 * 4 / 10))"; }
 
 cat >"$TMP/play.txt" <<SCRIPT
-wait 2
+# the coins fly in: what moves is drawn over the still layer, which must match
+# a full redraw at every moment
+frames 20
+still-layer-check
+frames 40
+still-layer-check
 screenshot $TMP/menu.png
 screen-rect GRID_PARENT
 screen-rect LevelText
@@ -67,11 +75,16 @@ finger-tap 270 150
 wait 1
 expect state == PLAYING
 path 3,1 3,2 3,3
+frames 4
+still-layer-check
 wait 3
+still-layer-check
 expect board.cells.3.3.n == 3
 expect mergeButton == true
 screenshot $TMP/stacked.png
 click MergeButton
+frames 6
+still-layer-check
 wait 3
 expect board.cells.3.3.v == 3
 expect money > 0
@@ -83,6 +96,10 @@ shadows hard
 frames 1
 screenshot $TMP/hard.png
 shadows soft
+render-scale 0.5
+frames 1
+screenshot $TMP/halfscale.png
+render-scale 1
 # minimised: the pause hooks write the save (this script copies it meanwhile)
 window-event minimized
 frames 2
@@ -164,6 +181,8 @@ check "the board still shows four colours" colors "$TMP/merged.png" $board 4
 check "the money counter after the merge" ink "$TMP/merged.png" $(rect MoneyText)
 check "soft shadows darken the board" differ "$TMP/noshadow.png" "$TMP/merged.png" $board 1
 check "hard shadows differ from soft ones" differ "$TMP/hard.png" "$TMP/merged.png" $board 1
+check "at half render scale the board still shows" colors "$TMP/halfscale.png" $board 4
+check "half render scale draws fewer pixels" differ "$TMP/halfscale.png" "$TMP/merged.png" $board 1
 
 # ---- the other drawing mode (tessellated meshes), through --screenshot / --frames
 if COINSTACK_SHAPES=meshes "$BIN" --data-dir "$TMP/data2" --screenshot "$TMP/meshes.png" --frames 60 \
