@@ -103,8 +103,9 @@ GridCell* MakeGridCell() {
         merge->MergeParticle = Burst(obj, "MergeParticle", 24, 0.16f, 2.5f, 0.6f);
         merge->_mergeDotCircle = Ring(obj, "MergeRing", {1.0f, 0.92f, 0.30f, 1}, 0.95f, 90);
 
-        // The tutorial dims a cell with this overlay, floating above its stack.
-        engine::Object* dark = Child(obj, "TutoDark", {0, 0.9f, 0}, {90, 0, 0}, {1.1f, 1.1f, 1.1f});
+        // The tutorial dims a cell with this overlay, just above a short stack and the
+        // size of the tile, so that under the tilted camera it stays over its own cell.
+        engine::Object* dark = Child(obj, "TutoDark", {0, 0.35f, 0}, {90, 0, 0}, {1.0f, 1.0f, 1.0f});
         Mesh(dark, "quad", {0, 0, 0, 0.6f}, false);
         cell->_tutoDark = dark;
         return cell;

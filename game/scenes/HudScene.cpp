@@ -33,8 +33,11 @@ namespace {
 // ---- look ----
 constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kInk{0.12f, 0.12f, 0.18f, 1};
-constexpr Color kPanel{0.10f, 0.12f, 0.20f, 0.92f};
+// Cards are opaque: the 3D board is drawn under the UI and must not show through.
+constexpr Color kPanel{0.10f, 0.12f, 0.20f, 1};
 constexpr Color kDim{0, 0, 0, 0.55f};
+// The end screens dim the board further: their card sits over busy coin colours.
+constexpr Color kEndDim{0, 0, 0, 0.70f};
 constexpr Color kGold{1.0f, 0.80f, 0.20f, 1};
 constexpr Color kGreen{0.25f, 0.75f, 0.35f, 1};
 constexpr Color kRed{0.85f, 0.30f, 0.30f, 1};
@@ -61,7 +64,7 @@ const Vec2 kEntrySize{96, 130};            // an entry sits at scale 1/6 in the 
 constexpr float kBarRestScale = 7;
 
 // ---- reward pop-up geometry (pop-up units; the pop-up opens to scale 17) ----
-const Vec2 kPopUpSize{54, 72};
+const Vec2 kPopUpSize{54, 66};
 
 /// Builds one goal-bar entry (pool kind "targetCoin").
 Object* MakeTargetCoin() {
@@ -112,6 +115,11 @@ public:
 
 // ---- screens ----
 
+// The end screens' card: title over the button, clear of the goal bar and the button row.
+const Vec2 kEndCardSize{880, 560};
+// A lighter red than the buttons' so the title reads on the dark card.
+constexpr Color kFailTitle{1.0f, 0.45f, 0.42f, 1};
+
 Object* BuildMainMenu() {
     Object* canvas = MakeCanvas(kMainMenuCanvasName, 5);
     // Nothing here takes the pointer: the first press goes to the board and starts play.
@@ -128,9 +136,11 @@ Object* BuildStageComplete() {
     Object* canvas = MakeCanvas(kStageCompleteCanvasName, 6);
     auto* ctrl = canvas->AddComponent<StageCompleteController>();
     Object* back = FullRect("StageCompleteBackground", canvas);
-    AddImage(back, "panel", kDim, true);
-    Label("StageCompleteTitle", canvas, kCentre, {0, 260}, {900, 140}, "Level complete!", 90, kGold);
-    MakeButton(kNextButtonName, canvas, kCentre, {0, -200}, {460, 150}, "Next", 64, kGreen)
+    AddImage(back, "dark", kEndDim, true);
+    Object* card = Rect("StageCompleteCard", canvas, kCentre, {0, 0}, kEndCardSize);
+    AddImage(card, "panel", kPanel, false);
+    Label("StageCompleteTitle", card, kCentre, {0, 130}, {820, 140}, "Level complete!", 84, kGold);
+    MakeButton(kNextButtonName, card, kCentre, {0, -130}, {460, 150}, "Next", 64, kGreen)
         ->onClick.AddListener([ctrl] { ctrl->OnLevelCompleteNextButtonClicked(); }, ctrl);
     canvas->SetActive(false);
     return canvas;
@@ -140,17 +150,22 @@ Object* BuildStageFail() {
     Object* canvas = MakeCanvas(kStageFailCanvasName, 6);
     auto* ctrl = canvas->AddComponent<StageFailController>();
     Object* back = FullRect("StageFailBackground", canvas);
-    AddImage(back, "panel", kDim, true);
-    Label("StageFailTitle", canvas, kCentre, {0, 260}, {900, 140}, "Level failed", 90, kRed);
-    MakeButton(kRetryButtonName, canvas, kCentre, {0, -200}, {460, 150}, "Retry", 64, kBlue)
+    AddImage(back, "dark", kEndDim, true);
+    Object* card = Rect("StageFailCard", canvas, kCentre, {0, 0}, kEndCardSize);
+    AddImage(card, "panel", kPanel, false);
+    Label("StageFailTitle", card, kCentre, {0, 130}, {820, 140}, "Level failed", 84, kFailTitle);
+    MakeButton(kRetryButtonName, card, kCentre, {0, -130}, {460, 150}, "Retry", 64, kBlue)
         ->onClick.AddListener([ctrl] { ctrl->OnLevelFailRetryButtonClicked(); }, ctrl);
     canvas->SetActive(false);
     return canvas;
 }
 
 /// The tester panel: the refill toggle, the progress reset and the two end-screen tests.
+constexpr float kTesterPanelHeight = 780;
+
 void BuildTesterPanel(Object* canvas, UIManager* ui, MyUiManager* my) {
-    Object* panel = Rect(kTesterPanelName, canvas, kCentre, {0, 80}, {900, 1100});
+    // Sized to its rows; the top edge stays under the goal bar (which ends 354 units below the top).
+    Object* panel = Rect(kTesterPanelName, canvas, kTop, {0, -400 - kTesterPanelHeight / 2}, {900, kTesterPanelHeight});
     AddImage(panel, "panel", kPanel, true);
     Label("TesterTitle", panel, kTop, {0, -80}, {800, 100}, "Tester settings", 60);
 
@@ -210,7 +225,7 @@ Object* BuildGamePlay(UIManager* ui, MyUiManager* my, TargetManager* targets) {
 
     // The backdrop of the goal bar's entrance, under the bar.
     Object* animBack = FullRect("GoalAnimBackground", canvas);
-    AddImage(animBack, "panel", kDim, true);
+    AddImage(animBack, "dark", kDim, true);
     animBack->SetActive(false);
     targets->_goalAnimBackground = animBack;
 
@@ -249,11 +264,13 @@ Object* BuildGamePlay(UIManager* ui, MyUiManager* my, TargetManager* targets) {
 void BuildGoalPopup(TargetManager* targets) {
     Object* canvas = MakeCanvas(kGoalPopupCanvasName, 10);
     Object* back = FullRect("CompleteBG", canvas);
-    AddImage(back, "panel", kDim, true);
+    AddImage(back, "dark", kDim, true);
     back->SetActive(false);
     targets->_completeBG = back;
 
-    Object* popUp = Rect(kPopUpName, canvas, kCentre, {0, 60}, kPopUpSize);
+    // Opened (scale 17) it spans 918 x 1122 units around the screen centre: under the
+    // goal bar and above the merge button at the reference size.
+    Object* popUp = Rect(kPopUpName, canvas, kCentre, {0, 0}, kPopUpSize);
     AddImage(popUp, "panel", kPanel, true);
     popUp->transform()->SetLocalScale({0, 0, 0});
     Object* spiral = Rect("Spiral", popUp, kCentre, {0, 6}, {80, 80});
@@ -263,8 +280,10 @@ void BuildGoalPopup(TargetManager* targets) {
     AddImage(cash, "cashpile", kCash, false);
     cash->transform()->SetLocalScale({0, 0, 0});
     Label("PopUpTitle", popUp, kTop, {0, -7}, {50, 8}, "Stage complete!", 5, kGold);
-    Label("PopUpReward", popUp, kCentre, {0, -16}, {40, 6}, "+50", 4, kGold);
-    engine::Button* cont = MakeButton(kContinueButtonName, popUp, {0.5f, 0}, {0, 12}, {90, 26}, "Continue", 12, kGreen);
+    // The reward between the cash and the button; the button (at its shown scale
+    // 0.45) stays below the reward.
+    Label("PopUpReward", popUp, kCentre, {0, -7}, {40, 6}, "+50", 4, kGold);
+    engine::Button* cont = MakeButton(kContinueButtonName, popUp, {0.5f, 0}, {0, 11}, {90, 26}, "Continue", 12, kGreen);
     cont->onClick.AddListener([targets] { targets->ContinueButton(); }, targets);
     cont->gameObject()->SetActive(false);
     popUp->SetActive(false);

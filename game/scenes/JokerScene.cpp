@@ -30,6 +30,9 @@ constexpr float kCrossOffset = 95;  // from the joker's centre, toward the scree
 constexpr Vec2 kPictureSize{200, 200};
 constexpr engine::Vec3 kPictureScale{1.15f, 1.15f, 1};
 constexpr Vec2 kShuffleSize{300, 130};
+// "HAMMER" fits the button with a margin at this size, also on the armed picture
+// (drawn at kPictureScale).
+constexpr int kTitleFont = 52;
 static_assert(kRowY + kJokerSize.y / 2 < hud::kBottomReserve, "the boosters stay inside the bottom reserve");
 
 constexpr Color kHammerColor{0.93f, 0.42f, 0.20f, 1};
@@ -47,7 +50,7 @@ Object* UiRect(const std::string& name, Object* parent, Vec2 pos, Vec2 size) {
 Object* Look(const std::string& name, Object* button, const std::string& sprite, Color color, const std::string& title) {
     Object* o = uib::OnUiLayer(uib::FullRect(name, button));
     uib::AddImage(o, sprite, color, false);
-    uib::OnUiLayer(uib::Label("Title", o, uib::kCentre, {0, 25}, {kJokerSize.x, 90}, title, 64, kWhite));
+    uib::OnUiLayer(uib::Label("Title", o, uib::kCentre, {0, 25}, {kJokerSize.x, 90}, title, kTitleFont, kWhite));
     return o;
 }
 
@@ -87,7 +90,7 @@ Object* BuildPicture(Object* row, const char* name, const std::string& sprite, C
     Object* o = UiRect(name, row, {0, kRowY}, kPictureSize);
     // The picture never takes the pointer: the cross beside it must stay pressable.
     uib::AddImage(o, sprite, color, false);
-    uib::OnUiLayer(uib::Label("Title", o, uib::kCentre, {0, 0}, kPictureSize, title, 72, kWhite));
+    uib::OnUiLayer(uib::Label("Title", o, uib::kCentre, {0, 0}, kPictureSize, title, kTitleFont, kWhite));
     o->SetActive(false);
     return o;
 }

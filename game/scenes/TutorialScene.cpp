@@ -24,6 +24,7 @@ namespace {
 constexpr engine::Color kDim{0, 0, 0, 0.55f};
 constexpr engine::Color kCaption{1, 1, 1, 1};
 constexpr float kBottomBand = 420;  // canvas units of the button row at the bottom
+const Vec2 kFingertip{0.5f, 0.96f};  // where the hand picture's finger ends (rect units, y up)
 
 bool DoneTutorial() {
     auto& gd = GlobalVariables::GameData;
@@ -53,10 +54,17 @@ public:
         }
         // Second stack: [0] start, [1] middle, [2] end.
         for (size_t i = 0; i < second_.size() && i < 3; ++i) place(2, i, second_[i]);
-        // Merge: over the merge button while it is shown.
+        // Merge: the fingertip on the merge button's lower right, beside its caption,
+        // so the hand never covers the word it asks the player to press.
         if (Object* b = engine::Runtime::Current().Find("MergeButton")) {
-            if (hand->P_Holder.size() > 1 && !hand->P_Holder[1].Position.empty() && hand->P_Holder[1].Position[0])
-                hand->P_Holder[1].Position[0]->SetPosition(b->transform()->position());
+            if (hand->P_Holder.size() > 1 && !hand->P_Holder[1].Position.empty() && hand->P_Holder[1].Position[0]) {
+                Vec3 at = b->transform()->position();
+                if (auto* rt = b->GetComponent<engine::RectTransform>()) {
+                    const auto r = rt->ScreenRect();
+                    at = {r.x + r.w * 0.80f, r.y + r.h * 0.70f, 0};
+                }
+                hand->P_Holder[1].Position[0]->SetPosition(at);
+            }
         }
     }
 
@@ -125,6 +133,9 @@ void BuildTutorialObjects() {
     // The hand and its waypoints (screen points under the canvas).
     Object* hand = uib::Rect("TutorialHand", root, uib::kCentre, {0, 0}, {110, 140});
     uib::AddImage(hand, "hand", {1, 0.86f, 0.72f, 1}, false);
+    // The pivot is the fingertip: the waypoints are where the finger touches, the
+    // hand hangs below them (and its press pulse scales about the tip).
+    hand->GetComponent<engine::RectTransform>()->pivot = kFingertip;
     auto* hc = hand->AddComponent<HandController>();
     hand->transform()->SetLocalScale(hc->myDefaultScale);
     Object* points = uib::FullRect("HandWaypoints", root);
