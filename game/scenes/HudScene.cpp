@@ -125,9 +125,12 @@ Object* BuildMainMenu() {
     // Nothing here takes the pointer: the first press goes to the board and starts play.
     // The title sits between the goal bar and the board; the call to play just
     // under the board, on a dark band so it reads over whatever is behind it.
-    Label("Title", canvas, kCentre, {0, 500}, {900, 150}, "coinstack", 100, kGold);
-    Object* band = Rect("TapToPlayBand", canvas, kCentre, {0, -506}, {560, 90});
-    AddImage(band, "panel", {0, 0, 0, 0.45f}, false);
+    // Both hang from the screen edge they belong to (the goal bar above, the button
+    // row below), so a shorter, wider window does not push them onto the bar or the
+    // merge button; at the reference size this is the same place as before.
+    Label("Title", canvas, kTop, {0, -412}, {900, 110}, "coinstack", 80, kGold);
+    Object* band = Rect("TapToPlayBand", canvas, uib::kBottom, {0, kBottomReserve + 34}, {560, 90});
+    AddImage(band, "panel", {0, 0, 0, 0.70f}, false);
     Label("TapToPlay", band, kCentre, {0, 0}, {560, 90}, "Tap to play", 60);
     return canvas;
 }
