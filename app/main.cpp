@@ -4,17 +4,21 @@
 // The headless run: a Runtime with the options, the game's scenes and script
 // commands, scene 0 loaded, then the script one line at a time, each frame
 // exactly 1/30 s. The end of the script (or `quit`, or the game asking to
-// quit) runs the quit hooks, so the game saves as it would on a phone.
+// quit, or SIGINT / SIGTERM) runs the quit hooks, so the game saves as it
+// would on a phone. A run stopped by a signal exits with 128 + the signal.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
-#include <fstream>
 #include <iostream>
 #include <string>
 
 #include "app/app_options.h"
 #include "app/save_cli.h"
+#include "app/stop_signals.h"
 #include "engine/script/script.h"
 #include "game/scenes/GameSetup.h"
 
@@ -29,22 +33,38 @@ int RunHeadless(const AppOptions& opts) {
         std::fprintf(stderr, "coinstack: --headless needs --script FILE or --frames N\n");
         return 2;
     }
-    std::ifstream file;
-    std::istream* in = nullptr;
+    stop_signals::Install();
+    int fd = -1;
     if (opts.scriptPath == "-") {
-        in = &std::cin;
+        fd = STDIN_FILENO;
     } else if (!opts.scriptPath.empty()) {
-        file.open(opts.scriptPath);
-        if (!file) {
+        // A named pipe blocks here until its writer comes; a stop signal ends the wait.
+        do fd = open(opts.scriptPath.c_str(), O_RDONLY | O_CLOEXEC);
+        while (fd < 0 && errno == EINTR && !stop_signals::Received());
+        if (fd < 0 && stop_signals::Received()) return stop_signals::ExitCodeFor(stop_signals::Received());
+        if (fd < 0) {
             std::fprintf(stderr, "coinstack: cannot open script %s: %s\n", opts.scriptPath.c_str(),
                          std::strerror(errno));
             return 2;
         }
-        in = &file;
     }
+    struct CloseScript {
+        int fd;
+        ~CloseScript() {
+            if (fd > STDIN_FILENO) close(fd);
+        }
+    } closeScript{fd};
 
     auto rt = MakeRuntime(opts);
-    engine::script::Context ctx(*rt, std::cout);
+    // A stop signal ends the stepping: the runtime is asked to quit, which ends
+    // StepFrames and the script after the current line.
+    engine::script::Context ctx(*rt, std::cout, [&rt] {
+        if (stop_signals::Received()) {
+            rt->RequestQuit();
+            return;
+        }
+        rt->Frame(engine::script::kHeadlessFrameTime);
+    });
     try {
         RegisterGameScenes(*rt);
         RegisterGameScript();
@@ -54,8 +74,10 @@ int RunHeadless(const AppOptions& opts) {
         return 2;
     }
 
-    if (in) {
-        const engine::script::Outcome o = engine::script::Run(ctx, *in);
+    if (fd >= 0) {
+        stop_signals::ScriptLineReader reader(fd);
+        const engine::script::Outcome o =
+            engine::script::Run(ctx, [&reader](std::string& line) { return reader.Next(line); });
         if (o.exitCode != 0) {
             std::cout.flush();
             std::fprintf(stderr, "%s\n", o.message.c_str());
@@ -71,6 +93,7 @@ int RunHeadless(const AppOptions& opts) {
     }
     if (!ctx.quit) rt->Quit();  // `quit` ran the hooks already
     std::cout.flush();
+    if (const int sig = stop_signals::Received()) return stop_signals::ExitCodeFor(sig);
     return 0;
 }
 

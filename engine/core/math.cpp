@@ -6,6 +6,13 @@ namespace engine {
 
 Quat QuatFromEuler(const Vec3& e) {
     const Vec3 r = glm::radians(e);
+    // A turn about z alone (a coin's flip, every frame of every flight): one sine
+    // and cosine instead of three. For x and y exactly +0 the general products
+    // below reduce to these very values (a -0 sine comes out +0 there too).
+    if (!std::signbit(e.x) && e.x == 0 && !std::signbit(e.y) && e.y == 0) {
+        const float a = r.z * 0.5f;
+        return Quat(std::cos(a), 0.0f, 0.0f, std::sin(a) + 0.0f);
+    }
     const Quat qx = glm::angleAxis(r.x, Vec3(1, 0, 0));
     const Quat qy = glm::angleAxis(r.y, Vec3(0, 1, 0));
     const Quat qz = glm::angleAxis(r.z, Vec3(0, 0, 1));

@@ -91,11 +91,15 @@ void Runtime::Frame(float dt) {
 }
 
 void Runtime::RunStarts() {
-    // Execution order first, then creation order.
-    std::stable_sort(startQueue_.begin(), startQueue_.end(), [](Component* a, Component* b) {
+    // Execution order first, then creation order. The queue is usually still in
+    // order from the last frame (components that cannot start yet stay in it);
+    // sorting only when needed spares a buffer each frame.
+    auto before = [](Component* a, Component* b) {
         if (!a || !b) return false;
         return a->order_ < b->order_;
-    });
+    };
+    if (!std::is_sorted(startQueue_.begin(), startQueue_.end(), before))
+        std::stable_sort(startQueue_.begin(), startQueue_.end(), before);
     // Starts queued while running Starts run in this same pass (Unity does the same
     // for objects instantiated from Start), so walk by index.
     for (size_t i = 0; i < startQueue_.size(); ++i) {
@@ -105,11 +109,10 @@ void Runtime::RunStarts() {
         c->started_ = true;
         c->Start();
     }
-    // Keep the ones that could not start yet (inactive or disabled).
-    std::vector<Component*> keep;
-    for (Component* c : startQueue_)
-        if (c && !c->destroyed_ && !c->started_) keep.push_back(c);
-    startQueue_.swap(keep);
+    // Keep the ones that could not start yet (inactive or disabled), in order.
+    startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(),
+                                     [](Component* c) { return !c || c->destroyed_ || c->started_; }),
+                      startQueue_.end());
 }
 
 void Runtime::RunHook(int which) {

@@ -118,6 +118,49 @@ Bounds BoxCollider::bounds() const {
     return out;
 }
 
+namespace {
+inline float MaxAbs(const Vec3& v) { return std::max(std::max(std::fabs(v.x), std::fabs(v.y)), std::fabs(v.z)); }
+
+/// How far a quaternion's rotation matrix may stretch a vector: 1 for unit length
+/// (the matrix of q = √n·u is (1 − n)·I + n·R(u)).
+inline float RotationStretch(const Quat& q) {
+    const float n = glm::dot(q, q);
+    return std::fabs(1 - n) + n;
+}
+
+/// Bounds the magnitudes in a local matrix: its largest row sum.
+inline float LocalRowSum(const Vec3& position, float rotationStretch, const Vec3& scale) {
+    return std::max(1.0f, 3 * rotationStretch * MaxAbs(scale) + MaxAbs(position));
+}
+
+/// A cube that holds bounds() of a collider at local point `c` of `t`, given its
+/// parent's cached pose and `reach`, the furthest its volume extends from `c` in
+/// the world. The cube is widened for rounding: bounds() builds the same values by
+/// other products, whose entries `chain` bounds (1e-4 is several hundred float
+/// roundings of them).
+inline Vec4 LooseCube(const Transform* t, const ParentPose& parent, const Vec3& c, float reach, float localSize) {
+    const Vec3& lp = t->localPosition();
+    const Vec3& ls = t->localScale();
+    const Quat& lq = t->localRotation();
+    Vec3 local = lp;
+    if (c != Vec3(0)) local += lq * (ls * c);
+    const Vec3 w(parent.world * Vec4(local, 1.0f));
+    const float chain = parent.chain * LocalRowSum(lp, RotationStretch(lq), ls);
+    const float slack = 1e-4f * (chain * (1 + 3 * (MaxAbs(c) + localSize)) + MaxAbs(w) + reach);
+    return Vec4(w, reach + slack);
+}
+}  // namespace
+
+Vec4 BoxCollider::LooseCube(const ParentPose& parent) const {
+    // The box lies inside the ball around its world centre whose radius is its
+    // half diagonal, stretched by its rotation and by the parent's matrix; the
+    // cube around that ball holds the box's bounds.
+    const Transform* t = transform();
+    const Vec3 h = glm::abs(size) * 0.5f;
+    const float r = parent.stretch * RotationStretch(t->localRotation()) * glm::length(t->localScale() * h);
+    return engine::LooseCube(t, parent, center, r, MaxAbs(h));
+}
+
 Vec3 BoxCollider::ClosestPoint(const Vec3& p) const {
     const Oriented b = WorldBox();
     const Vec3 d = p - b.center;
@@ -161,6 +204,12 @@ bool SphereCollider::Raycast(const Ray& ray, float maxDist, float& outDist, Vec3
 Bounds SphereCollider::bounds() const {
     const float r = worldRadius();
     return {worldCenter(), Vec3(r, r, r)};
+}
+
+Vec4 SphereCollider::LooseCube(const ParentPose& parent) const {
+    const Transform* t = transform();
+    const float r = std::fabs(radius) * MaxAbs(parent.lossyScale * t->localScale());
+    return engine::LooseCube(t, parent, center, r, std::fabs(radius));
 }
 
 Vec3 SphereCollider::ClosestPoint(const Vec3& p) const {
@@ -381,35 +430,105 @@ void SendEnter(Object* obj, Collider* other) {
 }
 }  // namespace
 
+// ------------------------------------------------------------ pose cache
+
+void PhysicsSystem::BeginPoseCache() {
+    if (poseSlots_.empty()) poseSlots_.assign(64, PoseSlot{});
+    poseUsed_ = 0;
+    lastPose_ = nullptr;
+    if (++poseStamp_ == 0) {  // the stamp wrapped: clear the old ones
+        for (PoseSlot& s : poseSlots_) s.stamp = 0;
+        poseStamp_ = 1;
+    }
+}
+
+PhysicsSystem::PoseSlot& PhysicsSystem::FindPoseSlot(const Transform* t) {
+    // Linear probing from a multiplicative hash; a slot of an earlier step is free.
+    const std::size_t mask = poseSlots_.size() - 1;
+    std::size_t i =
+        static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(t) >> 4) * 0x9E3779B97F4A7C15ull >> 32) & mask;
+    for (;; i = (i + 1) & mask) {
+        PoseSlot& s = poseSlots_[i];
+        if (s.stamp != poseStamp_ || s.key == t) return s;
+    }
+}
+
+const ParentPose& PhysicsSystem::PoseOf(const Transform* t) {
+    // Colliders registered one after another often share their parent.
+    if (lastPose_ && lastPose_->key == t) return lastPose_->pose;
+    if (PoseSlot& s = FindPoseSlot(t); s.stamp == poseStamp_) {
+        lastPose_ = &s;
+        return s.pose;
+    }
+    ParentPose pose;
+    const float rot = RotationStretch(t->localRotation());
+    const float grow = rot * MaxAbs(t->localScale());
+    const float rowSum = LocalRowSum(t->localPosition(), rot, t->localScale());
+    if (const Transform* p = t->parent()) {
+        const ParentPose& up = PoseOf(p);  // used up before this entry goes in (which may move it)
+        pose.world = up.world * t->localMatrix();
+        pose.lossyScale = up.lossyScale * t->localScale();
+        pose.stretch = up.stretch * grow;
+        pose.chain = up.chain * rowSum;
+    } else {
+        pose.world = t->localMatrix();
+        pose.lossyScale = t->localScale();
+        pose.stretch = grow;
+        pose.chain = rowSum;
+    }
+    if (2 * (poseUsed_ + 1) > poseSlots_.size()) {
+        // Keep the table under half full: move this step's entries to one twice
+        // the size (it stays that size for the next steps).
+        std::vector<PoseSlot> old(poseSlots_.size() * 2);
+        old.swap(poseSlots_);
+        for (const PoseSlot& e : old)
+            if (e.stamp == poseStamp_) FindPoseSlot(e.key) = e;
+    }
+    PoseSlot& s = FindPoseSlot(t);
+    s.key = t;
+    s.stamp = poseStamp_;
+    s.pose = pose;
+    ++poseUsed_;
+    lastPose_ = &s;
+    return s.pose;
+}
+
 void PhysicsSystem::OnFixedStep() {
-    // 1. Pairs overlapping now, in trigger order then collider order.
-    std::vector<std::pair<Collider*, Collider*>> now;
-    std::vector<Collider*> live;
-    std::vector<Bounds> box;
-    for (Collider* c : colliders_)
-        if (c->TakesPart()) {
-            live.push_back(c);
-            box.push_back(c->bounds());
-        }
-    for (size_t i = 0; i < live.size(); ++i) {
-        Collider* t = live[i];
-        if (!t->isTrigger) continue;
-        for (size_t j = 0; j < live.size(); ++j) {
-            Collider* o = live[j];
+    // 1. Pairs overlapping now, in trigger order then collider order. Nothing
+    //    runs user code here, so the cached matrices hold for the whole pass.
+    triggers_.clear();
+    now_.clear();
+    for (std::size_t i = 0; i < colliders_.size(); ++i)
+        if (colliders_[i]->isTrigger && colliders_[i]->TakesPart()) triggers_.push_back(i);
+    if (!triggers_.empty()) BeginPoseCache();
+    static const ParentPose kNoParent{};
+    for (const std::size_t i : triggers_) {
+        Collider* t = colliders_[i];
+        const Bounds tb = t->bounds();
+        for (std::size_t j = 0; j < colliders_.size(); ++j) {
+            Collider* o = colliders_[j];
             if (o == t || o->gameObject() == t->gameObject()) continue;
             if (o->isTrigger && j < i) continue;  // this trigger pair was taken from the other side
-            if (!box[i].Intersects(box[j]) || !t->Overlaps(*o)) continue;
-            now.emplace_back(t, o);
+            if (!o->TakesPart()) continue;
+            const Transform* parent = o->transform()->parent();
+            const Vec4 cube = o->LooseCube(parent ? PoseOf(parent) : kNoParent);
+            // Written so that a NaN never rejects: such a pair goes to the exact test.
+            const Vec3 gap = glm::abs(Vec3(cube) - tb.center) - tb.extents;
+            if (gap.x > cube.w || gap.y > cube.w || gap.z > cube.w) continue;
+            if (!tb.Intersects(o->bounds()) || !t->Overlaps(*o)) continue;
+            now_.emplace_back(t, o);
         }
     }
     // 2. New contacts get the callbacks; the held set becomes what overlaps now.
-    auto held = [this](Collider* a, Collider* b) { return InContact(a, b); };
-    std::vector<std::pair<Collider*, Collider*>> fresh;
-    for (const auto& p : now)
-        if (!held(p.first, p.second)) fresh.push_back(p);
-    contacts_ = now;
+    fresh_.clear();
+    for (const auto& p : now_)
+        if (!InContact(p.first, p.second)) fresh_.push_back(p);
+    contacts_.swap(now_);
+    // Callbacks may destroy colliders (which edits contacts_) but never start a
+    // step, so walking fresh_ by index is safe.
     const std::uint64_t epoch = epoch_;
-    for (const auto& [t, o] : fresh) {
+    for (std::size_t k = 0; k < fresh_.size(); ++k) {
+        const auto [t, o] = fresh_[k];
         if (epoch != epoch_) return;
         if (!t->TakesPart() || !o->TakesPart()) {
             // Gone before its turn: not a contact (a later step may start it).

@@ -11,8 +11,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <istream>
+#include <deque>
 #include <map>
 #include <ostream>
+#include <sstream>
 
 #include "engine/ui/ui.h"
 
@@ -99,7 +101,10 @@ Context::Context(Runtime& runtime, std::ostream& o, std::function<void()> stepFr
 }
 
 void Context::StepFrames(int n) {
-    for (int i = 0; i < n && !rt.quitRequested(); ++i) step_();
+    for (int i = 0; i < n && !rt.quitRequested(); ++i) {
+        step_();
+        RunQueuedLines(*this);
+    }
 }
 
 void Context::Press(Vec2 px) {
@@ -359,15 +364,59 @@ Outcome RunLine(Context& ctx, const std::string& line, int lineNo) {
 }
 
 Outcome Run(Context& ctx, std::istream& in) {
+    return Run(ctx, [&in](std::string& line) { return static_cast<bool>(std::getline(in, line)); });
+}
+
+Outcome Run(Context& ctx, const std::function<bool(std::string& line)>& nextLine) {
     std::string line;
     int n = 0;
-    while (std::getline(in, line)) {
+    while (nextLine(line)) {
         ++n;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         Outcome o = RunLine(ctx, line, n);
         if (o.exitCode != 0 || o.quit) return o;
     }
     return {};
+}
+
+// ============================================================ lines typed in the game
+
+namespace {
+// The lines a runtime's game queued; a subsystem, so they die with the runtime.
+struct LineQueue : Subsystem {
+    std::deque<std::pair<std::string, LineDone>> lines;
+    bool running = false;  // a queued line is running: its own frames do not start the next one
+};
+}  // namespace
+
+void QueueLine(std::string line, LineDone done) {
+    Runtime::Current().Get<LineQueue>().lines.emplace_back(std::move(line), std::move(done));
+}
+
+int QueuedLineCount() {
+    Runtime* rt = Runtime::CurrentOrNull();
+    return rt ? static_cast<int>(rt->Get<LineQueue>().lines.size()) : 0;
+}
+
+void RunQueuedLines(Context& ctx) {
+    LineQueue& q = ctx.rt.Get<LineQueue>();
+    if (q.running || q.lines.empty()) return;
+    q.running = true;
+    struct Done {
+        LineQueue& q;
+        ~Done() { q.running = false; }
+    } guard{q};
+    while (!q.lines.empty() && !ctx.quit && !ctx.rt.quitRequested()) {
+        auto [line, done] = std::move(q.lines.front());
+        q.lines.pop_front();
+        std::ostringstream out;
+        // The line's frames are ctx's frames (a window renders them too).
+        Context local(ctx.rt, out, [&ctx] { ctx.StepFrames(1); });
+        local.frameTime = ctx.frameTime;
+        const Outcome o = RunLine(local, line, 1);
+        if (local.quit) ctx.quit = true;
+        if (done) done(o, out.str());
+    }
 }
 
 }  // namespace engine::script

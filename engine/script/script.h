@@ -2,7 +2,7 @@
 // window's --script option, the debug console and end-to-end tests.
 //
 // Sections: errors and numbers · the context · registering commands and dump
-// keys · running a script.
+// keys · running a script · lines typed in the game.
 //
 // One command a line; words are split at spaces ("double quotes" keep spaces
 // inside a word); a word starting with '#' begins a comment. Built-in
@@ -68,7 +68,8 @@ public:
     Runtime& rt;
     std::ostream& out;
 
-    /// Runs `n` frames.
+    /// Runs `n` frames (fewer once the runtime is asked to quit); the lines queued
+    /// by the game during a frame run right after it (RunQueuedLines).
     void StepFrames(int n);
     /// Seconds of one frame (for `wait`); headless 1/30.
     float frameTime = kHeadlessFrameTime;
@@ -119,8 +120,26 @@ struct Outcome {
 Outcome RunLine(Context& ctx, const std::string& line, int lineNo);
 /// Runs every line of `in` until the end, a `quit`, a failed expect or an error.
 Outcome Run(Context& ctx, std::istream& in);
+/// The same over lines from `nextLine`, which returns false when there are no more.
+Outcome Run(Context& ctx, const std::function<bool(std::string& line)>& nextLine);
 
 /// Splits a line into words (quotes, comments) as the runner does.
 std::vector<std::string> SplitWords(const std::string& line);
+
+// ============================================================ lines typed in the game
+
+/// What a queued line did: its outcome and what it printed (dump lines).
+using LineDone = std::function<void(const Outcome& outcome, const std::string& output)>;
+/// Queues a line typed in the game (the development build's debug console) in
+/// the current runtime. Queued lines run between frames, never inside one, so
+/// a line may step frames itself (`frames 3`, `key N`, `click …`); `done` runs
+/// right after its line.
+void QueueLine(std::string line, LineDone done = {});
+/// Runs the lines queued in ctx's runtime, in order, on ctx's frames.
+/// Context::StepFrames calls it after every frame; a front end that steps
+/// frames without a Context calls it between frames. A `quit` line sets ctx.quit.
+void RunQueuedLines(Context& ctx);
+/// Lines waiting in the current runtime.
+int QueuedLineCount();
 
 }  // namespace engine::script

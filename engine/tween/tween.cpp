@@ -812,7 +812,11 @@ void TweenManager::Impl::SeqGoto(Entry& s, float time, bool callbacks) {
             if (time < ch.at) continue;
             Entry* c = Find(ch.index, ch.gen);
             if (!c || (c->started && c->complete)) continue;
-            ChildForward(*c, std::min(time - ch.at, ch.total), ch.total, callbacks);
+            float local = std::min(time - ch.at, ch.total);
+            // Float sums of start and length can end a hair short of an item's end
+            // (1.3f - 1.0f < 0.3f): within that rounding the item has ended.
+            if (ch.total - local <= 1e-5f * std::max(1.0f, ch.total)) local = ch.total;
+            ChildForward(*c, local, ch.total, callbacks);
             if (!Same(s, gen, epoch)) return;
         }
     } else {

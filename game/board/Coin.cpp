@@ -86,6 +86,10 @@ void Coin::MoveForMerge(float mergeSpeed) {
 }
 
 void Coin::MoveForMergeOnComplete() {
+    // A flight still running (a merge pressed while a stack flies) belongs to the
+    // coin's old use: the pooled coin must not keep its arc or land in the old cell.
+    tw::Kill(this);
+    tw::Kill(transform());
     if (_myGridCell) _myGridCell->RemoveMyCoinList(this);
     ClearMyData();
     if (MyObjectPool::Instance) MyObjectPool::Instance->SendObjectToPool(gameObject(), kPoolName);

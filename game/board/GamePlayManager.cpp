@@ -4,6 +4,7 @@
 #include "board/CoinInputManager.h"
 #include "board/GridCell.h"
 #include "board/GridManager.h"
+#include "board/MergeManager.h"
 #include "board/PlayRecord.h"
 #include "engine/services/services.h"
 #include "goals/TargetManager.h"
@@ -32,11 +33,23 @@ void GamePlayManager::IncreaseCoinValue() {
 void GamePlayManager::DestoryMinimumValueCoinOnStage() {
     if (CoinInputManager::Instance) CoinInputManager::Instance->_ignoreRaycast = true;
     const int minValue = play_record::Data() ? play_record::Data()->MinCoinValueData : 0;
+    bool emptied = false;
     if (GridManager::Instance) {
         // Copy: DestroyCoins reaches the merge list, never the cell index, but stay safe.
         std::vector<GridCell*> cells = GridManager::Instance->AllGridCells;
         for (GridCell* cell : cells)
-            if (!cell->MyCoins.empty() && cell->Value() < minValue) cell->DestroyCoins();
+            if (!cell->MyCoins.empty() && cell->Value() < minValue) {
+                cell->DestroyCoins();
+                emptied = true;
+            }
     }
     if (TargetManager::Instance) TargetManager::Instance->RemoveMinCoinValueTargets();
+    // Inside a merge press the merge's completion refills the board and opens input.
+    // Anywhere else (a saved board restored above the level's range) nothing would:
+    // the swept cells would stay empty and the board blocked, so refill on the next frame.
+    const bool merging = MergeManager::Instance && !MergeManager::Instance->CanMerge;
+    if (emptied && !merging && GridManager::Instance) {
+        GridManager::Instance->SetTargetTime(0);
+        GridManager::Instance->StartFillTimer();
+    }
 }

@@ -5,7 +5,6 @@
 #include "core/GameStateFactory.h"
 #include "goals/TargetManager.h"
 #include "persistence/GlobalVariables.h"
-#include "services/VibrationController.h"
 
 void ResetGameStatics() {
     // Each subsystem resets its class-level flags here.
@@ -16,8 +15,6 @@ void ResetGameStatics() {
     Corvane::GameStatesFactory::GameStateFactory::ResetRegistry();
     // Persistence: no live record, no remote record, no typed level.
     GlobalVariables::Reset();
-    // Services: the haptics record kept when the engine has no haptics.
-    VibrationController::Played.clear();
     // Goals: no stage-complete sequence running.
     TargetManager::IsNextTargetAnimation = false;
     // Play actions: no booster armed.

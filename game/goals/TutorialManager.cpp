@@ -176,11 +176,16 @@ void HandController::StackTuto_2() {
     seq = tw::MakeSequence();
     seq.SetTarget(transform());
     seq.Append(tw::DOMove(transform(), WaypointPosition(2, 1), 1.0f));
-    seq.Append(tw::DOMove(transform(), WaypointPosition(2, 2), 0.3f).OnComplete([this] {
+    seq.Append(tw::DOMove(transform(), WaypointPosition(2, 2), 0.3f));
+    // The second move is the sequence's last item, so the sequence completes with it.
+    // The restart hangs on the sequence itself: the tween library does not always fire
+    // the completion of the item that ends a sequence (its end time, 1.3 − 1.0, rounds
+    // just short of 0.3), and the hand then stopped for good on the end point.
+    seq.OnComplete([this] {
         // Back to the start point, then the whole gesture again.
         transform()->SetPosition(WaypointPosition(2, 0));
         seq.Restart();
-    }));
+    });
 }
 
 // ============================================================ the video cursor

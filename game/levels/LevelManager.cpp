@@ -1,6 +1,8 @@
 #include "levels/LevelManager.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/GameStateManager.h"
 #include "engine/loop/runtime.h"
@@ -8,6 +10,7 @@
 #include "engine/scene/object.h"
 #include "engine/storage/log.h"
 #include "levels/LevelResource.h"
+#include "levels/RemoteConfigController.h"
 #include "persistence/GlobalVariables.h"
 #include "persistence/SaveLoadController.h"
 #include "scenes/BoardScene.h"
@@ -74,19 +77,54 @@ void LevelManager::ValidateOrder() {
 
 // ============================================================ loading
 
+bool LevelManager::RemoteOrderEntry(int levelIndex, std::string& entry) {
+    RemoteConfigController* remote = RemoteConfigController::Instance;
+    if (!remote || !remote->IsRemoveConfigActive) return false;
+    const std::optional<std::string>& received = remote->RemoteConfigData.CurrentLevelOrder;
+    LogManager::DebugLog("LEVEL_ORDER_STRING = " + received.value_or(""));
+    GameData* game = SavedGame();
+    SettingsData* settings = game ? game->Settings.get() : nullptr;
+    std::string order;
+    if (received && !received->empty()) {
+        // The last order received outlives the run: it reaches the save file with the next save.
+        if (settings) settings->RemoteLevelOrder = *received;
+        order = *received;
+    } else if (settings && settings->RemoteLevelOrder && !settings->RemoteLevelOrder->empty()) {
+        order = *settings->RemoteLevelOrder;
+    } else {
+        return false;
+    }
+    // Split at every "/", empty pieces included ("1//3" has three entries).
+    std::vector<std::string> pieces;
+    for (size_t start = 0;;) {
+        const size_t slash = order.find('/', start);
+        pieces.push_back(order.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    // The index comes from the authored order's length, so a shorter remote order
+    // has no entry for the last levels.
+    if (levelIndex < 0 || levelIndex >= static_cast<int>(pieces.size())) {
+        engine::Debug::LogWarning("LevelManager: the remote level order \"" + order + "\" has no entry " +
+                                  std::to_string(levelIndex) + "; using the authored entry");
+        return false;
+    }
+    entry = pieces[static_cast<size_t>(levelIndex)];
+    return true;
+}
+
 engine::Object* LevelManager::LoadLevelFromResources(int levelIndex) {
     LogManager::DebugLog("LevelIndex = " + std::to_string(levelIndex));
     ValidateOrder();
-    // With remote configuration active, the entry comes from the remote level order (and
-    // the last one received, saved in Settings.RemoteLevelOrder); that joins here with the
-    // remote-configuration controller.
     std::string entry;
-    if (levelIndex >= 0 && levelIndex < static_cast<int>(LevelResourcePaths.size())) {
-        entry = LevelResourcePaths[static_cast<size_t>(levelIndex)];
-    } else {
-        engine::Debug::LogWarning("LevelManager: the level order has no entry " + std::to_string(levelIndex) +
-                                  "; loading the first authored level");
-        entry = LevelResourcePaths.front();
+    if (!RemoteOrderEntry(levelIndex, entry)) {
+        if (levelIndex >= 0 && levelIndex < static_cast<int>(LevelResourcePaths.size())) {
+            entry = LevelResourcePaths[static_cast<size_t>(levelIndex)];
+        } else {
+            engine::Debug::LogWarning("LevelManager: the level order has no entry " + std::to_string(levelIndex) +
+                                      "; loading the first authored level");
+            entry = LevelResourcePaths.front();
+        }
     }
 
     std::string path = _defaultLevelPath + entry;

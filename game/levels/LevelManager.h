@@ -7,9 +7,14 @@
 // Every in-scene (re)load ends with ResetTheScene(): PLAYING is entered again and
 // OnResetScene is raised.
 //
+// With remote configuration active (RemoteConfigController), the entry comes from the
+// remote level order received in this run, or else from the last one saved in
+// Settings.RemoteLevelOrder; the index is always computed from LevelResourcePaths.
+//
 // Bad data never stops the game: a missing or malformed level resource, or an order
 // entry that does not exist, is logged with the resource's name and the first
-// authored level is loaded instead.
+// authored level is loaded instead; a remote order too short for the index is
+// logged and the authored entry is used.
 #pragma once
 
 #include <cstdint>
@@ -75,6 +80,11 @@ private:
     void SetLevelIndex(int levelNumber);
     /// Makes the order safe to index: non-empty, RepeatStartingLevel inside it.
     void ValidateOrder();
+    /// With remote configuration active: the entry at levelIndex of the order received
+    /// in this run (stored into Settings.RemoteLevelOrder) or else of the saved one.
+    /// False when no remote order applies or it has no such entry (then the authored
+    /// entry is used).
+    bool RemoteOrderEntry(int levelIndex, std::string& entry);
 
     std::string _currentEntry;
 };

@@ -1,7 +1,8 @@
 // The framework's file layer (namespace Corvane::SaveLoadManager): one record
 // graph per named file "<persistent data folder>/<fileName>.corv".
 //
-// Sections: DataManager (file work) · the facade interfaces · DataManagerFacade.
+// Sections: RecordStore (what both facade interfaces declare) · DataManager
+// (file work) · the facade interfaces · DataManagerFacade · the game's adapter.
 //
 // SaveData replaces the file atomically (temp file beside it, fsync, rename,
 // fsync of the folder), so a crash or a full disk mid-save leaves the old
@@ -16,6 +17,25 @@
 #include <vector>
 
 #include "persistence/RecordCodec.h"
+
+/// Save(data, fileName) and Load<T>(fileName) over the two byte operations an
+/// implementation provides; both IDataManagerFacade interfaces are this.
+class RecordStore {
+public:
+    virtual ~RecordStore() = default;
+    virtual void SaveBytes(const std::vector<std::uint8_t>& bytes, const std::string& fileName) = 0;
+    virtual std::vector<std::uint8_t> LoadBytes(const std::string& fileName) = 0;
+
+    template <class T>
+    void Save(const T& data, const std::string& fileName) {
+        SaveBytes(RecordCodec<T>::Encode(data), fileName);
+    }
+    /// As DataManager::LoadData.
+    template <class T>
+    std::shared_ptr<T> Load(const std::string& fileName) {
+        return RecordCodec<T>::Decode(LoadBytes(fileName));
+    }
+};
 
 namespace Corvane::SaveLoadManager {
 
@@ -43,21 +63,7 @@ public:
 };
 
 /// The framework's facade interface: Save(data, fileName), Load<T>(fileName).
-class IDataManagerFacade {
-public:
-    virtual ~IDataManagerFacade() = default;
-    virtual void SaveBytes(const std::vector<std::uint8_t>& bytes, const std::string& fileName) = 0;
-    virtual std::vector<std::uint8_t> LoadBytes(const std::string& fileName) = 0;
-
-    template <class T>
-    void Save(const T& data, const std::string& fileName) {
-        SaveBytes(RecordCodec<T>::Encode(data), fileName);
-    }
-    template <class T>
-    std::shared_ptr<T> Load(const std::string& fileName) {
-        return RecordCodec<T>::Decode(LoadBytes(fileName));
-    }
-};
+class IDataManagerFacade : public RecordStore {};
 
 class DataManagerFacade : public IDataManagerFacade {
 public:
@@ -72,21 +78,7 @@ public:
 }  // namespace Corvane::SaveLoadManager
 
 /// The game's own facade interface, same two operations.
-class IDataManagerFacade {
-public:
-    virtual ~IDataManagerFacade() = default;
-    virtual void SaveBytes(const std::vector<std::uint8_t>& bytes, const std::string& fileName) = 0;
-    virtual std::vector<std::uint8_t> LoadBytes(const std::string& fileName) = 0;
-
-    template <class T>
-    void Save(const T& data, const std::string& fileName) {
-        SaveBytes(RecordCodec<T>::Encode(data), fileName);
-    }
-    template <class T>
-    std::shared_ptr<T> Load(const std::string& fileName) {
-        return RecordCodec<T>::Decode(LoadBytes(fileName));
-    }
-};
+class IDataManagerFacade : public RecordStore {};
 
 /// The game's access to the save store; forwards to its own facade.
 class DataManagerFacadeAdapter : public IDataManagerFacade {

@@ -9,6 +9,7 @@
 #include "scenes/FlowScene.h"
 #include "scenes/HudScene.h"
 #include "scenes/JokerScene.h"
+#include "scenes/LevelsScene.h"
 #include "scenes/PlayScene.h"
 #include "scenes/TutorialScene.h"
 
@@ -22,6 +23,7 @@ void BuildGameScene() {
 
     tutorial::BuildTutorialObjects();
     jokers::BuildJokerObjects();
+    levels::BuildLevelsObjects();
 
     flow::BuildFlowFinalObjects();
 }

@@ -7,6 +7,7 @@
 #include "scenes/GameScene.h"
 #include "scenes/HudScene.h"
 #include "scenes/JokerScene.h"
+#include "scenes/LevelsScene.h"
 #include "scenes/LoaderScene.h"
 #include "scenes/PlayScene.h"
 #include "scenes/TutorialScene.h"
@@ -24,4 +25,5 @@ void RegisterGameScript() {
     play::RegisterPlayScript();
     tutorial::RegisterTutorialScript();
     jokers::RegisterJokerScript();
+    levels::RegisterLevelsScript();
 }

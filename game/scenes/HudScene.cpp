@@ -14,6 +14,7 @@
 #include "goals/MoneyManager.h"
 #include "goals/TargetCoin.h"
 #include "goals/TargetManager.h"
+#include "scenes/UiBuild.h"
 #include "ui/MyUiManager.h"
 #include "ui/ResourcePanelUI.h"
 #include "ui/StageCompleteController.h"
@@ -41,10 +42,17 @@ constexpr Color kBlue{0.25f, 0.50f, 0.90f, 1};
 constexpr Color kGoalBar{0.95f, 0.93f, 0.88f, 1};
 constexpr Color kCash{0.35f, 0.80f, 0.40f, 1};
 
-const Vec2 kCentre{0.5f, 0.5f};
-const Vec2 kTop{0.5f, 1};
-const Vec2 kTopLeft{0, 1};
-const Vec2 kTopRight{1, 1};
+// The scene parts' UI builders.
+using uib::AddImage;
+using uib::FullRect;
+using uib::kCentre;
+using uib::kTop;
+using uib::kTopLeft;
+using uib::kTopRight;
+using uib::Label;
+using uib::MakeButton;
+using uib::MakeCanvas;
+using uib::Rect;
 
 // ---- goal bar geometry (bar units; the bar rests at scale 7) ----
 constexpr float kBarRestY = -270;          // canvas units below the top edge
@@ -54,68 +62,6 @@ constexpr float kBarRestScale = 7;
 
 // ---- reward pop-up geometry (pop-up units; the pop-up opens to scale 17) ----
 const Vec2 kPopUpSize{54, 72};
-
-Object* Rect(const std::string& name, Object* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
-    Object* o = Object::Create(name);
-    if (parent) o->transform()->SetParent(parent->transform(), false);
-    auto* rt = o->AddComponent<RectTransform>();
-    rt->anchorMin = rt->anchorMax = anchor;
-    rt->anchoredPosition = pos;
-    rt->sizeDelta = size;
-    return o;
-}
-
-/// Stretched over the whole parent.
-Object* FullRect(const std::string& name, Object* parent) {
-    Object* o = Rect(name, parent, {0, 0}, {0, 0}, {0, 0});
-    auto* rt = o->GetComponent<RectTransform>();
-    rt->anchorMin = {0, 0};
-    rt->anchorMax = {1, 1};
-    return o;
-}
-
-engine::Image* AddImage(Object* o, const std::string& sprite, Color color, bool raycast) {
-    auto* img = o->AddComponent<engine::Image>();
-    img->sprite = sprite;
-    img->color = color;
-    img->raycastTarget = raycast;
-    return img;
-}
-
-engine::Text* AddText(Object* o, const std::string& text, int fontSize, Color color) {
-    auto* t = o->AddComponent<engine::Text>();
-    t->text = text;
-    t->fontSize = fontSize;
-    t->color = color;
-    t->raycastTarget = false;
-    return t;
-}
-
-Object* Label(const std::string& name, Object* parent, Vec2 anchor, Vec2 pos, Vec2 size, const std::string& text,
-              int fontSize, Color color = kWhite) {
-    Object* o = Rect(name, parent, anchor, pos, size);
-    AddText(o, text, fontSize, color);
-    return o;
-}
-
-/// A button: a picture that takes the press, with a caption on it.
-engine::Button* MakeButton(const std::string& name, Object* parent, Vec2 anchor, Vec2 pos, Vec2 size,
-                           const std::string& caption, int fontSize, Color color) {
-    Object* o = Rect(name, parent, anchor, pos, size);
-    auto* img = AddImage(o, "button", color, true);
-    auto* b = o->AddComponent<engine::Button>();
-    b->targetGraphic = img;
-    if (!caption.empty()) Label(name + "Text", o, kCentre, {0, 0}, size, caption, fontSize);
-    return b;
-}
-
-Object* MakeCanvas(const std::string& name, int sortingOrder) {
-    Object* o = Object::Create(name);
-    o->layer = 5;  // "UI"
-    auto* c = o->AddComponent<engine::Canvas>();
-    c->sortingOrder = sortingOrder;
-    return o;
-}
 
 /// Builds one goal-bar entry (pool kind "targetCoin").
 Object* MakeTargetCoin() {
@@ -169,8 +115,12 @@ public:
 Object* BuildMainMenu() {
     Object* canvas = MakeCanvas(kMainMenuCanvasName, 5);
     // Nothing here takes the pointer: the first press goes to the board and starts play.
-    Label("Title", canvas, kCentre, {0, 420}, {900, 160}, "coinstack", 110, kGold);
-    Label("TapToPlay", canvas, kCentre, {0, -560}, {900, 100}, "Tap to play", 64);
+    // The title sits between the goal bar and the board; the call to play just
+    // under the board, on a dark band so it reads over whatever is behind it.
+    Label("Title", canvas, kCentre, {0, 500}, {900, 150}, "coinstack", 100, kGold);
+    Object* band = Rect("TapToPlayBand", canvas, kCentre, {0, -506}, {560, 90});
+    AddImage(band, "panel", {0, 0, 0, 0.45f}, false);
+    Label("TapToPlay", band, kCentre, {0, 0}, {560, 90}, "Tap to play", 60);
     return canvas;
 }
 

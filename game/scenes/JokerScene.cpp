@@ -40,17 +40,14 @@ constexpr Color kShuffleColor{0.25f, 0.55f, 0.95f, 1};
 constexpr Color kWhite{1, 1, 1, 1};
 
 Object* UiRect(const std::string& name, Object* parent, Vec2 pos, Vec2 size) {
-    Object* o = uib::Rect(name, parent, uib::kCentre, pos, size);
-    o->layer = 5;  // "UI"
-    return o;
+    return uib::OnUiLayer(uib::Rect(name, parent, uib::kCentre, pos, size));
 }
 
 /// A full-size look of a joker button (no pointer: the button's own image takes it).
 Object* Look(const std::string& name, Object* button, const std::string& sprite, Color color, const std::string& title) {
-    Object* o = uib::FullRect(name, button);
-    o->layer = 5;
+    Object* o = uib::OnUiLayer(uib::FullRect(name, button));
     uib::AddImage(o, sprite, color, false);
-    uib::Label("Title", o, uib::kCentre, {0, 25}, {kJokerSize.x, 90}, title, 64, kWhite)->layer = 5;
+    uib::OnUiLayer(uib::Label("Title", o, uib::kCentre, {0, 25}, {kJokerSize.x, 90}, title, 64, kWhite));
     return o;
 }
 
@@ -69,8 +66,8 @@ Joker* BuildJoker(Object* row, const char* name, float x, JokerBase::Types type,
     joker->_enabledSprite = Look("Enabled", buttonObj, sprite, color, title);
     joker->_disabledSprite = Look("Disabled", buttonObj, sprite + "_off", kDisabledColor, title);
     joker->_disabledSprite->SetActive(false);
-    Object* price = uib::Label("Price", buttonObj, uib::kCentre, {0, -70}, {kJokerSize.x, 70}, "", 48, kWhite);
-    price->layer = 5;
+    Object* price =
+        uib::OnUiLayer(uib::Label("Price", buttonObj, uib::kCentre, {0, -70}, {kJokerSize.x, 70}, "", 48, kWhite));
     joker->_priceText = price->GetComponent<engine::Text>();
     button->onClick.AddListener([joker] { joker->OnClick(); }, joker);
     return joker;
@@ -80,7 +77,7 @@ Object* BuildCross(Object* row, const char* name, JokerBase* joker, float x) {
     const float outward = x < 0 ? -kCrossOffset : kCrossOffset;
     Object* o = UiRect(name, row, {x + outward, kRowY + kCrossOffset}, kCrossSize);
     uib::AddImage(o, "button_cross", kCrossColor, true);
-    uib::Label("X", o, uib::kCentre, {0, 0}, kCrossSize, "X", 52, kWhite)->layer = 5;
+    uib::OnUiLayer(uib::Label("X", o, uib::kCentre, {0, 0}, kCrossSize, "X", 52, kWhite));
     o->AddComponent<engine::Button>()->onClick.AddListener([joker] { joker->JokerCloseButton(); }, joker);
     o->SetActive(false);
     return o;
@@ -90,7 +87,7 @@ Object* BuildPicture(Object* row, const char* name, const std::string& sprite, C
     Object* o = UiRect(name, row, {0, kRowY}, kPictureSize);
     // The picture never takes the pointer: the cross beside it must stay pressable.
     uib::AddImage(o, sprite, color, false);
-    uib::Label("Title", o, uib::kCentre, {0, 0}, kPictureSize, title, 72, kWhite)->layer = 5;
+    uib::OnUiLayer(uib::Label("Title", o, uib::kCentre, {0, 0}, kPictureSize, title, 72, kWhite));
     o->SetActive(false);
     return o;
 }
@@ -114,8 +111,7 @@ void BuildJokerObjects() {
     }
     // A zero-size parent at the bottom centre: its children's anchored positions are
     // their local positions, which is where JokerManager puts a picture over its button.
-    Object* row = uib::Rect("BoosterRow", canvas, uib::kBottom, {0, 0}, {0, 0});
-    row->layer = 5;
+    Object* row = uib::OnUiLayer(uib::Rect("BoosterRow", canvas, uib::kBottom, {0, 0}, {0, 0}));
 
     auto* hammer = BuildJoker<HammerJoker>(row, kHammerJokerName, -kJokerX, JokerBase::Types::hammer, "HAMMER",
                                            kHammerColor, "joker_hammer");
@@ -140,7 +136,7 @@ void BuildJokerObjects() {
 
     Object* shuffleObj = UiRect(kShuffleButtonName, row, {0, kRowY}, kShuffleSize);
     uib::AddImage(shuffleObj, "button_shuffle", kShuffleColor, true);
-    uib::Label("Label", shuffleObj, uib::kCentre, {0, 0}, kShuffleSize, "SHUFFLE", 52, kWhite)->layer = 5;
+    uib::OnUiLayer(uib::Label("Label", shuffleObj, uib::kCentre, {0, 0}, kShuffleSize, "SHUFFLE", 52, kWhite));
     auto* shuffleButton = shuffleObj->AddComponent<engine::Button>();
     // Shown only once a check finds the player stuck.
     shuffleObj->SetActive(false);

@@ -2,14 +2,18 @@
 
 #include "engine/loop/runtime.h"
 #include "engine/scene/object.h"
+#include "levels/RemoteConfigController.h"
+#include "services/AttPermissionRequest.h"
+#include "services/SdkManager.h"
 
-namespace {
-// Moves on to the game scene on the first frame (the load happens at the end
-// of that frame).
-class LoaderSceneForward : public engine::Component {
-public:
-    void Start() override { engine::SceneManager::LoadScene(1); }
-};
-}  // namespace
+void BuildLoaderScene() {
+    engine::Runtime::Current().Batch([] {
+        // The controller's flag is set before any Awake of the batch runs.
+        engine::Object* remote = engine::Object::Create(loader::kRemoteConfigName);
+        remote->AddComponent<RemoteConfigController>()->IsRemoveConfigActive = loader::kRemoteConfigActive;
 
-void BuildLoaderScene() { engine::Object::Create("Loader")->AddComponent<LoaderSceneForward>(); }
+        engine::Object* sdk = engine::Object::Create(loader::kSdkManagerName);
+        sdk->AddComponent<SdkManager>();
+        sdk->AddComponent<AttPermissionRequest>();
+    });
+}

@@ -12,6 +12,7 @@
 #include "engine/ui/ui.h"
 #include "scenes/BoardTemplates.h"
 #include "scenes/HudScene.h"
+#include "scenes/UiBuild.h"
 
 namespace play {
 namespace {
@@ -23,26 +24,13 @@ constexpr engine::Vec2 kMergeButtonPos{0, hud::kBottomReserve - 20 - kMergeButto
 constexpr engine::Color kMergeButtonColor{0.98f, 0.74f, 0.16f, 1};
 constexpr engine::Color kNoMergeColor{0.45f, 0.45f, 0.5f, 0.85f};
 
-engine::Object* MakeUiObject(const char* name, engine::Transform* parent, engine::Vec2 pos, engine::Vec2 size) {
-    engine::Object* o = engine::Object::Create(name);
-    o->layer = 5;  // "UI"
-    o->transform()->SetParent(parent, false);
-    auto* rt = o->AddComponent<engine::RectTransform>();
-    rt->anchorMin = rt->anchorMax = engine::Vec2(0.5f, 0);
-    rt->anchoredPosition = pos;
-    rt->sizeDelta = size;
-    return o;
+engine::Object* MakeUiObject(const char* name, engine::Object* parent, engine::Vec2 pos, engine::Vec2 size) {
+    return uib::OnUiLayer(uib::Rect(name, parent, uib::kBottom, pos, size));
 }
 
-engine::Text* AddLabel(engine::Object* parent, const char* text, engine::Vec2 size) {
-    engine::Object* label = MakeUiObject("Label", parent->transform(), engine::Vec2(0, 0), size);
-    auto* rt = label->GetComponent<engine::RectTransform>();
-    rt->anchorMin = rt->anchorMax = engine::Vec2(0.5f, 0.5f);
-    auto* t = label->AddComponent<engine::Text>();
-    t->text = text;
-    t->fontSize = 56;
-    t->raycastTarget = false;
-    return t;
+/// The button's caption, centred over it.
+void AddLabel(engine::Object* parent, const char* text, engine::Vec2 size) {
+    uib::OnUiLayer(uib::Label("Label", parent, uib::kCentre, {0, 0}, size, text, 56));
 }
 
 }  // namespace
@@ -76,23 +64,16 @@ void BuildPlayObjects() {
     // on the playing screen (a canvas of their own when the HUD is absent).
     engine::Object* canvasObj = hud::GamePlayCanvas();
     if (!canvasObj) {
-        canvasObj = engine::Object::Create("PlayCanvas");
-        canvasObj->layer = 5;
+        canvasObj = uib::MakeCanvas("PlayCanvas", 1);
         canvasObj->AddComponent<engine::RectTransform>();
-        canvasObj->AddComponent<engine::Canvas>()->sortingOrder = 1;
     }
 
-    engine::Object* noMerge = MakeUiObject(kNoMergeButtonName, canvasObj->transform(), kMergeButtonPos, kMergeButtonSize);
-    auto* noMergeImage = noMerge->AddComponent<engine::Image>();
-    noMergeImage->sprite = "button_merge_off";
-    noMergeImage->color = kNoMergeColor;
-    noMergeImage->raycastTarget = false;
+    engine::Object* noMerge = MakeUiObject(kNoMergeButtonName, canvasObj, kMergeButtonPos, kMergeButtonSize);
+    auto* noMergeImage = uib::AddImage(noMerge, "button_merge_off", kNoMergeColor, false);
     AddLabel(noMerge, "MERGE", kMergeButtonSize);
 
-    engine::Object* buttonObj = MakeUiObject(kMergeButtonName, canvasObj->transform(), kMergeButtonPos, kMergeButtonSize);
-    auto* buttonImage = buttonObj->AddComponent<engine::Image>();
-    buttonImage->sprite = "button_merge";
-    buttonImage->color = kMergeButtonColor;
+    engine::Object* buttonObj = MakeUiObject(kMergeButtonName, canvasObj, kMergeButtonPos, kMergeButtonSize);
+    uib::AddImage(buttonObj, "button_merge", kMergeButtonColor, true);
     auto* button = buttonObj->AddComponent<engine::Button>();
     AddLabel(buttonObj, "MERGE", kMergeButtonSize);
     // Nothing can merge before the board is built.

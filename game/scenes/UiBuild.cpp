@@ -50,9 +50,23 @@ Object* Label(const std::string& name, Object* parent, Vec2 anchor, Vec2 pos, Ve
     return o;
 }
 
+engine::Button* MakeButton(const std::string& name, Object* parent, Vec2 anchor, Vec2 pos, Vec2 size,
+                           const std::string& caption, int fontSize, engine::Color color) {
+    Object* o = Rect(name, parent, anchor, pos, size);
+    auto* img = AddImage(o, "button", color, true);
+    auto* b = o->AddComponent<engine::Button>();
+    b->targetGraphic = img;
+    if (!caption.empty()) Label(name + "Text", o, kCentre, {0, 0}, size, caption, fontSize);
+    return b;
+}
+
+Object* OnUiLayer(Object* o) {
+    o->layer = kUiLayer;
+    return o;
+}
+
 Object* MakeCanvas(const std::string& name, int sortingOrder) {
-    Object* o = Object::Create(name);
-    o->layer = 5;  // "UI"
+    Object* o = OnUiLayer(Object::Create(name));
     auto* c = o->AddComponent<engine::Canvas>();
     c->sortingOrder = sortingOrder;
     return o;

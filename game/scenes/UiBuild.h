@@ -19,6 +19,10 @@ namespace uib {
 inline const engine::Vec2 kCentre{0.5f, 0.5f};
 inline const engine::Vec2 kTop{0.5f, 1};
 inline const engine::Vec2 kBottom{0.5f, 0};
+inline const engine::Vec2 kTopLeft{0, 1};
+inline const engine::Vec2 kTopRight{1, 1};
+/// Number of the "UI" layer.
+inline constexpr int kUiLayer = 5;
 
 /// An object with a RectTransform under `parent` (nullptr: the scene root).
 engine::Object* Rect(const std::string& name, engine::Object* parent, engine::Vec2 anchor, engine::Vec2 pos,
@@ -31,6 +35,12 @@ engine::Text* AddText(engine::Object* o, const std::string& text, int fontSize, 
 engine::Object* Label(const std::string& name, engine::Object* parent, engine::Vec2 anchor, engine::Vec2 pos,
                       engine::Vec2 size, const std::string& text, int fontSize,
                       engine::Color color = {1, 1, 1, 1});
+/// A button: a "button" picture in `color` that takes the press, with the caption
+/// (when not empty) in a white label "<name>Text" over it.
+engine::Button* MakeButton(const std::string& name, engine::Object* parent, engine::Vec2 anchor, engine::Vec2 pos,
+                           engine::Vec2 size, const std::string& caption, int fontSize, engine::Color color);
+/// Puts `o` on the "UI" layer; returns `o`.
+engine::Object* OnUiLayer(engine::Object* o);
 /// A screen-overlay canvas object on the "UI" layer.
 engine::Object* MakeCanvas(const std::string& name, int sortingOrder);
 

@@ -15,19 +15,7 @@ bool VibrationController::VibrationOn() {
 
 void VibrationController::Haptic(HapticTypes hapticType) {
     if (!VibrationOn()) return;
-#if COINSTACK_ENGINE_HAPTICS
     engine::Haptics::Haptic(hapticType);
-#else
-    Played.push_back(hapticType);
-#endif
 }
 
-int VibrationController::PlayedCount(HapticTypes type) {
-#if COINSTACK_ENGINE_HAPTICS
-    return engine::Haptics::Count(type);
-#else
-    int n = 0;
-    for (HapticTypes t : Played) n += (t == type);
-    return n;
-#endif
-}
+int VibrationController::PlayedCount(HapticTypes type) { return engine::Haptics::Count(type); }

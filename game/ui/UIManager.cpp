@@ -124,6 +124,10 @@ void UIManager::MYOnReloadButtonClicked() {
     if (JokerManager::Instance) {
         JokerManager::Instance->CurrentJoker = nullptr;
         JokerManager::Instance->CurrentJokerDisabled();
+        // A joker armed when the tester resets is cancelled too: otherwise the board's
+        // next press would still go to it and no joker could be armed again.
+        if (JokerManager::Instance->HammerJoker) JokerManager::Instance->HammerJoker->JokerCloseButton();
+        if (JokerManager::Instance->PlusOneJoker) JokerManager::Instance->PlusOneJoker->JokerCloseButton();
     }
     if (MyUiManager::Instance) MyUiManager::Instance->MySettingsPanelSetActive(false);
 }

@@ -2,24 +2,7 @@
 # The board as a player meets it, headless: the authored first board, a stack move
 # with its refill, a path too short to stack, a later stage's random board, and the
 # level order. Usage: board_play.sh COINSTACK_BINARY SOURCE_DIR
-set -u
-BIN="$1"
-TMP="$(mktemp -d)"
-trap 'rm -rf "$TMP"' EXIT
-export XDG_DATA_HOME="$TMP/xdg"
-fails=0
-
-# play NAME DATA_DIR SCRIPT_TEXT: runs the script; every expect in it must hold.
-play() {
-  local name="$1" dir="$2"
-  if printf "$3" | "$BIN" --headless --data-dir "$dir" --script - >"$TMP/out" 2>"$TMP/err"; then
-    echo "ok   $name"
-  else
-    echo "FAIL $name"
-    grep -v "^{" "$TMP/err" | tail -5 | sed 's/^/  /'
-    fails=$((fails + 1))
-  fi
-}
+source "$(dirname "$0")/lib/common.sh" "$@"
 
 # First launch: the authored board of Levels/Level-1 with its tutorial marks.
 play "first launch shows the authored board" "$TMP/first" '
@@ -97,9 +80,7 @@ quit
 play "fresh save" "$TMP/later" 'wait 1\nquit\n'
 "$BIN" save export --data-dir "$TMP/later" >"$TMP/save.json" 2>/dev/null
 sed -i 's/"CurrentTargetIndex": [0-9]*/"CurrentTargetIndex": 1/; s/"LevelNumber": [0-9]*/"LevelNumber": 5/' "$TMP/save.json"
-if ! "$BIN" save import "$TMP/save.json" --data-dir "$TMP/later" >/dev/null 2>&1; then
-  echo "FAIL save import"; fails=$((fails + 1))
-fi
+import_save "$TMP/save.json" "$TMP/later"
 script='wait 2\nexpect levelResource == Levels/Level-2\nexpect levelIndex == 1\nexpect level == 5\n'
 for r in 0 1 2 3 4 5 6 7; do
   for c in 0 1 2 3 4 5; do
@@ -108,4 +89,4 @@ for r in 0 1 2 3 4 5 6 7; do
 done
 play "later stage gives one random coin per cell" "$TMP/later" "$script"'quit\n'
 
-[ "$fails" -eq 0 ] || { echo "$fails board check(s) failed"; exit 1; }
+finish board

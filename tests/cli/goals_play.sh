@@ -3,24 +3,7 @@
 # completed and continued into the next set, a stage left in the middle and resumed
 # after a restart, the screens following the game state, and a damaged save.
 # Usage: goals_play.sh COINSTACK_BINARY SOURCE_DIR
-set -u
-BIN="$1"
-TMP="$(mktemp -d)"
-trap 'rm -rf "$TMP"' EXIT
-export XDG_DATA_HOME="$TMP/xdg"
-fails=0
-
-# play NAME DATA_DIR SCRIPT_TEXT: runs the script; every expect in it must hold.
-play() {
-  local name="$1" dir="$2"
-  if printf "$3" | "$BIN" --headless --data-dir "$dir" --script - >"$TMP/out" 2>"$TMP/err"; then
-    echo "ok   $name"
-  else
-    echo "FAIL $name"
-    grep -v "^{" "$TMP/err" | tail -5 | sed 's/^/  /'
-    fails=$((fails + 1))
-  fi
-}
+source "$(dirname "$0")/lib/common.sh" "$@"
 
 # The first set of the level asks for 6 coins of 2 and 4 of 3: one merge of each
 # completes it; the reward pop-up's continue button pays 50 and the next set starts.
@@ -126,9 +109,7 @@ g["CurrentTargetIndex"] = 20
 g["TargetCoinAmounts"] = [1, 2, 3, 4, 4, 9]
 json.dump(d, open(p, "w"))
 EOF
-if ! "$BIN" save import "$TMP/save.json" --data-dir "$TMP/damaged" >/dev/null 2>&1; then
-  echo "FAIL save import"; fails=$((fails + 1))
-fi
+import_save "$TMP/save.json" "$TMP/damaged"
 play "a damaged save plays a generated set" "$TMP/damaged" '
 wait 2
 expect targetIndex == 20
@@ -139,4 +120,4 @@ expect targets.4.value == 9
 quit
 '
 
-[ "$fails" -eq 0 ] || { echo "$fails goals check(s) failed"; exit 1; }
+finish goals

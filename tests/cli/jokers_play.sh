@@ -3,24 +3,10 @@
 # a plus-one armed, aimed, applied and paid for; a cancel that costs nothing; the
 # last money spent on a board without a move, and the free shuffle it offers.
 # Usage: jokers_play.sh COINSTACK_BINARY SOURCE_DIR
-set -u
-BIN="$1"
-TMP="$(mktemp -d)"
-trap 'rm -rf "$TMP"' EXIT
-export XDG_DATA_HOME="$TMP/xdg"
-fails=0
+source "$(dirname "$0")/lib/common.sh" "$@"
 
-# play NAME SCRIPT_TEXT: runs the script on a fresh save; every expect in it must hold.
-play() {
-  local name="$1"
-  if printf "$2" | "$BIN" --headless --data-dir "$TMP/$name" --script - >"$TMP/out" 2>"$TMP/err"; then
-    echo "ok   $name"
-  else
-    echo "FAIL $name"
-    grep -v "^{" "$TMP/err" | tail -5 | sed 's/^/  /'
-    fails=$((fails + 1))
-  fi
-}
+# play_fresh NAME SCRIPT_TEXT: plays the script on a fresh save of its own.
+play_fresh() { play "$1" "$TMP/$1" "$2"; }
 
 START='wait 1
 set tutorial done
@@ -38,7 +24,7 @@ for r in 0 1 2 3 4 5 6; do
   done
 done
 
-play "hammer" "$START"'
+play_fresh "hammer" "$START"'
 set-cell 0 0 1 4
 set money 250
 click HammerJoker
@@ -55,7 +41,7 @@ expect input.functionalClick == false
 expect input.blocked == false
 '
 
-play "plus-one" "$START"'
+play_fresh "plus-one" "$START"'
 set-cell 1 1 2 2
 set money 100
 click PlusOneJoker
@@ -68,14 +54,14 @@ expect money == 0
 expect joker.usable == true
 '
 
-play "short of money" "$START"'
+play_fresh "short of money" "$START"'
 set money 99
 click HammerJoker
 expect joker.usable == true
 expect input.functionalClick == false
 '
 
-play "cancel" "$START"'
+play_fresh "cancel" "$START"'
 set money 100
 click PlusOneJoker
 expect input.functionalClick == true
@@ -86,7 +72,7 @@ wait 2
 expect money == 100
 '
 
-play "stuck without money" "$START$DISTINCT"'
+play_fresh "stuck without money" "$START$DISTINCT"'
 set-cell 0 0 1 1
 set money 100
 expect shuffleButton == false
@@ -101,7 +87,7 @@ expect money == 0
 expect shuffleButton == true
 '
 
-play "idle hint" "$START$DISTINCT"'
+play_fresh "idle hint" "$START$DISTINCT"'
 set-cell 1 1 90 1
 set-cell 2 1 90 1
 set-cell 2 2 90 1
@@ -114,4 +100,4 @@ expect hint.2.1 >= 1
 expect shuffleButton == false
 '
 
-[ "$fails" -eq 0 ] || { echo "$fails booster check(s) failed"; exit 1; }
+finish booster

@@ -1,12 +1,7 @@
 #!/usr/bin/env bash
 # The headless runner as a user meets it: output, exit codes and messages.
 # Usage: runner.sh COINSTACK_BINARY SOURCE_DIR
-set -u
-BIN="$1"
-TMP="$(mktemp -d)"
-trap 'rm -rf "$TMP"' EXIT
-export XDG_DATA_HOME="$TMP/xdg"
-fails=0
+source "$(dirname "$0")/lib/common.sh" "$@"
 
 # check NAME WANT_EXIT WANT_STDOUT_PART WANT_STDERR_LINE -- command...
 # (an empty part means: not checked; the stderr line must match exactly)
@@ -29,16 +24,17 @@ check() {
   fi
 }
 
-run() { printf "$1" | "$BIN" --headless --data-dir "$TMP/data" --script - ; }
+# script_run SCRIPT_TEXT: a headless run on $TMP/data, its output left to the caller.
+script_run() { printf "$1" | "$BIN" --headless --data-dir "$TMP/data" --script - ; }
 
-check "dump after 30 frames" 0 '"frame":30' "" -- run 'frames 30\ndump\n'
-check "wait 1 is 30 frames" 0 '"time":1.0' "" -- run 'wait 1\ndump\n'
-check "passing expect" 0 "" "" -- run 'frames 3\nexpect frame == 3\nexpect scene.name == GameScene\n'
-check "failing expect" 1 "" "expect failed at line 2: frame is 30, expected > 31" -- run 'frames 30\nexpect frame > 31\n'
-check "unknown command" 2 "" "script line 3: unknown command 'foo'" -- run '# a comment\n\nfoo bar\n'
-check "bad number" 2 "" "script line 1: bad number 'ten'" -- run 'frames ten\n'
-check "quit ends the run" 0 '"frame":2' "" -- run 'frames 2\ndump\nquit\nfoo\n'
-check "click on nothing" 2 "" "script line 1: click: 'Nowhere' is not shown" -- run 'click Nowhere\n'
+check "dump after 30 frames" 0 '"frame":30' "" -- script_run 'frames 30\ndump\n'
+check "wait 1 is 30 frames" 0 '"time":1.0' "" -- script_run 'wait 1\ndump\n'
+check "passing expect" 0 "" "" -- script_run 'frames 3\nexpect frame == 3\nexpect scene.name == GameScene\n'
+check "failing expect" 1 "" "expect failed at line 2: frame is 30, expected > 31" -- script_run 'frames 30\nexpect frame > 31\n'
+check "unknown command" 2 "" "script line 3: unknown command 'foo'" -- script_run '# a comment\n\nfoo bar\n'
+check "bad number" 2 "" "script line 1: bad number 'ten'" -- script_run 'frames ten\n'
+check "quit ends the run" 0 '"frame":2' "" -- script_run 'frames 2\ndump\nquit\nfoo\n'
+check "click on nothing" 2 "" "script line 1: click: 'Nowhere' is not shown" -- script_run 'click Nowhere\n'
 
 printf 'frames 5 # five\ndump\n' >"$TMP/five.txt"
 check "script from a file" 0 '"frame":5' "" -- "$BIN" --headless --data-dir "$TMP/data" --script "$TMP/five.txt"
@@ -57,4 +53,4 @@ check "same seed, same run" 0 "" "" -- bash -c "
   b=\$(printf 'frames 3\ndump\n' | '$BIN' --headless --seed 7 --data-dir '$TMP/b' --script - | sed 's/\"time\":[^,]*,//')
   [ -n \"\$a\" ] && [ \"\$a\" = \"\$b\" ]"
 
-[ "$fails" -eq 0 ] || { echo "$fails runner check(s) failed"; exit 1; }
+finish runner

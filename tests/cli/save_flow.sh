@@ -3,24 +3,7 @@
 # launch, the state after start-up, debug keys in a development build, saving
 # on pause, save export/import and the migration of an older save.
 # Usage: save_flow.sh COINSTACK_BINARY SOURCE_DIR
-set -u
-BIN="$1"
-TMP="$(mktemp -d)"
-trap 'rm -rf "$TMP"' EXIT
-export XDG_DATA_HOME="$TMP/xdg"
-fails=0
-ok() { echo "ok   $1"; }
-fail() {
-  echo "FAIL $1"
-  [ -f "$TMP/err" ] && grep -v "^{" "$TMP/err" | tail -5 | sed 's/^/  /'
-  fails=$((fails + 1))
-}
-# run DATA_DIR SCRIPT_TEXT [FLAGS…]: a headless run; stdout in $TMP/out, stderr in $TMP/err.
-run() {
-  local dir="$1" text="$2"
-  shift 2
-  printf "$text" | "$BIN" --headless --data-dir "$dir" --script - "$@" >"$TMP/out" 2>"$TMP/err"
-}
+source "$(dirname "$0")/lib/common.sh" "$@"
 errors() { grep -c "^Game Data Loading Error = " "$TMP/err"; }
 
 D="$TMP/game"
@@ -80,4 +63,4 @@ if run "$D" 'frames 2\nquit\n' && [ "$(errors)" = 1 ] && cmp -s "$TMP/torn" "$D/
   ok "a torn save is kept as GameData.corv.bad and replaced"
 else fail "torn save"; fi
 
-[ "$fails" = 0 ]
+finish save-flow

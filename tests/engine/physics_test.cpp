@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -174,6 +175,127 @@ TEST_F(TriggerTest, ContactsHonourRotationAndSurviveDestructionInCallbacks) {
     Physics::queriesHitTriggers = false;
     EXPECT_FALSE(Physics::Raycast(Ray({0, 5, 0}, {0, -1, 0}), hit));
     Physics::queriesHitTriggers = true;
+}
+
+// The step rejects far colliders by a cheap box built from their parents' cached
+// world matrices; it must never reject a pair that the exact test accepts. Turned,
+// unevenly scaled parent chains (more parents than the cache's first table holds),
+// boxes and spheres, triggers moving among them and one marching across a face in
+// steps finer than float rounding at that size: every step the held contacts are
+// exactly the pairs that overlap.
+TEST(Physics, TriggerContactsAreExactlyTheOverlappingPairsUnderNestedParents) {
+    Runtime rt;
+    std::mt19937 rng(7);
+    auto uni = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+    auto randomPose = [&](Transform* t, float spread) {
+        t->SetLocalPosition({uni(-spread, spread), uni(-spread, spread), uni(-spread, spread)});
+        t->SetLocalEulerAngles({uni(0, 360), uni(0, 360), uni(0, 360)});
+        t->SetLocalScale({uni(0.5f, 2), uni(0.5f, 2), uni(0.5f, 2)});
+    };
+    std::vector<Transform*> parents;
+    for (int i = 0; i < 50; ++i) {
+        Object* p = Object::Create("parent");
+        if (i % 3 && !parents.empty()) p->transform()->SetParent(parents[rng() % parents.size()], false);
+        randomPose(p->transform(), 3);
+        parents.push_back(p->transform());
+    }
+    for (int i = 0; i < 150; ++i) {
+        Object* o = Object::Create("body");
+        o->transform()->SetParent(parents[rng() % parents.size()], false);
+        randomPose(o->transform(), 2);
+        if (i % 2) {
+            auto* b = o->AddComponent<BoxCollider>();
+            b->size = {uni(0.2f, 1.5f), uni(0.2f, 1.5f), uni(0.2f, 1.5f)};
+            b->center = {uni(-0.5f, 0.5f), 0, uni(-0.5f, 0.5f)};
+        } else {
+            auto* sc = o->AddComponent<SphereCollider>();
+            sc->radius = uni(0.1f, 0.8f);
+            sc->center = {0, uni(-0.5f, 0.5f), 0};
+        }
+    }
+    std::vector<Collider*> triggers;
+    for (int i = 0; i < 3; ++i) {
+        Object* t = Object::Create("trigger");
+        if (i == 2) t->transform()->SetParent(parents[5], false);
+        Collider* c = i == 1 ? static_cast<Collider*>(t->AddComponent<BoxCollider>())
+                             : static_cast<Collider*>(t->AddComponent<SphereCollider>());
+        c->isTrigger = true;
+        triggers.push_back(c);
+    }
+    auto& ps = rt.Get<PhysicsSystem>();
+    std::size_t contacts = 0;
+    auto checkStep = [&](int step) {
+        rt.Frame(0.02f);
+        for (Collider* t : triggers)
+            for (Collider* o : ps.colliders()) {
+                if (o == t || !o->TakesPart()) continue;
+                const bool overlap = t->bounds().Intersects(o->bounds()) && t->Overlaps(*o);
+                ASSERT_EQ(ps.InContact(t, o), overlap) << "step " << step << ", collider at "
+                                                       << o->transform()->position().x;
+                contacts += overlap;
+            }
+    };
+    for (int step = 0; step < 60; ++step) {
+        for (Collider* t : triggers) randomPose(t->transform(), 5);
+        parents[static_cast<size_t>(step) % parents.size()]->SetLocalEulerAngles({uni(0, 360), 0, uni(0, 360)});
+        checkStep(step);
+    }
+    EXPECT_GT(contacts, 50u);
+
+    EXPECT_GT(contacts, 50u);
+}
+
+// Rounding is where a cheap rejection goes wrong: a sphere trigger steps toward a
+// ball and a thin rod (whose cheap bounds are tight along x), three turned, scaled
+// parents deep and far out, one float at a time, until it touches. At each step
+// the contact is held exactly when the exact test says the two overlap.
+TEST(Physics, TriggerContactBeginsExactlyWhereTheExactTestSaysAtFarNestedColliders) {
+    std::mt19937 rng(11);
+    auto uni = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+    for (int trial = 0; trial < 16; ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        Runtime rt;
+        Transform* parent = nullptr;
+        for (int level = 0; level < 3; ++level) {
+            Object* o = Object::Create("level");
+            o->transform()->SetParent(parent, false);
+            o->transform()->SetLocalPosition({uni(-50, 50), uni(-50, 50), uni(-50, 50)});
+            o->transform()->SetLocalEulerAngles({uni(0, 360), uni(0, 360), uni(0, 360)});
+            const float k = uni(0.5f, 2);  // uneven for the ball, even for the rod (kept straight)
+            o->transform()->SetLocalScale(trial % 2 ? Vec3(uni(0.5f, 2), uni(0.5f, 2), k) : Vec3(k));
+            parent = o->transform();
+        }
+        Object* target = Object::Create("target");
+        target->transform()->SetParent(parent, false);
+        target->transform()->SetLocalPosition({uni(-1, 1), uni(-1, 1), uni(-1, 1)});
+        Collider* goal;
+        if (trial % 2) {
+            auto* ball = target->AddComponent<SphereCollider>();
+            ball->center = {uni(-1, 1), uni(-1, 1), uni(-1, 1)};
+            ball->radius = uni(0.1f, 1);
+            goal = ball;
+        } else {
+            target->transform()->SetRotation(QuatIdentity());  // the rod lies along world x
+            auto* rod = target->AddComponent<BoxCollider>();
+            rod->size = {uni(0.5f, 2), 0, 0};
+            goal = rod;
+        }
+        Object* marker = Object::Create("marker");
+        auto* probe = marker->AddComponent<SphereCollider>();
+        probe->isTrigger = true;
+        auto& ps = rt.Get<PhysicsSystem>();
+        const Bounds gb = goal->bounds();
+        Vec3 at = gb.center + Vec3(gb.extents.x + 0.5f, 0, 0);
+        for (int k = 0; k < 64; ++k) at.x = std::nextafter(at.x, 1e9f);  // a few floats clear
+        bool touched = false;
+        for (int k = 0; k < 1000 && !touched; ++k, at.x = std::nextafter(at.x, -1e9f)) {
+            marker->transform()->SetPosition(at);
+            rt.Frame(0.02f);
+            touched = probe->bounds().Intersects(goal->bounds()) && probe->Overlaps(*goal);
+            ASSERT_EQ(ps.InContact(probe, goal), touched) << "marker at x = " << at.x;
+        }
+        EXPECT_TRUE(touched);
+    }
 }
 
 TEST(Physics, LayerMaskNames) {

@@ -411,3 +411,17 @@ TEST_F(TweenTest, WorldAndLocalMovesUnderAParent) {
     EXPECT_EQ(b->transform()->localPosition(), Vec3(0, 3, 1));
     EXPECT_NEAR(b->transform()->position().y, 6, 1e-4);
 }
+
+// 1.0 + 0.3 seconds: the float sum ends a hair before the last item's own end.
+TEST_F(TweenTest, LastItemOfASequenceCompletesDespiteFloatRounding) {
+    float a = 0, b = 0;
+    int lastDone = 0, seqDone = 0;
+    Sequence s = MakeSequence();
+    s.Append(Value(a, 1, 1.0f));
+    s.Append(Value(b, 1, 0.3f).OnComplete([&lastDone] { ++lastDone; }));
+    s.OnComplete([&seqDone] { ++seqDone; });
+    for (int i = 0; i < 60; ++i) rt.Frame(1.0f / 30);
+    EXPECT_EQ(lastDone, 1);
+    EXPECT_EQ(seqDone, 1);
+    EXPECT_FLOAT_EQ(b, 1);
+}

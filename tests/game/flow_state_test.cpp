@@ -53,6 +53,14 @@ struct Recorder : GameStateDependency {
     void OnStateChangeSceneEnding() override { Put("SCENE_ENDING"); }
 };
 
+/// A recorder on an object of its own called `name`, writing into `log`.
+Recorder* MakeRecorder(const std::string& name, std::vector<std::string>& log) {
+    auto* r = Object::Create(name)->AddComponent<Recorder>();
+    r->log = &log;
+    r->name = name;
+    return r;
+}
+
 struct PlayingOnly : GameStateDependency {
     int playing = 0;
     void OnStateChangePlayingCallback() override { ++playing; }
@@ -66,11 +74,8 @@ TEST_F(StateMachineTest, EachStateRaisesGeneralEventsFirstThenExactlyItsOwnEvent
     MakeRuntime();
     MakeController();
     std::vector<std::string> log;
-    auto* a = Object::Create("a")->AddComponent<Recorder>();
-    auto* b = Object::Create("b")->AddComponent<Recorder>();
-    a->log = b->log = &log;
-    a->name = "a";
-    b->name = "b";
+    auto* a = MakeRecorder("a", log);
+    auto* b = MakeRecorder("b", log);
     Step();  // listeners subscribe
     for (int v = 0; v <= 9; ++v) {
         const auto s = static_cast<GameStates>(v);
@@ -199,11 +204,8 @@ TEST_F(StateListenerTest, DestroyedListenerGetsNothingAndOthersKeepTheirSubscrip
     MakeRuntime();
     MakeController();
     std::vector<std::string> log;
-    auto* a = Object::Create("a")->AddComponent<Recorder>();
-    auto* b = Object::Create("b")->AddComponent<Recorder>();
-    a->log = b->log = &log;
-    a->name = "a";
-    b->name = "b";
+    auto* a = MakeRecorder("a", log);
+    auto* b = MakeRecorder("b", log);
     Step();
     Object::DestroyImmediate(a->gameObject());
     Enter(GameStates::PAUSE);

@@ -3,56 +3,29 @@
 // (goal bar, pop-up, money counter, screens, tester panel) — no board, no state machine.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <filesystem>
 #include <memory>
-#include <string>
 #include <vector>
 
-#include "board/Coin.h"
-#include "board/MyObjectPool.h"
-#include "core/StaticState.h"
-#include "engine/loop/runtime.h"
-#include "engine/scene/object.h"
-#include "engine/storage/log.h"
-#include "engine/ui/ui.h"
+#include "game_fixture.h"
 #include "goals/GoalsText.h"
 #include "goals/MoneyManager.h"
 #include "goals/TargetCoin.h"
 #include "goals/TargetManager.h"
-#include "persistence/GameData.h"
-#include "persistence/GlobalVariables.h"
-#include "persistence/MyGameData.h"
 #include "persistence/SettingsData.h"
 #include "scenes/BoardTemplates.h"
 #include "scenes/HudScene.h"
 
-class GoalsTest : public ::testing::Test {
+class GoalsTest : public GameTestBase {
 protected:
-    static constexpr float kFrame = 1.0f / 30.0f;
-
-    std::unique_ptr<engine::Runtime> rt;
     MyObjectPool* pool = nullptr;
     TargetManager* targets = nullptr;
     MoneyManager* money = nullptr;
     MyGameData* data = nullptr;
-    std::string dataDir;
 
     void SetUp() override {
-        ResetGameStatics();
-        engine::Debug::SetEcho(false);
+        BeginTest("coinstack-goals");
         engine::Debug::ClearLines();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dataDir = (std::filesystem::temp_directory_path() /
-                   ("coinstack-goals-" + std::string(info->test_suite_name()) + "-" + info->name()))
-                      .string();
-        std::filesystem::remove_all(dataDir);
-        engine::RuntimeOptions opts;
-        opts.assetsDir = COINSTACK_SOURCE_ASSETS;
-        opts.dataDir = dataDir;
-        rt = std::make_unique<engine::Runtime>(opts);
+        MakeRuntime();
         auto game = std::make_shared<GameData>();
         game->MyGameData = std::make_shared<MyGameData>();
         game->Settings = std::make_shared<SettingsData>();
@@ -75,18 +48,6 @@ protected:
 
     /// Runs before the scene is built (a test may change the record first).
     virtual void BeforeBuild() {}
-
-    void TearDown() override {
-        rt.reset();
-        GlobalVariables::Reset();
-        ResetGameStatics();
-        std::filesystem::remove_all(dataDir);
-    }
-
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) rt->Frame(kFrame);
-    }
-    void Seconds(float s) { Frames(static_cast<int>(std::ceil(s / kFrame - 1e-4f))); }
 
     static TargetHolder Set(std::vector<TargetValues> t, int min, int max) {
         TargetHolder h;
@@ -114,5 +75,5 @@ protected:
         for (TargetCoin* e : targets->targetCoins) r.push_back(e->_mergeAmount);
         return r;
     }
-    static bool Shown(const engine::Object* o) { return o && o->activeInHierarchy(); }
+    using GameTestBase::Shown;
 };

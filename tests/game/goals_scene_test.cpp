@@ -1,39 +1,22 @@
 // The goals and the screens in the whole game scene: screens per game state, the
 // tester panel and its refill toggle, the stage rebuilt after the reward, and a stage
 // left in the middle coming back after a restart from the real save file.
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "board/Coin.h"
 #include "board/CoinInputManager.h"
-#include "board/GridCell.h"
-#include "board/GridManager.h"
-#include "board/MergeManager.h"
-#include "board/MyObjectPool.h"
 #include "core/GameStateManager.h"
-#include "core/StaticState.h"
-#include "engine/loop/runtime.h"
-#include "engine/scene/object.h"
 #include "engine/script/script.h"
-#include "engine/storage/log.h"
 #include "engine/storage/prefs.h"
-#include "engine/ui/ui.h"
+#include "game_fixture.h"
 #include "goals/MoneyManager.h"
 #include "goals/TargetCoin.h"
 #include "goals/TargetManager.h"
 #include "levels/LevelManager.h"
-#include "persistence/GameData.h"
-#include "persistence/GlobalVariables.h"
-#include "persistence/MyGameData.h"
 #include "persistence/SaveLoadController.h"
 #include "persistence/SettingsData.h"
-#include "scenes/GameSetup.h"
 #include "scenes/HudScene.h"
 #include "services/VibrationController.h"
 #include "ui/MyUiManager.h"
@@ -43,42 +26,24 @@ namespace {
 
 using States = Corvane::GameStatesFactory::GameStateFactory::GameStates;
 
-class GoalsScene : public ::testing::Test {
+class GoalsScene : public GameTestBase {
 protected:
-    static constexpr float kFrame = 1.0f / 30.0f;
-    std::unique_ptr<engine::Runtime> rt;
     std::unique_ptr<engine::script::Context> ctx;
     std::ostringstream out;
-    std::string dataDir;
 
     void SetUp() override {
-        ResetGameStatics();
-        engine::Debug::SetEcho(false);
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dataDir = (std::filesystem::temp_directory_path() / ("coinstack-goals-scene-" + std::string(info->name()))).string();
-        std::filesystem::remove_all(dataDir);
+        BeginTest("coinstack-goals-scene");
         RegisterGameScript();
     }
     void TearDown() override {
-        ctx.reset();
-        rt.reset();
-        GlobalVariables::Reset();
-        ResetGameStatics();
-        std::filesystem::remove_all(dataDir);
+        ctx.reset();  // it holds the runtime
+        GameTestBase::TearDown();
     }
 
     /// A new run of the game scene on the data folder (a restart when one ran before).
     void Launch() {
         ctx.reset();
-        rt.reset();
-        GlobalVariables::Reset();
-        ResetGameStatics();
-        engine::RuntimeOptions opts;
-        opts.assetsDir = COINSTACK_SOURCE_ASSETS;
-        opts.dataDir = dataDir;
-        rt = std::make_unique<engine::Runtime>(opts);
-        RegisterGameScenes(*rt);
-        rt->LoadSceneNow(1);
+        Restart();
         ctx = std::make_unique<engine::script::Context>(*rt, out);
         Frames(3);
     }
@@ -91,15 +56,10 @@ protected:
         Launch();
     }
 
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) rt->Frame(kFrame);
-    }
-    void Seconds(float s) { Frames(static_cast<int>(std::ceil(s / kFrame - 1e-4f))); }
     void Run(const std::string& line) {
         engine::script::Outcome o = engine::script::RunLine(*ctx, line, 1);
         ASSERT_EQ(o.exitCode, 0) << line << ": " << o.message;
     }
-    static MyGameData* Data() { return GlobalVariables::GameData->MyGameData.get(); }
 
     static std::vector<std::string> Screens() {
         std::vector<std::string> shown;
@@ -107,27 +67,6 @@ protected:
                               hud::kStageFailCanvasName})
             if (engine::UI::FindShown(n)) shown.push_back(n);
         return shown;
-    }
-    /// The board as (value, count) per cell in AllGridCells order.
-    static std::vector<std::pair<int, int>> Board() {
-        std::vector<std::pair<int, int>> b;
-        for (GridCell* c : GridManager::Instance->AllGridCells)
-            b.push_back({c->MyCoins.empty() ? 0 : c->MyCoins[0]->SendMyValue(), static_cast<int>(c->MyCoins.size())});
-        return b;
-    }
-    /// The cell holds `amount` coins of `value` at rest (like the tester's set-cell).
-    static void Fill(GridCell* cell, int value, int amount) {
-        std::vector<Coin*> old = cell->MyCoins;
-        for (Coin* coin : old) {
-            coin->DestroySelf();
-            cell->RemoveMyCoinList(coin);
-        }
-        for (int i = 0; i < amount; ++i) {
-            Coin* coin = MyObjectPool::Instance->GetObjectFromPool(Coin::kPoolName)->GetComponent<Coin>();
-            cell->AddMyCoinList(coin);
-            coin->SetMyValue(value);
-        }
-        cell->SetMyCoinPositions();
     }
 };
 
@@ -156,7 +95,9 @@ TEST_F(GoalsScene, TheScreensFollowTheGameState) {
         const int before = s.haptic == HapticTypes::None ? 0 : VibrationController::PlayedCount(s.haptic);
         GameStateManager::Instance->ChangeState(s.state);
         EXPECT_EQ(Screens(), s.screens) << Corvane::GameStatesFactory::ToString(s.state);
-        if (s.haptic != HapticTypes::None) EXPECT_EQ(VibrationController::PlayedCount(s.haptic), before + 1);
+        if (s.haptic != HapticTypes::None) {
+            EXPECT_EQ(VibrationController::PlayedCount(s.haptic), before + 1);
+        }
         EXPECT_EQ(text->text, level);
     }
     EXPECT_TRUE(engine::UI::FindShown("HapticOn"));
@@ -181,6 +122,7 @@ TEST_F(GoalsScene, TheScreensFollowTheGameState) {
 }
 
 TEST_F(GoalsScene, TheTesterPanelOpensOnlyAfterTheTutorialAndKeepsTheRefillToggle) {
+    development = true;  // the tester's settings button shows in development builds only
     Launch();
     GameStateManager::Instance->ChangeState(States::PLAYING);
     Frames(1);

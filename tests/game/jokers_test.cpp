@@ -5,6 +5,7 @@
 #include "board/CoinController.h"
 #include "engine/services/services.h"
 #include "jokers_fixture.h"
+#include "ui/UIManager.h"
 #include "persistence/GridDataSaver.h"
 
 namespace {
@@ -214,6 +215,21 @@ TEST_F(JokersTest, ALevelRebuiltDuringTheFlightAppliesAndChargesNothing) {
     Seconds(1.0f);
     Click(jokers::kHammerJokerName);
     EXPECT_EQ(Jokers()->CurrentJoker, Hammer());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(JokersTest, TesterResetCancelsAnArmedJoker) {
+    SetMoney(500);
+    Click(jokers::kHammerJokerName);
+    ASSERT_TRUE(CoinInputManager::FunctionalClick);
+    rt->FindObjectOfType<UIManager>()->MYOnReloadButtonClicked();
+    Seconds(1);
+    EXPECT_FALSE(CoinInputManager::FunctionalClick);
+    EXPECT_TRUE(Jokers()->IsUsableJoker);
+    EXPECT_FALSE(ShownByName(jokers::kHammerJokerCrossName));
 }
 
 }  // namespace

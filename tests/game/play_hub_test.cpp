@@ -40,14 +40,27 @@ TEST_F(PlayTest, RangeStepClearsTheCellsBelowTheNewMinimum) {
     EXPECT_EQ(Cell(1, 3)->MyCoins.size(), 1u);
     EXPECT_EQ(Cell(2, 2)->MyCoins.size(), 1u);  // 42: far above the range
     EXPECT_TRUE(MergeManager::Instance->_canMergeList.empty());
-    // The sweep blocks input and starts no refill: the caller's refill opens it again.
+    // The sweep blocks input. Outside a merge press nothing else would refill the
+    // swept cells, so the refill runs on the next frame and opens input again.
     EXPECT_TRUE(Input()->_ignoreRaycast);
     Seconds(1.0f);
-    EXPECT_TRUE(Cell(1, 1)->MyCoins.empty());
-    Grid()->StartFill();
-    Seconds(1.0f);
     EXPECT_FALSE(Cell(1, 1)->MyCoins.empty());
+    EXPECT_FALSE(Cell(1, 2)->MyCoins.empty());
     EXPECT_FALSE(Input()->_ignoreRaycast);
+}
+
+TEST_F(PlayTest, RangeStepInsideAMergeLeavesTheRefillToTheMerge) {
+    Play();
+    PaintDistinct();
+    Data()->MinCoinValueData = 2;
+    Data()->MaxCoinValueData = 5;
+    Fill(Cell(1, 1), 1, 2);
+    MergeManager::Instance->CanMerge = false;  // a merge press is running
+    GamePlayManager::Instance->IncreaseCoinValue();
+    Seconds(1.0f);
+    EXPECT_TRUE(Cell(1, 1)->MyCoins.empty());
+    EXPECT_TRUE(Input()->_ignoreRaycast);
+    MergeManager::Instance->CanMerge = true;
 }
 
 }  // namespace

@@ -33,12 +33,7 @@ protected:
         Fill(shortOne, 9, Data()->MinMergeAmount - 1);
         Frames(1);
     }
-    void PressMergeButton() {
-        engine::Object* button = engine::UI::FindShown(play::kMergeButtonName);
-        ASSERT_NE(button, nullptr) << "merge button not shown";
-        Press(button->GetComponent<engine::RectTransform>()->ScreenCenter());
-        Release();
-    }
+    void PressMergeButton() { Click(play::kMergeButtonName); }
 };
 
 TEST_F(PlayMergeTest, ListedCellsAreRingedAndTheButtonShows) {
@@ -177,6 +172,39 @@ TEST_F(PlayMergeTest, MergeAmountBelowOneListsNoEmptyCell) {
     EXPECT_EQ(std::count(list.begin(), list.end(), Cell(3, 3)), 0);
     EXPECT_EQ(std::count(list.begin(), list.end(), Cell(3, 4)), 1);
     EXPECT_EQ(engine::Debug::CountPrefix("MinMergeAmount 0 is below 1"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A merge pressed while a stack still flies onto the merging cell: the coins that
+// collapse go back to the pool and must not keep flying or land in their old cell.
+TEST_F(PlayMergeTest, MergePressedDuringAStackFlightLeavesNoCoinFlying) {
+    GridCell* a = Cell(5, 0);
+    GridCell* b = Cell(5, 1);
+    GridCell* target = Cell(5, 2);
+    Fill(a, 8, 1);
+    Fill(b, 8, 1);
+    Fill(target, 8, 2);
+    Frames(1);
+    PressAndDrag({a, b, target});
+    Release();
+    Seconds(0.1f);  // the stacked coins are still in the air
+    PressMergeButton();
+    Seconds(0.35f);  // the collapsed coins are back in the pool; the stack's flight is not over
+    for (Coin* coin : rt->FindObjectsOfType<Coin>(true))
+        if (!coin->SendMyGridCell()) {
+            EXPECT_FALSE(engine::tween::IsTweening(coin->transform())) << "a pooled coin still flies";
+        }
+    Seconds(3);
+    for (GridCell* cell : Grid()->AllGridCells) {
+        ASSERT_FALSE(cell->MyCoins.empty()) << cell->gameObject()->name();
+        for (Coin* coin : cell->MyCoins) {
+            EXPECT_EQ(coin->SendMyValue(), cell->Value()) << cell->gameObject()->name();
+            EXPECT_EQ(coin->SendMyGridCell(), cell);
+        }
+    }
 }
 
 }  // namespace

@@ -11,20 +11,8 @@ namespace {
 class TutorialTest : public PlayTest {
 protected:
     void SetUp() override {
-        ResetGameStatics();
-        engine::Debug::SetEcho(false);
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dataDir = (std::filesystem::temp_directory_path() / ("coinstack-tutorial-" + std::string(info->name())))
-                      .string();
-        std::filesystem::remove_all(dataDir);
+        BeginTest("coinstack-tutorial");
         Launch();
-    }
-    void Launch() {
-        rt.reset();
-        ResetGameStatics();
-        StartGame();
-        Frames(2);
-        Seconds(2.5f);
     }
     static TutorialManager* Tutorial() { return TutorialManager::Instance; }
     static bool HandShown() { return Tutorial()->_hand->gameObject()->activeInHierarchy(); }
@@ -33,21 +21,13 @@ protected:
     void ClickMerge() {
         engine::Object* b = rt->Find("MergeButton");
         ASSERT_NE(b, nullptr) << "the merge button is not shown";
-        const engine::Vec2 p = b->GetComponent<engine::RectTransform>()->ScreenCenter();
-        Press(p);
-        Release();
+        ClickObject(b);
     }
     void Stack(std::initializer_list<std::pair<int, int>> cells) {
         std::vector<GridCell*> path;
         for (auto [r, c] : cells) path.push_back(Cell(r, c));
         PressAndDrag(path);
         Release();
-    }
-    /// The board as (value, coins) per cell in board order.
-    static std::vector<std::pair<int, int>> Board() {
-        std::vector<std::pair<int, int>> out;
-        for (GridCell* c : Grid()->AllGridCells) out.emplace_back(c->Value(), static_cast<int>(c->MyCoins.size()));
-        return out;
     }
 };
 
@@ -112,6 +92,11 @@ TEST_F(TutorialTest, TwoStacksAndTwoMergesFinishTheTutorialForGood) {
     EXPECT_EQ(Tutorial()->CurrentIndex(), 2);
     EXPECT_EQ(Tutorial()->ShownCaption(), "stack");
     EXPECT_TRUE(HandShown());
+    // The hand draws the path start -> middle -> end in 1.3 s and then starts over.
+    const auto& way = Tutorial()->_hand->P_Holder[2].Position;
+    const float span = glm::length(way[2]->position() - way[0]->position());
+    Seconds(1.2f);
+    EXPECT_LT(glm::length(HandPos() - way[0]->position()), span / 2) << "the hand did not start the path again";
 
     Stack({{5, 3}, {5, 4}, {5, 5}});
     Seconds(0.8f);
