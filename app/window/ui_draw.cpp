@@ -91,7 +91,7 @@ Poly RoundedRectPoly(const Frame& f, float radiusPx, float u0 = 0, float v0 = 0,
 }
 
 Poly EllipsePoly(const Frame& f, float scale = 1, float cu = 0.5f, float cv = 0.5f) {
-    const int seg = std::clamp(static_cast<int>(f.Min() * scale * 0.25f), 12, 32);
+    const int seg = std::clamp(static_cast<int>(f.Min() * scale * 0.5f), 20, 40);
     Poly p;
     for (int i = 0; i < seg; ++i) {
         const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(seg);

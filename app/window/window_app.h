@@ -72,6 +72,8 @@ public:
     void InjectFinger(Uint32 type, SDL_FingerID finger, engine::Vec2 px);
     /// A window event of this window (SDL_WINDOWEVENT_FOCUS_LOST, …).
     void InjectWindowEvent(Uint8 event);
+    /// Resizes the window; the screen size follows with SDL's resize event.
+    void Resize(int w, int h) { SDL_SetWindowSize(window_, w, h); }
 
     // ---- pictures
     /// Draws the current state and writes it as PNG; false with `err`.

@@ -15,6 +15,7 @@
 //   still-layer-check    draws the frame over the renderer's still layer and
 //                        fully redrawn; an error when more than 0.1 % of the
 //                        pixels differ (the layer must never show a stale thing)
+//   window-size W H      resizes the window (the engine's screen follows)
 //   render-scale S       the current quality level's render scale (0.1 .. 2)
 //   shadows none|hard|soft   sets the shadow mode of every active light (to
 //                        compare the looks; the game's quality settings set it too)
@@ -170,6 +171,16 @@ void RegisterWindowCommands(WindowApp& app) {
             }
         },
         "still-layer-check");
+    engine::script::RegisterCommand(
+        "window-size",
+        [&app](engine::script::Context& ctx, const std::vector<std::string>& args) {
+            if (args.size() != 2) throw Error("usage: window-size W H");
+            const int w = engine::script::ParseInt(args[0]), h = engine::script::ParseInt(args[1]);
+            if (w < 1 || h < 1) throw Error("window-size: W and H must be positive");
+            app.Resize(w, h);
+            ctx.StepFrames(2);
+        },
+        "window-size W H");
     engine::script::RegisterCommand(
         "render-scale",
         [](engine::script::Context&, const std::vector<std::string>& args) {

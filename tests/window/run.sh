@@ -114,6 +114,11 @@ mouse-click MergeButton
 wait 3
 expect board.cells.5.5.v == 4
 dump
+# a resized window: the screen follows, the board is drawn for the new shape
+window-size 600 800
+frames 3
+screenshot $TMP/resized.png
+dump
 # the window stays open until the signal comes
 wait 300
 SCRIPT
@@ -130,7 +135,7 @@ dumps() {
   return 1
 }
 dumps 1 && cp -r "$TMP/data" "$TMP/paused"
-dumps 2
+dumps 3
 if ! kill -0 "$GPID" 2>/dev/null; then
   wait "$GPID"
   echo "FAIL the scripted play ended early (exit $?)"
@@ -181,6 +186,8 @@ check "the board still shows four colours" colors "$TMP/merged.png" $board 4
 check "the money counter after the merge" ink "$TMP/merged.png" $(rect MoneyText)
 check "soft shadows darken the board" differ "$TMP/noshadow.png" "$TMP/merged.png" $board 1
 check "hard shadows differ from soft ones" differ "$TMP/hard.png" "$TMP/merged.png" $board 1
+check "a resized window is drawn at its new size" size "$TMP/resized.png" 600 800
+check "the resized window shows the board" colors "$TMP/resized.png" 0 0 600 800 4
 check "at half render scale the board still shows" colors "$TMP/halfscale.png" $board 4
 check "half render scale draws fewer pixels" differ "$TMP/halfscale.png" "$TMP/merged.png" $board 1
 
