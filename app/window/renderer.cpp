@@ -68,9 +68,9 @@ vec3 Shade(vec3 base, vec3 n, vec3 world) {
     float lit = (uShadowMode != 0 && diffuse > 0.0) ? Shadow(world, n) : 1.0;
     vec3 v = normalize(uCameraPos - world);
     vec3 h = normalize(uToLight + v);
-    float spec = pow(max(dot(n, h), 0.0), 40.0) * 0.28 * lit;
+    float specular = pow(max(dot(n, h), 0.0), 40.0) * 0.28 * lit;
     vec3 ambient = mix(vec3(0.30, 0.29, 0.33), vec3(0.46, 0.48, 0.54), n.y * 0.5 + 0.5);
-    return base * (ambient + uLightColor * diffuse * lit * 0.75) + uLightColor * spec;
+    return base * (ambient + uLightColor * diffuse * lit * 0.75) + uLightColor * specular;
 }
 )";
 

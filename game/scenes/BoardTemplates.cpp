@@ -126,7 +126,9 @@ engine::Object* MakeCoin() {
         engine::Object* disc = Child(model, "Disc", {0, 0, 0}, {0, 0, 0}, {0.75f, 0.12f, 0.75f});
         Mesh(disc, "coin", {1, 1, 1, 1});
         engine::Object* top = Child(model, "TopValue", {0, 0.061f, 0}, {90, 0, 0});
-        engine::Object* down = Child(model, "DownValue", {0, -0.061f, 0}, {-90, 0, 0});
+        // Turned half about z as well: after the half-turn flip of a flight the lower
+        // face reads exactly as the upper one does at rest.
+        engine::Object* down = Child(model, "DownValue", {0, -0.061f, 0}, {-90, 0, 180});
         for (engine::Object* face : {top, down}) {
             auto* text = face->AddComponent<engine::TextMesh>();
             text->color = {1, 1, 1, 1};

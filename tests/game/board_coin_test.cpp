@@ -155,3 +155,18 @@ TEST_F(BoardTest, PulseRunsUntilStoppedAndEndsAtRest) {
 }
 
 }  // namespace
+
+namespace {
+
+// A flight flips a coin half a turn about z: its lower face then lies where the
+// upper one was and must read the same way, not mirrored or upside down.
+TEST_F(BoardTest, FlippedCoinShowsItsLowerFaceTheWayTheUpperOneReads) {
+    BuildBoard(1, 1);
+    Coin* coin = Cell(0, 0)->MyCoins[0];
+    const engine::Quat upperAtRest = coin->_topValueText->transform()->rotation();
+    coin->transform()->SetRotation(engine::QuatFromEuler({0, 0, 180}));
+    const engine::Quat lowerFlipped = coin->_downValueText->transform()->rotation();
+    EXPECT_GT(std::fabs(glm::dot(upperAtRest, lowerFlipped)), 0.9999f);
+}
+
+}  // namespace
