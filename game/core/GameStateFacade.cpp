@@ -18,8 +18,8 @@ void GameStateFacade::ChangeGameState(GameStateFactory::GameStates newState) {
     if (auto s = GameStateFactory::GetGameState(newState)) s->ChangeGameState();
 }
 
-bool GameStateFacade::CheckGameState(GameStateFactory::GameStates checkedGameState) {
-    return checkedGameState == Data().CurrentGameState;
+bool GameStateFacade::CheckGameState(GameStateFactory::GameStates checkedState) {
+    return checkedState == Data().CurrentGameState;
 }
 
 }  // namespace Corvane::GameStatesFactory
