@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/ui/ui.h"
+
 namespace window {
 
 std::string KeyName(SDL_Keycode key) {
@@ -183,6 +185,9 @@ bool SdlInput::Apply(const SDL_Event& e, engine::InputState& in) {
             if (!name.empty()) in.FeedKeyUp(name);
             return true;
         }
+        case SDL_TEXTINPUT:
+            in.FeedText(e.text.text);
+            return true;
         default:
             return false;
     }
@@ -198,6 +203,22 @@ void SdlInput::ReleaseAll(engine::InputState& in) {
     for (auto& t : in.touches) t.phase = engine::TouchPhase::Canceled;
     fingers_.clear();
     in.keysHeld.clear();
+}
+
+void SdlInput::SyncTextInput(engine::Runtime& rt, bool feedInput) {
+    bool typing = false;
+    if (feedInput)
+        for (engine::EventSystem* es : rt.Get<engine::UISystem>().eventSystems)
+            if (es->isActiveAndEnabled()) {  // the one that hands out the keys
+                const auto* field = dynamic_cast<const engine::InputField*>(es->selected());
+                typing = field && field->isFocused() && field->isActiveAndEnabled();
+                break;
+            }
+    if (typing != (SDL_IsTextInputActive() == SDL_TRUE)) {
+        if (typing) SDL_StartTextInput();
+        else SDL_StopTextInput();
+    }
+    rt.input().textInput = typing;
 }
 
 }  // namespace window

@@ -4,7 +4,9 @@
 // 0, 1, … in the order fingers went down); the first finger down also drives
 // the primary pointer while it stays down, and SDL's mouse events synthesised
 // from touches are ignored so nothing counts twice. Keys arrive by upper-case
-// names ("A".."Z", "0".."9", "SPACE", "ESCAPE", "RETURN", "UP", "F1", …).
+// names ("A".."Z", "0".."9", "SPACE", "ESCAPE", "RETURN", "UP", "F1", …);
+// the text they type (SDL_TEXTINPUT, while SDL's text input is on) arrives as
+// the frame's typed text, so an input field gets lower case, spaces and signs.
 //
 // A frame sees at most one press or release of the pointer: when a second one
 // arrives in the same frame (a quick click), it and every later pointer or
@@ -20,6 +22,7 @@
 #include <vector>
 
 #include "engine/input/input.h"
+#include "engine/loop/runtime.h"
 
 namespace window {
 
@@ -36,6 +39,12 @@ public:
     bool Handle(const SDL_Event& e, engine::InputState& in);
     /// Drops every held pointer, finger and key (focus lost): releases what was down.
     void ReleaseAll(engine::InputState& in);
+    /// Before a frame's events: SDL's text input goes on exactly while a shown
+    /// input field of `rt` has the keyboard and the player's keys are fed
+    /// (`feedInput`), and rt's input learns it (InputState::textInput). So the
+    /// game's own keys never pass the system's text composer, and a field takes
+    /// its characters from the typed text, not from the key names.
+    void SyncTextInput(engine::Runtime& rt, bool feedInput);
 
 private:
     bool Apply(const SDL_Event& e, engine::InputState& in);

@@ -172,6 +172,7 @@ double Seconds(std::uint64_t ticks) {
 }  // namespace
 
 void WindowApp::PumpEvents(bool feedInput) {
+    if (rt_) input_.SyncTextInput(*rt_, feedInput);
     // Scripts drop the real pointer and keys but keep what their own mouse and
     // finger commands put into SDL's queue.
     if (rt_) input_.BeginFrame(rt_->input());
@@ -355,6 +356,20 @@ bool WindowApp::Screenshot(const std::string& path, std::string* err) {
 
 namespace {
 
+// One frame of a console line in play (`frames 3`, `key N`, `click …`): a
+// scripted frame of 1/30 s like a headless run, with the player's input live
+// and shown at the game's frame rate. Closing the window ends the line.
+void PlayLineFrame(window::WindowApp& app) {
+    app.PumpEvents(true);
+    if (app.closing()) {
+        app.runtime().RequestQuit();
+        return;
+    }
+    app.Update(engine::script::kHeadlessFrameTime);
+    app.Render();
+    app.Pace();
+}
+
 int ExitAfterClose(window::WindowApp& app) {
     app.RunQuitHooks();
     return app.signal() ? 128 + app.signal() : 0;
@@ -430,11 +445,22 @@ int RunWindow(const AppOptions& opts) {
     int frames = opts.frames;
     if (frames < 0 && !opts.screenshotPath.empty() && !scripted) frames = 60;
     if (frames >= 0 || scripted) {
+        engine::script::Context console(app.runtime(), std::cout, [&] {
+            app.PumpEvents(false);
+            if (app.closing()) {
+                app.runtime().RequestQuit();
+                return;
+            }
+            app.Update(engine::script::kHeadlessFrameTime);
+            app.Render();
+        });
         for (int i = 0; i < std::max(frames, 0) && !app.closing() && !app.runtime().quitRequested(); ++i) {
             app.PumpEvents(false);
             if (app.closing()) break;
             app.Update(engine::script::kHeadlessFrameTime);
             app.Render();
+            engine::script::RunQueuedLines(console);  // console lines, as in the script
+            if (console.quit) return 0;
         }
         if (app.closing()) return ExitAfterClose(app);
         if (!opts.screenshotPath.empty() && !app.Screenshot(opts.screenshotPath, &err)) {
@@ -447,6 +473,8 @@ int RunWindow(const AppOptions& opts) {
     }
 
     // Play: real frame times at the game's frame rate until closed.
+    engine::Runtime& rt = app.runtime();
+    engine::script::Context console(rt, std::cout, [&] { PlayLineFrame(app); });
     std::uint64_t last = SDL_GetPerformanceCounter();
     while (true) {
         app.PumpEvents(true);
@@ -459,9 +487,16 @@ int RunWindow(const AppOptions& opts) {
             continue;
         }
         app.Update(std::min(dt, window::kMaxFrameStep));
-        if (app.runtime().quitRequested()) break;  // the game asked to quit
+        if (rt.quitRequested()) break;  // the game asked to quit
         app.Render();
         app.Pace();
+        // Lines entered in the debug console run between frames.
+        if (engine::script::QueuedLineCount() > 0) {
+            engine::script::RunQueuedLines(console);
+            if (console.quit) return 0;  // `quit` ran the hooks
+            if (app.closing() || rt.quitRequested()) break;
+            last = SDL_GetPerformanceCounter();  // the lines' frames are not this frame's time
+        }
     }
     return ExitAfterClose(app);
 }

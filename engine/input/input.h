@@ -32,6 +32,15 @@ struct InputState {
     std::unordered_set<std::string> keysHeld;
     Vec2 screen{1080, 1920};
     float scrollDelta = 0;
+    /// The text typed this frame (UTF-8) as the keyboard layout makes it: lower
+    /// and upper case, spaces, digits and signs. A focused input field appends it.
+    std::string typedText;
+    /// Set by a front end while it delivers typed text (its keyboard is in text
+    /// mode). A focused input field then takes its characters from typedText
+    /// only; the key names still edit it (BACKSPACE, RETURN, ESCAPE) and still
+    /// reach keysDown. Unset (the script runner, tests) the key names type
+    /// their characters, letters in upper case.
+    bool textInput = false;
 
     // --- feeding (front ends) ---
     void FeedPointerDown(Vec2 p);
@@ -39,6 +48,8 @@ struct InputState {
     void FeedPointerUp(Vec2 p);
     void FeedKeyDown(const std::string& key);
     void FeedKeyUp(const std::string& key);
+    /// Adds typed text (UTF-8) to this frame's typedText.
+    void FeedText(const std::string& utf8);
     /// Clears the per-frame flags; called by the runtime at the end of a frame.
     void EndFrame();
 };

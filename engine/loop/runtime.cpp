@@ -558,10 +558,12 @@ void InputState::FeedKeyDown(const std::string& key) {
     keysHeld.insert(key);
 }
 void InputState::FeedKeyUp(const std::string& key) { keysHeld.erase(key); }
+void InputState::FeedText(const std::string& utf8) { typedText += utf8; }
 void InputState::EndFrame() {
     downThisFrame = false;
     upThisFrame = false;
     keysDown.clear();
+    typedText.clear();
     scrollDelta = 0;
     // Touches that ended are dropped; the rest become stationary until moved.
     touches.erase(std::remove_if(touches.begin(), touches.end(),

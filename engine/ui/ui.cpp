@@ -354,13 +354,29 @@ void InputField::SetText(std::string t) {
 }
 
 void InputField::ActivateInputField() {
-    if (IsInteractable()) focused_ = true;
+    if (!IsInteractable()) return;
+    focused_ = true;
+    // The keyboard goes to the selected control: a field focused from code (a
+    // console opened by its button) takes the keys without a click on it.
+    for (EventSystem* es : gameObject()->runtime()->Get<UISystem>().eventSystems)
+        if (es->isActiveAndEnabled()) {
+            if (es->selected() != this) es->Select(this);
+            break;
+        }
 }
 
 void InputField::DeactivateInputField() {
     if (!focused_) return;
     focused_ = false;
     onEndEdit.Invoke(text_);
+}
+
+char InputField::KeyCharacter(const std::string& key) {
+    if (key.size() == 1 && ((key[0] >= '0' && key[0] <= '9') || (key[0] >= 'A' && key[0] <= 'Z'))) return key[0];
+    if (key == "SPACE") return ' ';
+    if (key == "MINUS") return '-';
+    if (key == "PERIOD") return '.';
+    return 0;
 }
 
 void InputField::ProcessKey(const std::string& key) {
@@ -370,15 +386,44 @@ void InputField::ProcessKey(const std::string& key) {
         return;
     }
     if (key == "BACKSPACE") {
-        if (!text_.empty()) SetText(text_.substr(0, text_.size() - 1));
+        // A whole character goes, also one of several UTF-8 bytes.
+        size_t end = text_.size();
+        while (end > 0 && (static_cast<unsigned char>(text_[end - 1]) & 0xC0) == 0x80) --end;
+        if (end > 0) --end;
+        if (end < text_.size()) SetText(text_.substr(0, end));
         return;
     }
-    char ch = 0;
-    if (key.size() == 1 && ((key[0] >= '0' && key[0] <= '9') || (key[0] >= 'A' && key[0] <= 'Z'))) ch = key[0];
-    else if (key == "SPACE") ch = ' ';
-    else if (key == "MINUS") ch = '-';
-    else if (key == "PERIOD") ch = '.';
-    if (ch) SetText(text_ + ch);
+    if (const char ch = KeyCharacter(key)) SetText(text_ + ch);
+}
+
+namespace {
+// Bytes of the well-formed UTF-8 character starting at s[i]; 0 when it is broken.
+size_t Utf8CharLength(const std::string& s, size_t i) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    const size_t n = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+    if (n == 0 || i + n > s.size()) return 0;
+    for (size_t k = 1; k < n; ++k)
+        if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 0;
+    return n;
+}
+}  // namespace
+
+void InputField::ProcessText(const std::string& typed) {
+    if (!focused_ || typed.empty()) return;
+    std::string t = text_;
+    for (size_t i = 0; i < typed.size();) {
+        const size_t n = Utf8CharLength(typed, i);
+        if (n == 0) {  // a stray byte: skipped
+            ++i;
+            continue;
+        }
+        const std::string ch = typed.substr(i, n);
+        i += n;
+        if (n == 1 && (static_cast<unsigned char>(ch[0]) < 0x20 || ch[0] == 0x7F)) continue;  // the keys edit
+        std::string next = t + ch;
+        if (Filter(next) == next) t = std::move(next);  // kept whole, or not at all
+    }
+    SetText(std::move(t));
 }
 
 void InputField::OnPointerClick() { ActivateInputField(); }
@@ -408,6 +453,13 @@ Selectable* EventSystem::HandlerAt(Vec2 p) const {
         for (Selectable* s : t->gameObject()->GetComponents<Selectable>())
             if (s->isActiveAndEnabled()) return s;
     return nullptr;
+}
+
+void EventSystem::Select(Selectable* s) {
+    if (s == selected_) return;
+    Selectable* old = selected_;
+    selected_ = s;
+    if (old) old->OnDeselect();
 }
 
 void EventSystem::Release() {
@@ -446,12 +498,16 @@ void EventSystem::Update() {
             s->OnPointerClick();
         }
     }
-    // Keys go to a focused input field, in a fixed (sorted) order within a frame.
-    if (auto* field = dynamic_cast<InputField*>(selected_); field && field->isFocused() && !in.keysDown.empty()) {
+    // A focused input field gets the frame's typed text, then its keys in a
+    // fixed (sorted) order. While the front end types text, the keys that
+    // stand for characters are already in it.
+    if (auto* field = dynamic_cast<InputField*>(selected_); field && field->isFocused()) {
+        field->ProcessText(in.typedText);
         std::vector<std::string> keys(in.keysDown.begin(), in.keysDown.end());
         std::sort(keys.begin(), keys.end());
         for (const std::string& k : keys) {
             if (selected_ != field || field->IsDestroyed()) break;
+            if (in.textInput && InputField::KeyCharacter(k)) continue;
             field->ProcessKey(k);
         }
     }

@@ -240,9 +240,13 @@ private:
     bool isOn_ = true;
 };
 
-/// A one-line text field. A click focuses it; while focused, key presses edit
-/// it ("0".."9", "A".."Z", "SPACE", "MINUS", "PERIOD" append; "BACKSPACE"
-/// deletes); "RETURN" or a press elsewhere ends the edit.
+/// A one-line text field. A click (or ActivateInputField) focuses it; while
+/// focused, the frame's typed text (InputState::typedText) is appended and key
+/// presses edit it ("BACKSPACE" deletes the last character; "RETURN",
+/// "KP_ENTER" and "ESCAPE" end the edit, as does a press elsewhere). Without
+/// typed text (InputState::textInput unset) the key names type too: "0".."9",
+/// "A".."Z", "SPACE", "MINUS", "PERIOD". Within a frame the text goes in
+/// before the keys, so a line typed and entered in one frame keeps its end.
 class InputField : public Selectable {
 public:
     enum class ContentType { Standard, IntegerNumber, DecimalNumber };
@@ -260,10 +264,19 @@ public:
     Event<std::string> onEndEdit;
 
     bool isFocused() const { return focused_; }
+    /// Focuses the field and makes it the current event system's selected
+    /// control, so the keyboard reaches it without a click on it.
     void ActivateInputField();
     void DeactivateInputField();
     /// Applies one key press (names as in engine/input) to a focused field.
     void ProcessKey(const std::string& key);
+    /// Appends typed text (UTF-8) to a focused field, character by character:
+    /// control characters, broken UTF-8 and characters the content type or
+    /// the character limit refuse are left out.
+    void ProcessText(const std::string& typed);
+    /// The character a key name types ('A' for "A", ' ' for "SPACE"); 0 for the
+    /// editing keys and the keys that type nothing.
+    static char KeyCharacter(const std::string& key);
 
     void OnPointerClick() override;
     void OnDeselect() override;
@@ -299,6 +312,9 @@ public:
     Selectable* pressed() const { return pressed_; }
     /// The control that took the last click (a focused input field), or nullptr.
     Selectable* selected() const { return selected_; }
+    /// Makes `s` the selected control (nullptr: none); the one selected
+    /// before gets OnDeselect.
+    void Select(Selectable* s);
     /// Whether the pointer is over a raycast-target graphic.
     bool IsPointerOverGameObject() const;
 

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <imgui.h>
@@ -15,6 +18,9 @@
 #include "app/window/sdl_input.h"
 #include "engine/loop/runtime.h"
 #include "engine/render/render.h"
+#include "engine/script/script.h"
+#include "engine/ui/ui.h"
+#include "levels/IngameDebugConsole.h"
 
 namespace {
 
@@ -129,6 +135,112 @@ TEST(SdlInput, KeysAndFocusLoss) {
     sdl.ReleaseAll(in);  // the window lost the player: nothing stays held
     EXPECT_FALSE(in.held);
     EXPECT_TRUE(in.keysHeld.empty());
+}
+
+// The debug console in the window: its field gets the keyboard's text (lower
+// case, spaces, signs) from SDL_TEXTINPUT, Backspace and Enter still edit it,
+// the letters do not reach the game's own key readers, and SDL's text input is
+// on only while the field has the keyboard (and never in a script's frames).
+struct TextInputFixture : ::testing::Test {
+    // Sees the keys a game component reading them would see.
+    struct KeyWatcher : engine::Component {
+        std::vector<std::string> seen;
+        void Update() override {
+            for (const std::string& k : gameObject()->runtime()->input().keysDown) seen.push_back(k);
+        }
+    };
+    engine::Runtime rt;
+    window::SdlInput sdl;
+    engine::InputField* field = nullptr;
+    IngameDebugConsole* console = nullptr;
+    KeyWatcher* watcher = nullptr;
+
+    void SetUp() override {
+        rt.Batch([&] {
+            engine::Object* canvas = rt.CreateObject("Canvas");
+            canvas->AddComponent<engine::Canvas>();
+            rt.CreateObject("EventSystem")->AddComponent<engine::EventSystem>();
+            engine::Object* f = rt.CreateObject("ConsoleField");
+            f->transform()->SetParent(canvas->transform(), false);
+            f->AddComponent<engine::RectTransform>();
+            f->AddComponent<engine::Image>();
+            field = f->AddComponent<engine::InputField>();
+            console = canvas->AddComponent<IngameDebugConsole>();
+            console->CommandInput = field;
+            watcher = rt.CreateObject("Watcher")->AddComponent<KeyWatcher>();
+        });
+        rt.Frame(1.0f / 30);
+    }
+    void TearDown() override { SDL_StopTextInput(); }
+
+    // One window frame: text mode for the frame, then its events (a script's
+    // frames drop the player's), then the game.
+    void Frame(const std::vector<SDL_Event>& events, bool feedInput = true) {
+        sdl.SyncTextInput(rt, feedInput);
+        sdl.BeginFrame(rt.input());
+        if (feedInput)
+            for (const SDL_Event& e : events) sdl.Handle(e, rt.input());
+        rt.Frame(1.0f / 30);
+    }
+    static SDL_Event Text(const char* utf8) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        std::snprintf(e.text.text, sizeof e.text.text, "%s", utf8);
+        return e;
+    }
+    // A key press as SDL gives it while text input is on: the key, then its text.
+    void Type(SDL_Keycode key, const char* text) {
+        Frame({Key(SDL_KEYDOWN, key), Text(text)});
+        Frame({Key(SDL_KEYUP, key)});
+    }
+};
+
+TEST_F(TextInputFixture, TypedTextReachesTheConsoleAndItsLineRuns) {
+    static std::vector<std::string> probed;
+    probed.clear();
+    engine::script::RegisterCommand("probe", [](engine::script::Context&, const std::vector<std::string>& a) {
+        probed = a;
+    });
+
+    Frame({});
+    EXPECT_FALSE(SDL_IsTextInputActive());  // nobody types: the game's keys stay keys
+    EXPECT_FALSE(rt.input().textInput);
+
+    field->ActivateInputField();  // what opening the console does
+    for (auto [key, text] : std::vector<std::pair<SDL_Keycode, const char*>>{
+             {SDLK_p, "p"}, {SDLK_r, "r"}, {SDLK_o, "o"}, {SDLK_b, "b"}, {SDLK_e, "e"}, {SDLK_SPACE, " "},
+             {SDLK_m, "m"}, {SDLK_i, "i"}, {SDLK_x, "X"}, {SDLK_SPACE, " "}, {SDLK_1, "1"}, {SDLK_COMMA, ","},
+             {SDLK_5, "5"}, {SDLK_q, "q"}})
+        Type(key, text);
+    EXPECT_TRUE(SDL_IsTextInputActive());
+    EXPECT_TRUE(rt.input().textInput);
+    EXPECT_EQ(field->text(), "probe miX 1,5q");
+    Frame({Key(SDL_KEYDOWN, SDLK_BACKSPACE)});
+    Frame({Key(SDL_KEYUP, SDLK_BACKSPACE), Key(SDL_KEYDOWN, SDLK_RETURN)});
+    EXPECT_EQ(field->text(), "");  // entered; the field is ready for the next line
+    EXPECT_TRUE(field->isFocused());
+    EXPECT_TRUE(watcher->seen.empty()) << watcher->seen.front();  // the console kept every key
+
+    std::ostringstream out;
+    engine::script::Context ctx(rt, out);
+    ASSERT_EQ(engine::script::QueuedLineCount(), 1);
+    engine::script::RunQueuedLines(ctx);
+    EXPECT_EQ(probed, (std::vector<std::string>{"miX", "1,5"}));
+
+    // A script's frames: no text mode, so its `key A` types as in a headless run.
+    rt.input().FeedKeyDown("A");
+    Frame({}, false);
+    rt.input().FeedKeyUp("A");
+    EXPECT_FALSE(SDL_IsTextInputActive());
+    EXPECT_EQ(field->text(), "A");
+    field->SetTextWithoutNotify("");
+
+    // The edit over, the keys are the game's again.
+    field->DeactivateInputField();
+    Frame({});
+    Frame({Key(SDL_KEYDOWN, SDLK_n)});
+    EXPECT_FALSE(SDL_IsTextInputActive());
+    EXPECT_EQ(watcher->seen, (std::vector<std::string>{"N"}));
 }
 
 // ============================================================ meshes
