@@ -14,6 +14,7 @@
 #include "engine/storage/log.h"
 #include "levels/LevelManager.h"
 #include "levels/LevelResource.h"
+#include "scenes/BoardFraming.h"
 #include "scenes/BoardTemplates.h"
 
 namespace board {
@@ -23,11 +24,10 @@ namespace {
 /// Coins made when the pool is first filled (an authored first board holds about 50).
 constexpr float kCoinPoolCount = 60;
 
-// The fixed camera looks down on the board at 75° from straight ahead, so that a
-// 7 × 8 board with 1.1 spacing stays inside a portrait screen's width and
-// leaves room for the goal bar above and the buttons below.
+// The fixed camera looks down on the board at 75° from straight ahead; BoardFraming
+// places it along that view so the board fills the screen between the goal bar and
+// the buttons, for any window size.
 const engine::Vec3 kCameraEuler{75, 0, 0};
-constexpr float kCameraDistance = 14.5f;
 
 void ReadLevelOrder(LevelManager* manager) {
     const nlohmann::json* order = engine::Resources::Load("LevelOrder");
@@ -65,7 +65,7 @@ void BuildBoardObjects() {
         auto* cam = camObj->AddComponent<engine::Camera>();
         cam->fieldOfView = 60;
         camObj->transform()->SetEulerAngles(kCameraEuler);
-        camObj->transform()->SetPosition(-cam->forward() * kCameraDistance);
+        camObj->AddComponent<BoardFraming>();
 
         engine::Object* lightObj = engine::Object::Create("Directional Light");
         lightObj->transform()->SetEulerAngles({50, -30, 0});

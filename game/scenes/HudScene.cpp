@@ -2,6 +2,8 @@
 // behaviour in the managers.
 #include "scenes/HudScene.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "board/MyObjectPool.h"
@@ -59,9 +61,10 @@ using uib::Rect;
 
 // ---- goal bar geometry (bar units; the bar rests at scale 7) ----
 constexpr float kBarRestY = -270;          // canvas units below the top edge
-const Vec2 kBarSize{100, 24};              // 700 x 168 canvas units at rest
+constexpr Vec2 kBarSize{100, 24};          // 700 x 168 canvas units at rest
 const Vec2 kEntrySize{96, 130};            // an entry sits at scale 1/6 in the row
 constexpr float kBarRestScale = 7;
+static_assert(-kBarRestY + kBarSize.y * kBarRestScale / 2 == kTopReserve, "the top reserve ends with the goal bar");
 
 // ---- reward pop-up geometry (pop-up units; the pop-up opens to scale 17) ----
 const Vec2 kPopUpSize{54, 66};
@@ -128,7 +131,9 @@ Object* BuildMainMenu() {
     // Both hang from the screen edge they belong to (the goal bar above, the button
     // row below), so a shorter, wider window does not push them onto the bar or the
     // merge button; at the reference size this is the same place as before.
-    Label("Title", canvas, kTop, {0, -412}, {900, 110}, "coinstack", 80, kGold);
+    // Both stay inside the caption bands the board keeps clear of (kTopCaptionBand,
+    // kBottomCaptionBand).
+    Label("Title", canvas, kTop, {0, -(kTopReserve + 58)}, {900, 110}, "coinstack", 80, kGold);
     Object* band = Rect("TapToPlayBand", canvas, uib::kBottom, {0, kBottomReserve + 34}, {560, 90});
     AddImage(band, "panel", {0, 0, 0, 0.70f}, false);
     Label("TapToPlay", band, kCentre, {0, 0}, {560, 90}, "Tap to play", 60);
@@ -298,6 +303,32 @@ void BuildGoalPopup(TargetManager* targets) {
 }
 
 }  // namespace
+
+BoardRegion BoardRegionFor(engine::Vec2 screen) {
+    const float w = screen.x > 0 ? screen.x : 1, h = screen.y > 0 ? screen.y : 1;
+    float k = 0;
+    if (Object* canvas = GamePlayCanvas())
+        if (auto* c = canvas->GetComponent<engine::Canvas>()) k = c->scaleFactor();
+    // Without the HUD: the canvases' own scaling (1080 x 1920, width and height matched half each).
+    if (!(k > 0)) k = std::sqrt((w / 1080.0f) * (h / 1920.0f));
+    BoardRegion r;
+    r.left = kSideMargin * k;
+    r.right = w - kSideMargin * k;
+    r.top = kTopReserve * k;
+    r.bottom = h - kBottomReserve * k;
+    r.topBand = kTopCaptionBand * k;
+    r.bottomBand = kBottomCaptionBand * k;
+    // A window too short for both reserves still shows the board: the region keeps a
+    // fifth of the height, centred on where the reserves meet, and the bands go.
+    if (r.bottom - r.top < 0.2f * h) {
+        const float mid = std::clamp((r.top + r.bottom) * 0.5f, 0.1f * h, 0.9f * h);
+        r.top = mid - 0.1f * h;
+        r.bottom = mid + 0.1f * h;
+        r.topBand = r.bottomBand = 0;
+    }
+    if (r.right - r.left < 0.5f * w) r.left = 0.25f * w, r.right = 0.75f * w;
+    return r;
+}
 
 engine::Object* GamePlayCanvas() {
     engine::Runtime* rt = engine::Runtime::CurrentOrNull();

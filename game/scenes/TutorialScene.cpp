@@ -12,6 +12,7 @@
 #include "goals/TutorialManager.h"
 #include "levels/LevelResource.h"
 #include "persistence/GlobalVariables.h"
+#include "scenes/HudScene.h"
 #include "scenes/UiBuild.h"
 
 using engine::Object;
@@ -23,7 +24,9 @@ namespace {
 
 constexpr engine::Color kDim{0, 0, 0, 0.55f};
 constexpr engine::Color kCaption{1, 1, 1, 1};
-constexpr float kBottomBand = 420;  // canvas units of the button row at the bottom
+constexpr float kBottomBand = hud::kBottomReserve;  // canvas units of the button row at the bottom
+// The captions hang in the caption band under the goal bar, which the board keeps clear of.
+constexpr float kCaptionY = -(hud::kTopReserve + 62);
 const Vec2 kFingertip{0.5f, 0.96f};  // where the hand picture's finger ends (rect units, y up)
 
 bool DoneTutorial() {
@@ -124,10 +127,10 @@ void BuildTutorialObjects() {
     mergeDark->SetActive(false);
 
     Object* stackText =
-        uib::Label("SelectAndDragText", root, uib::kTop, {0, -520}, {1000, 120}, kStackCaptionText, 64, kCaption);
+        uib::Label("SelectAndDragText", root, uib::kTop, {0, kCaptionY}, {1000, 120}, kStackCaptionText, 64, kCaption);
     stackText->SetActive(false);
     Object* mergeText =
-        uib::Label("ClickToMergeText", root, uib::kTop, {0, -520}, {1000, 120}, kMergeCaptionText, 64, kCaption);
+        uib::Label("ClickToMergeText", root, uib::kTop, {0, kCaptionY}, {1000, 120}, kMergeCaptionText, 64, kCaption);
     mergeText->SetActive(false);
 
     // The hand and its waypoints (screen points under the canvas).

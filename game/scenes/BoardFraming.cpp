@@ -1,0 +1,183 @@
+#include "scenes/BoardFraming.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "board/GridCell.h"
+#include "board/GridManager.h"
+#include "engine/render/render.h"
+#include "engine/scene/object.h"
+#include "scenes/BoardTemplates.h"
+#include "scenes/HudScene.h"
+
+namespace board {
+
+namespace {
+
+// Half a tile around a cell centre (the tile is 1 unit wide, the coins 0.9).
+constexpr float kTileHalf = 0.5f;
+// From the bottom of the tiles (their top face is just under the bottom coin)...
+constexpr float kBoxBottom = -0.2f;
+
+/// The largest authored board, 7 columns × 8 rows around the origin: framed until the
+/// first board is built.
+FramedBox DefaultBox() {
+    const engine::Vec3 half{3 * kCellSpacing, 0, 3.5f * kCellSpacing};
+    return BoxAroundCells(-half, half);
+}
+
+/// The box's corners in the camera's axes: x along right, y along up, z along forward
+/// (world coordinates projected, the camera's position not yet subtracted).
+struct Axes {
+    std::array<engine::Vec3, 8> p;
+};
+
+Axes CornersOnAxes(const FramedBox& box, engine::Vec3 r, engine::Vec3 u, engine::Vec3 f) {
+    Axes a;
+    for (int i = 0; i < 8; ++i) {
+        const engine::Vec3 w{(i & 1) ? box.max.x : box.min.x, (i & 2) ? box.max.y : box.min.y,
+                             (i & 4) ? box.max.z : box.min.z};
+        a.p[static_cast<size_t>(i)] = {glm::dot(w, r), glm::dot(w, u), glm::dot(w, f)};
+    }
+    return a;
+}
+
+/// One screen axis of the fit. With the camera at offset `o` along the axis and
+/// distance `d` back along forward, a corner at (s, z) on the axis is seen at the
+/// tangent (s − o) / (z + d); it must lie in [lo, hi].
+struct AxisFit {
+    const Axes* axes;
+    int axis;  // 0: right (x), 1: up (y)
+
+    float S(size_t k) const { return axis == 0 ? axes->p[k].x : axes->p[k].y; }
+    float Z(size_t k) const { return axes->p[k].z; }
+
+    /// The smallest distance at which the box fits between the tangents lo < hi.
+    float MinDistance(float lo, float hi) const {
+        float a1 = INFINITY, a2 = -INFINITY;
+        for (size_t k = 0; k < 8; ++k) {
+            a1 = std::min(a1, S(k) - lo * Z(k));
+            a2 = std::max(a2, S(k) - hi * Z(k));
+        }
+        return (a2 - a1) / (hi - lo);
+    }
+    /// The offset at distance d that leaves equal margins to lo and hi (d at least
+    /// MinDistance(lo, hi)).
+    float CentredOffset(float lo, float hi, float d) const {
+        float a1 = INFINITY, a2 = -INFINITY;
+        for (size_t k = 0; k < 8; ++k) {
+            a1 = std::min(a1, S(k) - lo * Z(k));
+            a2 = std::max(a2, S(k) - hi * Z(k));
+        }
+        // The offsets that keep the box inside run from oMin (touching hi) to oMax
+        // (touching lo); the margins' difference falls along it.
+        float oMin = a2 - hi * d, oMax = a1 - lo * d;
+        if (oMin > oMax) std::swap(oMin, oMax);
+        auto balance = [&](float o) {
+            float tMin = INFINITY, tMax = -INFINITY;
+            for (size_t k = 0; k < 8; ++k) {
+                const float t = (S(k) - o) / (Z(k) + d);
+                tMin = std::min(tMin, t);
+                tMax = std::max(tMax, t);
+            }
+            return (tMin - lo) - (hi - tMax);
+        };
+        for (int i = 0; i < 48; ++i) {
+            const float mid = 0.5f * (oMin + oMax);
+            (balance(mid) > 0 ? oMin : oMax) = mid;
+        }
+        return 0.5f * (oMin + oMax);
+    }
+};
+
+}  // namespace
+
+FramedBox BoxAroundCells(engine::Vec3 lo, engine::Vec3 hi) {
+    FramedBox b;
+    b.min = {std::min(lo.x, hi.x) - kTileHalf, kBoxBottom, std::min(lo.z, hi.z) - kTileHalf};
+    b.max = {std::max(lo.x, hi.x) + kTileHalf, GridCell::kCoinStep * kFramedStackCoins,
+             std::max(lo.z, hi.z) + kTileHalf};
+    return b;
+}
+
+bool FrameBox(engine::Camera* cam, const FramedBox& box) {
+    if (!cam) return false;
+    const engine::Vec2 px = cam->pixelSize();
+    const hud::BoardRegion region = hud::BoardRegionFor(px);
+    const float th = std::tan(glm::radians(std::clamp(cam->fieldOfView, 1.0f, 170.0f)) * 0.5f);
+    const float tw = th * cam->aspect();
+    // Region edges as view tangents (screen y runs down, view y up).
+    const float tLeft = (2 * region.left / px.x - 1) * tw;
+    const float tRight = (2 * region.right / px.x - 1) * tw;
+    auto tOfRow = [&](float y) { return (1 - 2 * y / px.y) * th; };
+    if (!(tRight > tLeft) || !(region.bottom > region.top)) return false;
+
+    const engine::Vec3 r = cam->right(), u = cam->up(), f = cam->forward();
+    const Axes axes = CornersOnAxes(box, r, u, f);
+    const AxisFit across{&axes, 0}, upward{&axes, 1};
+    // Caption bands kept clear by the share `keep` (0: none, 1: whole bands).
+    auto rows = [&](float keep, float& lo, float& hi) {
+        hi = tOfRow(region.top + keep * region.topBand);
+        lo = tOfRow(region.bottom - keep * region.bottomBand);
+    };
+    auto verticalDistance = [&](float keep) {
+        float lo, hi;
+        rows(keep, lo, hi);
+        return hi > lo ? upward.MinDistance(lo, hi) : INFINITY;
+    };
+
+    float nearest = -INFINITY;
+    for (const auto& p : axes.p) nearest = std::max(nearest, cam->nearClipPlane + 0.5f - p.z);
+    const float dAcross = std::max(across.MinDistance(tLeft, tRight), nearest);
+    const float centreZ = glm::dot((box.min + box.max) * 0.5f, f);
+
+    // Without the bands, then with as much of them as the board can spare.
+    const float dFull = std::max(dAcross, verticalDistance(0));
+    const float dCap = (centreZ + dFull) / kCaptionBandKeep - centreZ;
+    float keep = 1;
+    float d = std::max(dAcross, verticalDistance(1));
+    if (!(d <= dCap)) {
+        float lo = 0, hi = 1;
+        for (int i = 0; i < 32; ++i) {
+            const float mid = 0.5f * (lo + hi);
+            (verticalDistance(mid) <= dCap ? lo : hi) = mid;
+        }
+        keep = lo;
+        d = std::max(dAcross, std::max(dFull, verticalDistance(keep)));
+    }
+    if (!std::isfinite(d)) return false;
+
+    float rowLo, rowHi;
+    rows(keep, rowLo, rowHi);
+    const float a = across.CentredOffset(tLeft, tRight, d);
+    const float b = upward.CentredOffset(rowLo, rowHi, d);
+    cam->transform()->SetPosition(r * a + u * b - f * d);
+    return true;
+}
+
+void BoardFraming::Apply() {
+    auto* cam = gameObject()->GetComponent<engine::Camera>();
+    if (!cam) return;
+    bool any = false;
+    engine::Vec3 lo{0, 0, 0}, hi{0, 0, 0};
+    if (GridManager::Instance) {
+        for (GridCell* cell : GridManager::Instance->AllGridCells) {
+            if (!cell || cell->IsDestroyed()) continue;
+            const engine::Vec3 p = cell->transform()->position();
+            lo = any ? glm::min(lo, p) : p;
+            hi = any ? glm::max(hi, p) : p;
+            any = true;
+        }
+    }
+    // Between boards (a level being replaced) the last board stays framed.
+    if (any) {
+        Framed = BoxAroundCells(lo, hi);
+        haveBoard_ = true;
+    } else if (!haveBoard_) {
+        Framed = DefaultBox();
+    }
+    FrameBox(cam, Framed);
+}
+
+}  // namespace board
