@@ -74,8 +74,8 @@ TEST_F(StateMachineTest, EachStateRaisesGeneralEventsFirstThenExactlyItsOwnEvent
     MakeRuntime();
     MakeController();
     std::vector<std::string> log;
-    auto* a = MakeRecorder("a", log);
-    auto* b = MakeRecorder("b", log);
+    MakeRecorder("a", log);
+    MakeRecorder("b", log);
     Step();  // listeners subscribe
     for (int v = 0; v <= 9; ++v) {
         const auto s = static_cast<GameStates>(v);
@@ -205,7 +205,7 @@ TEST_F(StateListenerTest, DestroyedListenerGetsNothingAndOthersKeepTheirSubscrip
     MakeController();
     std::vector<std::string> log;
     auto* a = MakeRecorder("a", log);
-    auto* b = MakeRecorder("b", log);
+    MakeRecorder("b", log);
     Step();
     Object::DestroyImmediate(a->gameObject());
     Enter(GameStates::PAUSE);
