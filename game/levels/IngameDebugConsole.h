@@ -12,9 +12,10 @@
 // the frame's key presses (after the event system has fed them to the field),
 // so the development build's debug keys (N, R, W …) do not act on them.
 //
-// Keyboard text reaches input fields as upper-case letters, so a command word
-// that is unknown as typed is tried in lower case ("DUMP" runs `dump`); the
-// other words are passed as typed.
+// In the window typed text reaches the field as typed. Without text input
+// (headless, scripts' `key` presses) keys arrive as upper-case letters, so a
+// command word that is unknown as typed is tried in lower case ("DUMP" runs
+// `dump`); the other words are passed as typed.
 #pragma once
 
 #include <cstddef>
