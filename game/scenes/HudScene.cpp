@@ -140,32 +140,33 @@ Object* BuildMainMenu() {
     return canvas;
 }
 
-Object* BuildStageComplete() {
-    Object* canvas = MakeCanvas(kStageCompleteCanvasName, 6);
-    auto* ctrl = canvas->AddComponent<StageCompleteController>();
-    Object* back = FullRect("StageCompleteBackground", canvas);
+/// An end screen: a dim over everything, a card with a title and one button.
+template <class Controller, class OnClick>
+Object* BuildEndScreen(const char* canvasName, const std::string& prefix, const char* title, Color titleColor,
+                       const char* buttonName, const char* caption, Color buttonColor, OnClick onClick) {
+    Object* canvas = MakeCanvas(canvasName, 6);
+    auto* ctrl = canvas->AddComponent<Controller>();
+    Object* back = FullRect(prefix + "Background", canvas);
     AddImage(back, "dark", kEndDim, true);
-    Object* card = Rect("StageCompleteCard", canvas, kCentre, {0, 0}, kEndCardSize);
+    Object* card = Rect(prefix + "Card", canvas, kCentre, {0, 0}, kEndCardSize);
     AddImage(card, "panel", kPanel, false);
-    Label("StageCompleteTitle", card, kCentre, {0, 130}, {820, 140}, "Level complete!", 84, kGold);
-    MakeButton(kNextButtonName, card, kCentre, {0, -130}, {460, 150}, "Next", 64, kGreen)
-        ->onClick.AddListener([ctrl] { ctrl->OnLevelCompleteNextButtonClicked(); }, ctrl);
+    Label(prefix + "Title", card, kCentre, {0, 130}, {820, 140}, title, 84, titleColor);
+    MakeButton(buttonName, card, kCentre, {0, -130}, {460, 150}, caption, 64, buttonColor)
+        ->onClick.AddListener([ctrl, onClick] { onClick(ctrl); }, ctrl);
     canvas->SetActive(false);
     return canvas;
 }
 
+Object* BuildStageComplete() {
+    return BuildEndScreen<StageCompleteController>(
+        kStageCompleteCanvasName, "StageComplete", "Level complete!", kGold, kNextButtonName, "Next", kGreen,
+        [](StageCompleteController* c) { c->OnLevelCompleteNextButtonClicked(); });
+}
+
 Object* BuildStageFail() {
-    Object* canvas = MakeCanvas(kStageFailCanvasName, 6);
-    auto* ctrl = canvas->AddComponent<StageFailController>();
-    Object* back = FullRect("StageFailBackground", canvas);
-    AddImage(back, "dark", kEndDim, true);
-    Object* card = Rect("StageFailCard", canvas, kCentre, {0, 0}, kEndCardSize);
-    AddImage(card, "panel", kPanel, false);
-    Label("StageFailTitle", card, kCentre, {0, 130}, {820, 140}, "Level failed", 84, kFailTitle);
-    MakeButton(kRetryButtonName, card, kCentre, {0, -130}, {460, 150}, "Retry", 64, kBlue)
-        ->onClick.AddListener([ctrl] { ctrl->OnLevelFailRetryButtonClicked(); }, ctrl);
-    canvas->SetActive(false);
-    return canvas;
+    return BuildEndScreen<StageFailController>(
+        kStageFailCanvasName, "StageFail", "Level failed", kFailTitle, kRetryButtonName, "Retry", kBlue,
+        [](StageFailController* c) { c->OnLevelFailRetryButtonClicked(); });
 }
 
 /// The tester panel: the refill toggle, the progress reset and the two end-screen tests.
