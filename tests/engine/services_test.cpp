@@ -227,7 +227,10 @@ TEST_F(ServicesTest, RemoteValuesFromTheDataFolderArriveAtTheNextFrame) {
 }
 
 TEST_F(ServicesTest, MissingOrMalformedRemoteFileStillUpdatesWithDefaults) {
-    for (const char* content : {"", "[1,2", "[1,2]"}) {
+    // The last one: 100,000 nested lists (200 KB), which a recursive dump of the
+    // value would not survive.
+    const std::string deep = R"({"level_order": )" + std::string(100'000, '[') + std::string(100'000, ']') + "}";
+    for (const char* content : {"", "[1,2", "[1,2]", deep.c_str()}) {
         rt = Fresh();
         Debug::ClearLines();
         fs::remove(data / "remote_config.json");
@@ -267,6 +270,8 @@ TEST_F(ServicesTest, RemoteValuesFromAUrl) {
     TestServer server([](const std::string& path) {
         if (path == "/config") return TestServer::Ok(R"({"level_order":"4/3/2/1"})");
         if (path == "/list") return TestServer::Ok("[1,2,3]");
+        if (path == "/deep")
+            return TestServer::Ok(R"({"level_order": )" + std::string(100'000, '[') + std::string(100'000, ']') + "}");
         return TestServer::Ok("nope", 404);
     });
     struct Case {
@@ -277,6 +282,7 @@ TEST_F(ServicesTest, RemoteValuesFromAUrl) {
     } cases[] = {
         {"/config", true, "4/3/2/1", nullptr},
         {"/list", false, "1/2/3/4", "not a JSON object"},
+        {"/deep", false, "1/2/3/4", "nesting deeper than 16 levels"},
         {"/gone", false, "1/2/3/4", "HTTP 404"},
     };
     for (const auto& c : cases) {
