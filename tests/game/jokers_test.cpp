@@ -4,7 +4,7 @@
 
 #include "board/CoinController.h"
 #include "engine/services/services.h"
-#include "jokers_fixture.h"
+#include "game_fixture.h"
 #include "ui/UIManager.h"
 #include "persistence/GridDataSaver.h"
 

@@ -2,10 +2,9 @@
 // and the shuffle of a 12-cell board on the small board fixture.
 #include <algorithm>
 
-#include "board_fixture.h"
+#include "game_fixture.h"
 #include "engine/scene/object.h"
 #include "engine/ui/ui.h"
-#include "jokers_fixture.h"
 #include "persistence/GridDataSaver.h"
 
 namespace {
