@@ -16,7 +16,7 @@
 #include "engine/scene/object.h"
 #include "game_fixture.h"
 #include "levels/LevelManager.h"
-#include "scenes/FlowScene.h"
+#include "scenes/CoreScene.h"
 #include "services/LogManager.h"
 
 using namespace Corvane::GameStatesFactory;

@@ -68,8 +68,8 @@
 #include "persistence/SettingsData.h"
 #include "scenes/BoardTemplates.h"
 #include "scenes/GameSetup.h"
-#include "scenes/HudScene.h"
-#include "scenes/JokerScene.h"
+#include "scenes/GoalsScene.h"
+#include "scenes/UiScene.h"
 
 class GameTestBase : public ::testing::Test {
 protected:
@@ -332,7 +332,7 @@ protected:
             pool = b->AddComponent<MyObjectPool>();
             pool->_count = 10;
             pool->AddKind(Coin::kPoolName, [] { return board::MakeCoin(); });
-            hud::BuildHudObjects();
+            ui::BuildUiObjects();
         });
         targets = TargetManager::Instance;
         money = MoneyManager::Instance;
