@@ -174,31 +174,21 @@ else
   fail "pausing saves, resuming does not, quitting saves" "saved money after pause $a (want 77), after resume $b (want 77), after quit $c (want 88)"
 fi
 
-S="$TMP/sigterm"
-fresh_save "$S"
-live_start "$S"
-live_send 'wait 1\nset money 55\nwait 1\ndump\n'
-live_dumps 1
-stopped=no
-live_signal TERM && stopped=yes
-live_end
-export_save "$S" "$TMP/term.json"
-m=$(money "$TMP/term.json")
-if [ "$stopped" = yes ] && [ "$m" = 55 ]; then ok "SIGTERM saves before the game stops"
-else fail "SIGTERM saves before the game stops" "stopped by the signal: $stopped; saved money $m, want 55"; fi
-
-I="$TMP/sigint"
-fresh_save "$I"
-live_start "$I"
-live_send 'wait 1\nset money 66\nwait 1\ndump\n'
-live_dumps 1
-stopped=no
-live_signal INT && stopped=yes
-live_end
-export_save "$I" "$TMP/int.json"
-m=$(money "$TMP/int.json")
-if [ "$stopped" = yes ] && [ "$m" = 66 ]; then ok "SIGINT saves before the game stops"
-else fail "SIGINT saves before the game stops" "stopped by the signal: $stopped; saved money $m, want 66"; fi
+for case in "TERM 55" "INT 66"; do
+  set -- $case
+  S="$TMP/sig$1"
+  fresh_save "$S"
+  live_start "$S"
+  live_send "wait 1\nset money $2\nwait 1\ndump\n"
+  live_dumps 1
+  stopped=no
+  live_signal "$1" && stopped=yes
+  live_end
+  export_save "$S" "$TMP/sig$1.json"
+  m=$(money "$TMP/sig$1.json")
+  if [ "$stopped" = yes ] && [ "$m" = "$2" ]; then ok "SIG$1 saves before the game stops"
+  else fail "SIG$1 saves before the game stops" "stopped by the signal: $stopped; saved money $m, want $2"; fi
+done
 
 # SIGTERM while frames are being stepped (the runner is not waiting for a line)
 T="$TMP/term-wait"

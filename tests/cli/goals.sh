@@ -10,6 +10,14 @@ source "$(dirname "$0")/../lib/checks.sh" "$@"
 fresh_save "$TMP/base" 'g["DoneTutorial"] = True'
 base_dir() { rm -rf "$1" && cp -r "$TMP/base" "$1"; }
 repeat() { local i out=""; for i in $(seq "$1"); do out+="$2"; done; printf '%s' "$out"; }
+# relaunch DIR FIRST SECOND: two runs on the same data folder; the dumps of both end
+# up in $TMP/both, the first run's first.
+relaunch() {
+  run "$1" "$2"
+  cp "$TMP/out" "$TMP/first"
+  run "$1" "$3"
+  cat "$TMP/first" "$TMP/out" >"$TMP/both"
+}
 
 # ---- merges lower the goal bar (first stage: 6 coins of 2, 4 coins of 3)
 base_dir "$TMP/count"
@@ -62,11 +70,8 @@ EOF
 # Closing the game while the reward pop-up is shown: the next start plays the next
 # set, and the reward is not paid.
 base_dir "$TMP/closed"
-run "$TMP/closed" "${START}set money 200\nwait 1\nset-cell 0 0 2 6\nset-cell 0 2 3 4\nclick MergeButton\nwait 4\nexpect popup == true\ndump\nquit\n"
-cp "$TMP/out" "$TMP/closed-1"
-run "$TMP/closed" 'wait 2\ndump\nquit\n'
-cat "$TMP/closed-1" "$TMP/out" >"$TMP/closed-both"
-pycheck "closing during the reward pop-up: the next start plays the next set without the reward" "$TMP/closed-both" <<'EOF'
+relaunch "$TMP/closed" "${START}set money 200\nwait 1\nset-cell 0 0 2 6\nset-cell 0 2 3 4\nclick MergeButton\nwait 4\nexpect popup == true\ndump\nquit\n" 'wait 2\ndump\nquit\n'
+pycheck "closing during the reward pop-up: the next start plays the next set without the reward" "$TMP/both" <<'EOF'
 want(len(dumps) == 2, "a run ended early")
 a, b = dumps
 t = [(x["value"], x["remaining"]) for x in b["targets"]]
@@ -265,11 +270,8 @@ EOF
 
 # ---- a stage left in the middle comes back after a restart
 base_dir "$TMP/resume"
-run "$TMP/resume" "${START}set target-index 2\nwait 3\nset-cell 0 0 3 4\nclick MergeButton\nwait 2\nset-cell 2 0 1 1\nset-cell 2 1 1 1\nset-cell 2 2 1 2\npath 2,0 2,1 2,2\nwait 3\ndump\nquit\n"
-cp "$TMP/out" "$TMP/resume-1"
-run "$TMP/resume" 'wait 2\ndump\nquit\n'
-cat "$TMP/resume-1" "$TMP/out" >"$TMP/resume-both"
-pycheck "after quit and a new run the board and the remaining target amounts come back" "$TMP/resume-both" <<'EOF'
+relaunch "$TMP/resume" "${START}set target-index 2\nwait 3\nset-cell 0 0 3 4\nclick MergeButton\nwait 2\nset-cell 2 0 1 1\nset-cell 2 1 1 1\nset-cell 2 2 1 2\npath 2,0 2,1 2,2\nwait 3\ndump\nquit\n" 'wait 2\ndump\nquit\n'
+pycheck "after quit and a new run the board and the remaining target amounts come back" "$TMP/both" <<'EOF'
 want(len(dumps) == 2, "a run ended early")
 a, b = dumps
 want(a["targetIndex"] == 2 and [x["remaining"] for x in a["targets"]][0] == 5, "set-up: index %s, goal bar %s" % (a["targetIndex"], a["targets"]))

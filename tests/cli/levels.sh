@@ -53,23 +53,19 @@ done
 
 
 # ---- remote configuration that does not help
-D="$TMP/malformed"
-mkdir -p "$D" && printf 'level_order = 3/1/2/4' >"$D/remote_config.json"
-if run "$D" 'frames 3\nexpect scene.name == GameScene\nexpect levelResource == Levels/Level-1\nexpect remoteConfig.levelOrder == 1/2/3/4\nquit\n' &&
-  grep -q "remote_config.json is not a JSON object" "$TMP/err"; then
-  ok "a malformed remote_config.json is logged; the default order leads into level 1"
-else
-  fail "a malformed remote_config.json is logged; the default order leads into level 1"
-fi
-
-D="$TMP/missing-level"
-mkdir -p "$D" && printf '{"level_order": "9/1/2/4"}' >"$D/remote_config.json"
-if run "$D" 'frames 3\nexpect levelResource == Levels/Level-1\nexpect remoteConfig.savedLevelOrder == 9/1/2/4\nquit\n' &&
-  grep -q 'the level resource "Levels/Level-9" is missing' "$TMP/err"; then
-  ok "a remote order naming no level resource is logged and plays the first authored level"
-else
-  fail "a remote order naming no level resource is logged and plays the first authored level"
-fi
+# remote_config.json | what the run must show | the log line | check
+while IFS='|' read -r name config expects line what; do
+  D="$TMP/$name"
+  mkdir -p "$D" && printf '%s' "$config" >"$D/remote_config.json"
+  if run "$D" "frames 3\nexpect levelResource == Levels/Level-1\n${expects}quit\n" && grep -qF "$line" "$TMP/err"; then
+    ok "$what"
+  else
+    fail "$what"
+  fi
+done <<'CASES'
+malformed|level_order = 3/1/2/4|expect scene.name == GameScene\nexpect remoteConfig.levelOrder == 1/2/3/4\n|remote_config.json is not a JSON object|a malformed remote_config.json is logged; the default order leads into level 1
+missing-level|{"level_order": "9/1/2/4"}|expect remoteConfig.savedLevelOrder == 9/1/2/4\n|the level resource "Levels/Level-9" is missing|a remote order naming no level resource is logged and plays the first authored level
+CASES
 
 # ---- the debug objects
 check "a player's build hides the frame-rate counter, the console and the settings button" "$TMP/release" \

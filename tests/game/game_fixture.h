@@ -172,6 +172,21 @@ protected:
 
     // ---- game ----
     static MyGameData* Data() { return GlobalVariables::GameData->MyGameData.get(); }
+    /// A fresh save record in GlobalVariables, its tutorial done (no settings record).
+    static MyGameData* FreshRecord() {
+        auto game = std::make_shared<GameData>();
+        game->MyGameData = std::make_shared<MyGameData>();
+        game->MyGameData->DoneTutorial = true;
+        GlobalVariables::GameData = game;
+        return game->MyGameData.get();
+    }
+    /// The coin pool on `host`, `count` coins made ahead (inside a Batch).
+    static MyObjectPool* AddCoinPool(engine::Object* host, int count) {
+        auto* pool = host->AddComponent<MyObjectPool>();
+        pool->_count = count;
+        pool->AddKind(Coin::kPoolName, [] { return board::MakeCoin(); });
+        return pool;
+    }
     static GridCell* Cell(int r, int c) { return GridManager::Instance->CellAt(r, c); }
     static bool Shown(const engine::Object* o) { return o && o->activeInHierarchy(); }
 
@@ -263,20 +278,14 @@ protected:
     void SetUp() override {
         GameTestBase::SetUp();
         MakeRuntime();
-        auto game = std::make_shared<GameData>();
-        game->MyGameData = std::make_shared<MyGameData>();
-        GlobalVariables::GameData = game;
-        data = game->MyGameData.get();
+        data = FreshRecord();
         data->MinCoinValueData = 1;
         data->MaxCoinValueData = 4;
-        data->DoneTutorial = true;
         board::RegisterBoardLayers();
         rt->Batch([this] {
             engine::Object* b = engine::Object::Create("Board");
             grid = b->AddComponent<GridManager>();
-            pool = b->AddComponent<MyObjectPool>();
-            pool->_count = 20;
-            pool->AddKind(Coin::kPoolName, [] { return board::MakeCoin(); });
+            pool = AddCoinPool(b, 20);
         });
     }
 
@@ -319,19 +328,12 @@ protected:
     void SetUp() override {
         GameTestBase::SetUp();
         MakeRuntime();
-        auto game = std::make_shared<GameData>();
-        game->MyGameData = std::make_shared<MyGameData>();
-        game->Settings = std::make_shared<SettingsData>();
-        game->Settings->Vibration = true;
-        GlobalVariables::GameData = game;
-        data = game->MyGameData.get();
-        data->DoneTutorial = true;
+        data = FreshRecord();
+        GlobalVariables::GameData->Settings = std::make_shared<SettingsData>();
+        GlobalVariables::GameData->Settings->Vibration = true;
         BeforeBuild();
         rt->Batch([this] {
-            engine::Object* b = engine::Object::Create("Pool");
-            pool = b->AddComponent<MyObjectPool>();
-            pool->_count = 10;
-            pool->AddKind(Coin::kPoolName, [] { return board::MakeCoin(); });
+            pool = AddCoinPool(engine::Object::Create("Pool"), 10);
             ui::BuildUiObjects();
         });
         targets = TargetManager::Instance;
