@@ -2,10 +2,10 @@
 // and the shuffle of a 12-cell board on the small board fixture.
 #include <algorithm>
 
-#include "game_fixture.h"
+#include "board/GridDataSaver.h"
 #include "engine/scene/object.h"
 #include "engine/ui/ui.h"
-#include "persistence/GridDataSaver.h"
+#include "game_fixture.h"
 
 namespace {
 
