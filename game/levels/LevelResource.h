@@ -39,4 +39,7 @@ public:
     static constexpr size_t kMaxTargetsPerSet = 100;
     /// Largest coin value, amount or range bound, either sign.
     static constexpr long long kMaxLevelValue = 1'000'000;
+
+    /// A built-in 6 × 7 level used when not even the first authored level can be read.
+    static const nlohmann::json& FallbackData();
 };

@@ -5,8 +5,7 @@
 # of the game data, and bad command lines. Each gives a log line and a game
 # that starts and saves.
 # Usage: hostile_input.sh COINSTACK_BINARY SOURCE_DIR
-source "$(dirname "$0")/lib/common.sh" "$@"
-SRC="$2"
+source "$(dirname "$0")/../lib/checks.sh" "$@"
 START='frames 30\nexpect scene.name == GameScene\nquit\n'
 
 # starts NAME DATA_DIR LOG_TEXT [FLAGS…]: the game starts, logs LOG_TEXT and leaves a save.
@@ -105,4 +104,4 @@ else
   fail "frames N has a cap, like wait"
 fi
 
-finish "hostile input"
+finish
