@@ -11,6 +11,7 @@
 #include "scenes/JokerScene.h"
 #include "scenes/LevelsScene.h"
 #include "scenes/PlayScene.h"
+#include "scenes/QualityScene.h"
 #include "scenes/TutorialScene.h"
 
 void BuildGameScene() {
@@ -19,6 +20,7 @@ void BuildGameScene() {
     analytics::BuildAnalyticsObjects();
     hud::BuildHudObjects();
     board::BuildBoardObjects();
+    services::BuildQualityObjects();  // sets the board's directional light
     play::BuildPlayObjects();
 
     tutorial::BuildTutorialObjects();

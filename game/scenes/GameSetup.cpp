@@ -10,11 +10,14 @@
 #include "scenes/LevelsScene.h"
 #include "scenes/LoaderScene.h"
 #include "scenes/PlayScene.h"
+#include "scenes/QualityScene.h"
 #include "scenes/TutorialScene.h"
 
 void RegisterGameScenes(engine::Runtime& rt) {
     rt.RegisterScene({0, "LoaderScene", BuildLoaderScene});
     rt.RegisterScene({1, "GameScene", BuildGameScene});
+    // Project data that outlives every scene: the render-pipeline asset of each quality level.
+    services::LoadRenderPipelineAssets();
 }
 
 void RegisterGameScript() {
@@ -26,4 +29,5 @@ void RegisterGameScript() {
     tutorial::RegisterTutorialScript();
     jokers::RegisterJokerScript();
     levels::RegisterLevelsScript();
+    services::RegisterQualityScript();
 }

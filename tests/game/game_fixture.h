@@ -68,12 +68,15 @@ protected:
     }
     /// Launch development builds (debug objects and the tester's settings button shown).
     bool development = false;
+    /// The device the runtime runs as ("desktop", "android" or "ios").
+    std::string platform = "desktop";
     /// A runtime on `assetsDir` and the test's data folder, no scene loaded.
     void MakeRuntime(const std::string& assetsDir = COINSTACK_SOURCE_ASSETS) {
         engine::RuntimeOptions opts;
         opts.assetsDir = assetsDir;
         opts.dataDir = dataDir;
         opts.development = development;
+        opts.platform = platform;
         rt = std::make_unique<engine::Runtime>(opts);
     }
     /// A launch of the game: a runtime with the game's scenes, the game scene loaded (no frame run yet).

@@ -96,6 +96,8 @@ shadows hard
 frames 1
 screenshot $TMP/hard.png
 shadows soft
+frames 1
+screenshot $TMP/soft.png
 render-scale 0.5
 frames 1
 screenshot $TMP/halfscale.png
@@ -123,7 +125,8 @@ dump
 wait 300
 SCRIPT
 
-"$BIN" --data-dir "$TMP/data" --script "$TMP/play.txt" >"$TMP/out" 2>"$TMP/err" &
+# 16 GB: the HIGH tier (full resolution, hard shadows) on any machine
+"$BIN" --data-dir "$TMP/data" --memory-mb 16384 --script "$TMP/play.txt" >"$TMP/out" 2>"$TMP/err" &
 GPID=$!
 # dumps: DUMPS N waits until the script has printed N of them
 dumps() {
@@ -184,8 +187,8 @@ check "the stack changed the last cell" differ "$TMP/menu.png" "$TMP/stacked.png
 check "the merge changed the cell" differ "$TMP/stacked.png" "$TMP/merged.png" $cell33 10
 check "the board still shows four colours" colors "$TMP/merged.png" $board 4
 check "the money counter after the merge" ink "$TMP/merged.png" $(rect MoneyText)
-check "soft shadows darken the board" differ "$TMP/noshadow.png" "$TMP/merged.png" $board 1
-check "hard shadows differ from soft ones" differ "$TMP/hard.png" "$TMP/merged.png" $board 1
+check "shadows darken the board" differ "$TMP/noshadow.png" "$TMP/merged.png" $board 1
+check "hard shadows differ from soft ones" differ "$TMP/hard.png" "$TMP/soft.png" $board 1
 check "a resized window is drawn at its new size" size "$TMP/resized.png" 600 800
 check "the resized window shows the board" colors "$TMP/resized.png" 0 0 600 800 4
 check "at half render scale the board still shows" colors "$TMP/halfscale.png" $board 4
@@ -199,6 +202,38 @@ if COINSTACK_SHAPES=meshes "$BIN" --data-dir "$TMP/data2" --screenshot "$TMP/mes
 else
   echo "FAIL --screenshot with meshes exited non-zero"
   tail -3 "$TMP/err3" | sed 's/^/  /'
+  fails=$((fails + 1))
+fi
+
+# ---- device tiers on Android: 2 GB is VERY_LOW (half resolution, no shadows),
+# 16 GB is HIGH (full resolution, hard shadows). Each run shoots the board as the
+# tier left it, then with the light's shadows switched off and on.
+tier_shots() {
+  cat >"$TMP/tier-$1.txt" <<SCRIPT
+frames 60
+expect quality.tier == $2
+screenshot $TMP/tier-$1.png
+shadows none
+frames 1
+screenshot $TMP/tier-$1-off.png
+shadows hard
+frames 1
+screenshot $TMP/tier-$1-hard.png
+quit
+SCRIPT
+  "$BIN" --data-dir "$TMP/tier-$1" --platform android --memory-mb "$3" --script "$TMP/tier-$1.txt" \
+    >/dev/null 2>"$TMP/tier-$1.err"
+}
+if tier_shots low VERY_LOW 2048 && tier_shots high HIGH 16384; then
+  check "VERY_LOW draws coarser pixels than HIGH" coarser "$TMP/tier-low.png" "$TMP/tier-high.png" $board 15
+  check "VERY_LOW draws no shadows (switching them off changes nothing)" \
+    same "$TMP/tier-low.png" "$TMP/tier-low-off.png" $board 1
+  check "VERY_LOW: the board could show shadows" differ "$TMP/tier-low.png" "$TMP/tier-low-hard.png" $board 1
+  check "HIGH draws shadows" differ "$TMP/tier-high.png" "$TMP/tier-high-off.png" $board 1
+  check "HIGH's shadows are the hard ones" same "$TMP/tier-high.png" "$TMP/tier-high-hard.png" $board 1
+else
+  echo "FAIL the device-tier runs (VERY_LOW at 2 GB, HIGH at 16 GB)"
+  tail -3 "$TMP"/tier-*.err | sed 's/^/  /'
   fails=$((fails + 1))
 fi
 
