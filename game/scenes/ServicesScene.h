@@ -1,6 +1,10 @@
-// Quality tiers of the game scene (services): the quality component, with the
-// directional light and the four render-pipeline assets set on it, and the
-// platform component the runtime's platform asks for:
+// Services part of the game scene: the development log, haptics, and the
+// analytics event dispatcher with the game's event builder (both services
+// switched on).
+//
+// Quality objects: the quality component, with the directional light and the
+// four render-pipeline assets set on it, and the platform component the
+// runtime's platform asks for:
 //   "android", "desktop"  QualitySettingsAndroid: the tier pass by installed
 //                         memory (a desktop has no quality presets of its own,
 //                         so it is sorted as an Android device is)
@@ -14,19 +18,23 @@
 
 namespace services {
 
+/// Object names of the quality objects.
 inline constexpr const char* kQualityManagerName = "QualityManager";
 inline constexpr const char* kQualityAndroidName = "QualitySettingsAndroid";
 inline constexpr const char* kQualityIosName = "QualitySettingsIos";
 
-/// Reads the render scale of each engine quality level's render-pipeline asset
-/// from assets/RenderPipelines/ (a missing or bad file: one log line, scale 1).
-void LoadRenderPipelineAssets();
+/// LogManager, VibrationController, and EventManager + EventController on one object.
+void BuildServicesObjects();
 /// Builds the quality objects; after the board objects, whose directional light they set.
 void BuildQualityObjects();
 
+/// Reads the render scale of each engine quality level's render-pipeline asset
+/// from assets/RenderPipelines/ (a missing or bad file: one log line, the scale stays).
+void LoadRenderPipelineAssets();
+
 /// Adds the dump key `quality` ({tier, qualityLevel, renderScale, shadowMode, ramGB, platform}).
-void RegisterQualityScript();
-/// The quality dump key (also used by tests without the script runner).
-void DumpQualityState(nlohmann::json& state);
+void RegisterServicesScript();
+/// The services dump keys (also used by tests without the script runner).
+void DumpServicesState(nlohmann::json& state);
 
 }  // namespace services

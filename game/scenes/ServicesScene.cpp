@@ -1,18 +1,20 @@
-// Quality tiers of the game scene (see QualityScene.h).
-#include "scenes/QualityScene.h"
+// Services part of the game scene (see ServicesScene.h).
+#include "scenes/ServicesScene.h"
 
-#include <cmath>
 #include <string>
 
 #include "engine/loop/runtime.h"
 #include "engine/render/render.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/object.h"
-#include "engine/script/script.h"
 #include "engine/storage/log.h"
+#include "services/EventController.h"
+#include "services/EventManager.h"
+#include "services/LogManager.h"
 #include "services/QualitySettingsAndroid.h"
 #include "services/QualitySettingsGeneral.h"
 #include "services/QualitySettingsIos.h"
+#include "services/VibrationController.h"
 
 namespace services {
 
@@ -21,16 +23,18 @@ namespace {
 /// Folder of the render-pipeline assets, one file per quality level, named after the level.
 constexpr const char* kPipelineFolder = "RenderPipelines/";
 
-/// A float for the dump, without the noise of its double widening (0.6f shows as 0.6).
-double Shown(float v) { return std::round(static_cast<double>(v) * 1e6) / 1e6; }
-
-engine::Light* SceneLight() {
-    if (QualitySettingsGeneral* g = QualitySettingsGeneral::Instance)
-        if (g->directionalLight && !g->directionalLight->IsDestroyed()) return g->directionalLight;
-    return engine::Runtime::Current().FindObjectOfType<engine::Light>();
-}
-
 }  // namespace
+
+void BuildServicesObjects() {
+    engine::Object::Create("LogManager")->AddComponent<LogManager>();
+    engine::Object::Create("VibrationController")->AddComponent<VibrationController>();
+
+    engine::Object* o = engine::Object::Create("EventManager");
+    auto* em = o->AddComponent<EventManager>();
+    em->UseProgressionAnalytics = true;
+    em->UseEventService = true;
+    o->AddComponent<EventController>();
+}
 
 void LoadRenderPipelineAssets() {
     for (int level = 0; level < engine::QualitySettings::levelCount(); ++level) {
@@ -69,20 +73,5 @@ void BuildQualityObjects() {
             engine::Object::Create(kQualityAndroidName)->AddComponent<QualitySettingsAndroid>();
     });
 }
-
-void DumpQualityState(nlohmann::json& state) {
-    const QualitySettingsGeneral* g = QualitySettingsGeneral::Instance;
-    const engine::Light* light = SceneLight();
-    state["quality"] = {
-        {"tier", g ? nlohmann::json(QualitySettingsGeneral::CapabilityName(g->CurrentDeviceCapability)) : nullptr},
-        {"qualityLevel", engine::QualitySettings::GetQualityLevel()},
-        {"renderScale", Shown(engine::QualitySettings::renderScale())},
-        {"shadowMode", light ? light->shadowMode() : 0},
-        {"ramGB", Shown(QualitySettingsAndroid::DeviceRamGB())},
-        {"platform", engine::Runtime::Current().options().platform},
-    };
-}
-
-void RegisterQualityScript() { engine::script::RegisterDump(DumpQualityState); }
 
 }  // namespace services
