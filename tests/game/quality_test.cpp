@@ -25,13 +25,14 @@ using Shadows = engine::Light::Shadows;
 
 class QualityTest : public GameTestBase {
 protected:
-    void SetUp() override {
-        BeginTest("coinstack-quality");
-        engine::Debug::ClearLines();
-    }
+    void SetUp() override { BeginTest("coinstack-quality"); }
 
-    /// The game scene on `device` with `mb` megabytes of memory, created but no frame run.
+    /// A fresh game scene on `device` with `mb` megabytes of memory, created but no
+    /// frame run; the log and the class-level state start empty.
     void Launch(const std::string& device, int mb) {
+        rt.reset();
+        ResetGameStatics();
+        engine::Debug::ClearLines();
         platform = device;
         MakeRuntime();
         engine::Device::SetSystemMemorySizeOverride(mb);
@@ -86,9 +87,6 @@ TEST_F(QualityTest, AndroidMemoryPicksTheTierAndItsQualityScaleAndShadows) {
         }
         EXPECT_EQ(TheLight()->shadows, c.shadows);
         EXPECT_EQ(engine::Debug::Count("ram editor = 7.3/5.3/3.6"), 1) << "the pass runs once";
-        rt.reset();
-        ResetGameStatics();
-        engine::Debug::ClearLines();
     }
 }
 
@@ -189,9 +187,6 @@ TEST_F(QualityTest, ShortOrUnparsableThresholdTextsAreNeverMet) {
         EXPECT_EQ(General()->CurrentDeviceCapability, c.tier);
         EXPECT_EQ(engine::Debug::CountPrefix("QualitySettingsAndroid: ") > 0, c.warned);
         EXPECT_EQ(engine::Debug::Count("ramsize = 6000"), 1) << "the pass runs to its end";
-        rt.reset();
-        ResetGameStatics();
-        engine::Debug::ClearLines();
     }
 }
 
@@ -224,6 +219,7 @@ TEST_F(QualityTest, OneLiveInstanceEachAndANewSceneRunsThePassAgain) {
 
 // Switched off, the component changes and logs nothing.
 TEST_F(QualityTest, SwitchedOffDoesNothing) {
+    engine::Debug::ClearLines();
     MakeRuntime();
     engine::Light* light = nullptr;
     rt->Batch([&] {
