@@ -25,12 +25,10 @@ using Shadows = engine::Light::Shadows;
 
 class QualityTest : public GameTestBase {
 protected:
-    void SetUp() override { BeginTest("coinstack-quality"); }
-
     /// A fresh game scene on `device` with `mb` megabytes of memory, created but no
     /// frame run; the log and the class-level state start empty.
     void Launch(const std::string& device, int mb) {
-        rt.reset();
+        rt.reset();  // the previous launch's scene goes before the statics are reset
         ResetGameStatics();
         engine::Debug::ClearLines();
         platform = device;
@@ -219,7 +217,6 @@ TEST_F(QualityTest, OneLiveInstanceEachAndANewSceneRunsThePassAgain) {
 
 // Switched off, the component changes and logs nothing.
 TEST_F(QualityTest, SwitchedOffDoesNothing) {
-    engine::Debug::ClearLines();
     MakeRuntime();
     engine::Light* light = nullptr;
     rt->Batch([&] {
