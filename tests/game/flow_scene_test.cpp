@@ -8,7 +8,7 @@
 #include "persistence/GlobalVariables.h"
 #include "persistence/SaveCodec.h"
 #include "persistence/SaveTransfer.h"
-#include "scenes/FlowScene.h"
+#include "scenes/CoreScene.h"
 
 class GameSceneTest : public flowtest::FlowTest {
 protected:
@@ -20,7 +20,7 @@ protected:
     }
     nlohmann::json Dump() {
         nlohmann::json j;
-        flow::DumpFlowState(j);
+        core::DumpCoreState(j);
         return j;
     }
     static bool Shown(const char* name) {
@@ -44,14 +44,14 @@ TEST_F(GameSceneTest, FirstLaunchCreatesTheSaveAndEntersTheMainMenu) {
     EXPECT_EQ(saved["LevelNumber"], 0);
     EXPECT_EQ(saved["MyGameData"], nlohmann::json::parse(save_codec::ShortestFloats(MyGameData().ToJson()).dump()));
     EXPECT_EQ(Dump()["state"], "MAIN_MENU");
-    EXPECT_TRUE(Shown(flow::kMainMenuScreenName));
-    EXPECT_FALSE(Shown(flow::kPlayingScreenName));
-    EXPECT_FALSE(Shown(flow::kLevelCompleteScreenName));
-    EXPECT_FALSE(Shown(flow::kLevelFailScreenName));
+    EXPECT_TRUE(Shown(core::kMainMenuScreenName));
+    EXPECT_FALSE(Shown(core::kPlayingScreenName));
+    EXPECT_FALSE(Shown(core::kLevelCompleteScreenName));
+    EXPECT_FALSE(Shown(core::kLevelFailScreenName));
     // No debug keys in a player's build.
     Keys({"F"});
     EXPECT_EQ(Dump()["state"], "MAIN_MENU");
-    EXPECT_EQ(rt->Find(flow::kDebugLogicName), nullptr);
+    EXPECT_EQ(rt->Find(core::kDebugLogicName), nullptr);
 
     engine::Debug::ClearLines();
     Launch(false);
@@ -63,7 +63,7 @@ TEST_F(GameSceneTest, DevelopmentBuildHasTheDebugKeys) {
     Keys({"W"});
     EXPECT_EQ(Dump()["state"], "LEVEL_COMPLETE");
     EXPECT_EQ(Dump()["prevState"], "MAIN_MENU");
-    EXPECT_TRUE(Shown(flow::kLevelCompleteScreenName));
+    EXPECT_TRUE(Shown(core::kLevelCompleteScreenName));
     EXPECT_EQ(engine::Debug::Count("Player level complete state"), 1);
     Keys({"B"});
     EXPECT_EQ(Dump()["state"], "PLAYING");

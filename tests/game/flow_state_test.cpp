@@ -16,7 +16,7 @@
 #include "engine/scene/object.h"
 #include "flow_support.h"
 #include "levels/LevelManager.h"
-#include "scenes/FlowScene.h"
+#include "scenes/CoreScene.h"
 #include "services/LogManager.h"
 
 using namespace Corvane::GameStatesFactory;

@@ -13,7 +13,7 @@
 #include "goals/TargetManager.h"
 #include "persistence/SettingsData.h"
 #include "scenes/BoardTemplates.h"
-#include "scenes/HudScene.h"
+#include "scenes/UiScene.h"
 
 class GoalsTest : public GameTestBase {
 protected:
@@ -39,7 +39,7 @@ protected:
             pool = b->AddComponent<MyObjectPool>();
             pool->_count = 10;
             pool->AddKind(Coin::kPoolName, [] { return board::MakeCoin(); });
-            hud::BuildHudObjects();
+            ui::BuildUiObjects();
         });
         targets = TargetManager::Instance;
         money = MoneyManager::Instance;

@@ -17,7 +17,7 @@
 #include "goals/JokerBase.h"
 #include "goals/JokerManager.h"
 #include "goals/MoneyManager.h"
-#include "scenes/JokerScene.h"
+#include "scenes/GoalsScene.h"
 
 class JokerSceneTest : public GameTestBase {
 protected:

@@ -1,4 +1,4 @@
-// HUD part of the game scene: the four screens, the goal bar and the
+// UI part of the game scene (the HUD): the four screens, the goal bar and the
 // stage-complete pop-up, the money counter and its flying cash, the tester
 // panel with the refill toggle, and the managers that drive them
 // (TargetManager, MoneyManager, UIManager, MyUiManager and the two end-screen
@@ -24,7 +24,7 @@ namespace engine {
 class Object;
 }
 
-namespace hud {
+namespace ui {
 
 // ---- object names scripts and the window use ----
 inline constexpr const char* kMainMenuCanvasName = "MainMenuCanvas";
@@ -73,15 +73,14 @@ struct BoardRegion {
 /// (by the playing screen's canvas when the scene has one).
 BoardRegion BoardRegionFor(engine::Vec2 screen);
 
-/// Builds the HUD objects of the game scene (called by the game scene builder).
-void BuildHudObjects();
+/// Builds the UI objects of the game scene (called by the game scene builder).
+void BuildUiObjects();
 
 /// The playing screen's canvas object of the current scene, or nullptr.
 engine::Object* GamePlayCanvas();
 
-/// Adds the goals commands (`set money N`, `set target-index N`) and dump keys
-/// (`money`, `moneyText`, `targetIndex`, `targets`, `stageComplete`, `popup`,
-/// `screens`, `refillToggle`) to the script language.
-void RegisterGoalsScript();
+/// Adds the dump keys `screens` (names of the screens shown) and `refillToggle`
+/// to the script language.
+void RegisterUiScript();
 
-}  // namespace hud
+}  // namespace ui

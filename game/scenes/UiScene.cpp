@@ -1,6 +1,6 @@
-// HUD part of the game scene (see HudScene.h). Layout values live here, the
+// UI part of the game scene (see UiScene.h). Layout values live here, the
 // behaviour in the managers.
-#include "scenes/HudScene.h"
+#include "scenes/UiScene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,7 +23,7 @@
 #include "ui/StageFailController.h"
 #include "ui/UIManager.h"
 
-namespace hud {
+namespace ui {
 
 using engine::Color;
 using engine::Object;
@@ -48,16 +48,16 @@ constexpr Color kGoalBar{0.95f, 0.93f, 0.88f, 1};
 constexpr Color kCash{0.35f, 0.80f, 0.40f, 1};
 
 // The scene parts' UI builders.
-using uib::AddImage;
-using uib::FullRect;
-using uib::kCentre;
-using uib::kTop;
-using uib::kTopLeft;
-using uib::kTopRight;
-using uib::Label;
-using uib::MakeButton;
-using uib::MakeCanvas;
-using uib::Rect;
+using scenes::AddImage;
+using scenes::FullRect;
+using scenes::kCentre;
+using scenes::kTop;
+using scenes::kTopLeft;
+using scenes::kTopRight;
+using scenes::Label;
+using scenes::MakeButton;
+using scenes::MakeCanvas;
+using scenes::Rect;
 
 // ---- goal bar geometry (bar units; the bar rests at scale 7) ----
 constexpr float kBarRestY = -270;          // canvas units below the top edge
@@ -134,7 +134,7 @@ Object* BuildMainMenu() {
     // Both stay inside the caption bands the board keeps clear of (kTopCaptionBand,
     // kBottomCaptionBand).
     Label("Title", canvas, kTop, {0, -(kTopReserve + 58)}, {900, 110}, "coinstack", 80, kGold);
-    Object* band = Rect("TapToPlayBand", canvas, uib::kBottom, {0, kBottomReserve + 34}, {560, 90});
+    Object* band = Rect("TapToPlayBand", canvas, scenes::kBottom, {0, kBottomReserve + 34}, {560, 90});
     AddImage(band, "panel", {0, 0, 0, 0.70f}, false);
     Label("TapToPlay", band, kCentre, {0, 0}, {560, 90}, "Tap to play", 60);
     return canvas;
@@ -336,7 +336,7 @@ engine::Object* GamePlayCanvas() {
     return rt ? rt->Find(kGamePlayCanvasName) : nullptr;
 }
 
-void BuildHudObjects() {
+void BuildUiObjects() {
     engine::Runtime* rt = engine::Runtime::CurrentOrNull();
     if (rt && !rt->FindObjectOfType<engine::EventSystem>())
         Object::Create("EventSystem")->AddComponent<engine::EventSystem>();
@@ -362,4 +362,4 @@ void BuildHudObjects() {
     ui->StageFailCanvas = fail;
 }
 
-}  // namespace hud
+}  // namespace ui
