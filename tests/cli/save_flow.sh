@@ -63,4 +63,17 @@ if run "$D" 'frames 2\nquit\n' && [ "$(errors)" = 1 ] && cmp -s "$TMP/torn" "$D/
   ok "a torn save is kept as GameData.corv.bad and replaced"
 else fail "torn save"; fi
 
+# A script that ends by an error saves as a quit does; the exit status tells which error.
+money() { "$BIN" save export --data-dir "$1" | grep -m1 '"CurrentMoney"' | tr -dc '0-9'; }
+run "$TMP/err1" 'frames 3\nset money 77\nexpect money == 5\nset money 1\n'
+rc=$?
+if [ $rc = 1 ] && [ "$(money "$TMP/err1")" = 77 ]; then
+  ok "a failed expect exits 1 and the session is saved"
+else fail "failed expect saves (exit $rc)"; fi
+run "$TMP/err2" 'frames 3\nset money 88\nno-such-command\nset money 1\n'
+rc=$?
+if [ $rc = 2 ] && [ "$(money "$TMP/err2")" = 88 ]; then
+  ok "a script error exits 2 and the session is saved"
+else fail "script error saves (exit $rc)"; fi
+
 finish save-flow
