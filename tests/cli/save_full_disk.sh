@@ -1,60 +1,56 @@
 #!/usr/bin/env bash
-# The save on a disk that fills up while the game runs: the data folder is a
-# small tmpfs of its own (mounted in a user namespace, so no privileges are
-# needed), filled by a file while the game plays. Saves fail without a word
-# more than one line, the money in memory stays, and once space is back the
-# next save point writes it.
+# The save on a disk that fills up while the game runs. The data folder is a small
+# tmpfs of its own, mounted in a private mount namespace (a user namespace where
+# the machine allows one, so no privileges are needed), and filled by a file while
+# the game plays: the saves fail with one line for the whole streak, the money in
+# memory stays, and once space is back the next save point writes it.
 # Usage: save_full_disk.sh COINSTACK_BINARY SOURCE_DIR
-source "$(dirname "$0")/lib/common.sh" "$@"
-
-if ! unshare --user --map-root-user --mount true 2>/dev/null; then
-  # Without user namespaces a root runner can mount directly.
-  if [ "$(id -u)" != 0 ] || ! unshare --mount true 2>/dev/null; then
-    echo "ok   skipped: this machine allows no private tmpfs (user namespaces are off)"
-    exit 0
+if [ -z "${COINSTACK_FULL_DISK_NS:-}" ]; then
+  export COINSTACK_FULL_DISK_NS=1
+  if unshare --user --map-root-user --mount true 2>/dev/null; then
+    exec unshare --user --map-root-user --mount bash "$0" "$@"
+  elif [ "$(id -u)" = 0 ] && unshare --mount true 2>/dev/null; then
+    exec unshare --mount bash "$0" "$@"
   fi
-  NS=(unshare --mount)
-else
-  NS=(unshare --user --map-root-user --mount)
+  echo "ok   skipped: no private mount namespace on this machine (user namespaces are off)"
+  exit 0
 fi
+source "$(dirname "$0")/../lib/checks.sh" "$@"
 
-cat >"$TMP/inside.sh" <<'EOF'
-set -u
-BIN="$1" D="$2" TMP="$3"
-mount -t tmpfs -o size=256k tmpfs "$D" || exit 3
-printf 'frames 3\nset money 10\nquit\n' | "$BIN" --headless --data-dir "$D" --script - >/dev/null 2>&1
-# Fill the disk to the last block.
-dd if=/dev/zero of="$D/filler" bs=4k >/dev/null 2>&1
-mkfifo "$TMP/in"
-"$BIN" --headless --data-dir "$D" --script "$TMP/in" >"$TMP/out" 2>"$TMP/err" &
-game=$!
-exec 3>"$TMP/in"
-printf 'frames 3\nset money 77\npause\nresume\nset money 88\npause\nresume\nframes 2\ndump\n' >&3
-for _ in $(seq 200); do grep -q '^{' "$TMP/out" && break; sleep 0.05; done
-"$BIN" save export --data-dir "$D" >"$TMP/during.json" 2>/dev/null
+D="$TMP/disk"
+mkdir -p "$D"
+if ! mount -t tmpfs -o size=256k tmpfs "$D"; then
+  fail "set-up: a 256 KB tmpfs for the data folder"
+  finish
+fi
+fresh_save "$D" 'g["CurrentMoney"] = 10'
+dd if=/dev/zero of="$D/filler" bs=4k >/dev/null 2>&1  # the disk is full to the last block
+
+live_start "$D"
+live_send 'wait 1\nset money 77\npause\nresume\nset money 88\npause\nresume\nframes 2\ndump\n'
+live_dumps 1
+export_save "$D" "$TMP/during.json"
 rm -f "$D/filler"
-printf 'pause\nquit\n' >&3
-exec 3>&-
-wait $game
-echo "rc=$?" >"$TMP/rc"
-"$BIN" save export --data-dir "$D" >"$TMP/after.json" 2>/dev/null
-EOF
-mkdir -p "$TMP/disk"
-"${NS[@]}" bash "$TMP/inside.sh" "$BIN" "$TMP/disk" "$TMP"
-money() { grep -m1 '"CurrentMoney"' "$1" | tr -dc '0-9'; }
+live_send 'pause\nquit\n'
+live_end
+rc=$?
+export_save "$D" "$TMP/after.json"
+money() { python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["MyGameData"]["CurrentMoney"])' "$1" 2>/dev/null; }
 
-if [ "$(grep -c '^error: Game Data Saving Error = ' "$TMP/err")" = 1 ] &&
-  grep -q 'No space left on device (the disk is full)' "$TMP/err"; then
+n=$(grep -c '^error: Game Data Saving Error = ' "$TMP/err")
+if [ "$n" = 1 ] && grep -q 'No space left on device (the disk is full)' "$TMP/err"; then
   ok "a full disk is reported once for the whole streak of failed saves"
-else fail "one disk-full line per streak"; fi
+else fail "a full disk is reported once for the whole streak of failed saves" "$n saving-error lines: $(grep -m1 'Saving Error' "$TMP/err")"; fi
 
-if [ "$(money "$TMP/during.json")" = 10 ] && grep -q '"money":88' "$TMP/out"; then
+during=$(money "$TMP/during.json")
+if [ "$during" = 10 ] && grep -q '"money":88' "$TMP/out"; then
   ok "while the disk is full the old save stays whole and the money in memory keeps counting"
-else fail "old save intact, money kept in memory"; fi
+else fail "while the disk is full the old save stays whole and the money in memory keeps counting" "saved money ${during:-none} (want 10)"; fi
 
-if grep -q 'rc=0' "$TMP/rc" && [ "$(money "$TMP/after.json")" = 88 ] &&
-  grep -q 'Game Data saved again after 2 failed save(s)' "$TMP/err"; then
+after=$(money "$TMP/after.json")
+if [ "$rc" = 0 ] && [ "$after" = 88 ] && grep -q 'Game Data saved again after 2 failed save(s)' "$TMP/err"; then
   ok "once there is space the next save point writes the progress"
-else fail "save retried after space came back"; fi
+else fail "once there is space the next save point writes the progress" "exit $rc, saved money ${after:-none} (want 88)"; fi
 
-finish save-full-disk
+umount "$D"
+finish

@@ -10,7 +10,7 @@
 
 #include "engine/scene/object.h"
 #include "engine/storage/storage.h"
-#include "flow_support.h"
+#include "game_fixture.h"
 #include "persistence/GameData.h"
 #include "persistence/GlobalVariables.h"
 #include "persistence/SaveCodec.h"
@@ -35,17 +35,17 @@ bool Logged(const std::string& part) {
     return false;
 }
 
-class SaveRecoveryTest : public flowtest::FlowTest {
+class SaveRecoveryTest : public GameTestBase {
 protected:
-    std::string SaveFile() const { return dir.File("GameData.corv"); }
+    std::string SaveFile() const { return DataFile("GameData.corv"); }
     /// A new runtime with a controller that loads in its first frame.
     SaveLoadController* Start() {
         MakeRuntime();
         auto* c = rt->Batch([] { return engine::Object::Create("SaveLoadController")->AddComponent<SaveLoadController>(); });
-        Step();
+        Frames(1);
         return c;
     }
-    SaveJson SavedTree() { return save_codec::DecodeTree(flowtest::ReadBytes(SaveFile())); }
+    SaveJson SavedTree() { return save_codec::DecodeTree(ReadBytes(SaveFile())); }
 };
 
 }  // namespace
@@ -65,21 +65,21 @@ TEST_F(SaveRecoveryTest, ADamagedButReadableSaveIsKeptAndWhatItLostIsNamed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         engine::Debug::ClearLines();
-        for (const auto& e : fs::directory_iterator(dir.path)) fs::remove_all(e.path());
-        const auto original = flowtest::ReadBytes(Fixture(c.file));
+        for (const auto& e : fs::directory_iterator(dataDir)) fs::remove_all(e.path());
+        const auto original = ReadBytes(Fixture(c.file));
         ASSERT_FALSE(original.empty());
-        flowtest::WriteBytes(SaveFile(), original);
+        WriteBytes(SaveFile(), original);
         Start();
         ASSERT_TRUE(GlobalVariables::GameData && GlobalVariables::GameData->MyGameData);
         EXPECT_EQ(GlobalVariables::GameData->MyGameData->DoneTutorial, c.tutorialDone);
-        EXPECT_EQ(flowtest::ReadBytes(dir.File("GameData.corv.bad")), original);
+        EXPECT_EQ(ReadBytes(DataFile("GameData.corv.bad")), original);
         EXPECT_EQ(engine::Debug::CountPrefix("Game Data: the save is damaged; "), 1);
         for (const std::string& n : c.named) EXPECT_TRUE(Logged(n)) << n;
         EXPECT_TRUE(Logged("replaced by defaults"));
         // The next save replaces the file; the copy stays as it was.
         rt->Quit();
-        EXPECT_NE(flowtest::ReadBytes(SaveFile()), original);
-        EXPECT_EQ(flowtest::ReadBytes(dir.File("GameData.corv.bad")), original);
+        EXPECT_NE(ReadBytes(SaveFile()), original);
+        EXPECT_EQ(ReadBytes(DataFile("GameData.corv.bad")), original);
     }
 }
 
@@ -93,11 +93,11 @@ TEST_F(SaveRecoveryTest, SoundSavesKeepNoCopy) {
     names.erase(std::find(names.begin(), names.end(), "CoinMoveDelay"));
     old["MyGameData"]["RetiredCounter"] = 5;
     names.push_back("RetiredCounter");
-    flowtest::WriteBytes(SaveFile(), save_codec::EncodeTree(old));
+    WriteBytes(SaveFile(), save_codec::EncodeTree(old));
     Start();
     EXPECT_EQ(GlobalVariables::GameData->MyGameData->CurrentMoney, 31);
     EXPECT_FLOAT_EQ(GlobalVariables::GameData->MyGameData->CoinMoveDelay, 0.95f);
-    EXPECT_FALSE(fs::exists(dir.File("GameData.corv.bad")));
+    EXPECT_FALSE(fs::exists(DataFile("GameData.corv.bad")));
     EXPECT_EQ(engine::Debug::CountPrefix("Game Data: the save is damaged"), 0);
     // And the game's own save reads back without a word.
     rt->Quit();
@@ -110,19 +110,19 @@ TEST_F(SaveRecoveryTest, SoundSavesKeepNoCopy) {
 TEST_F(SaveRecoveryTest, TheLastThreeDamagedSavesAreKeptOldestDropped) {
     // Four unreadable saves in a row, each different.
     for (std::uint8_t n = 1; n <= 4; ++n) {
-        flowtest::WriteBytes(SaveFile(), {'n', 'o', 't', ' ', 'a', ' ', 's', 'a', 'v', 'e', n});
+        WriteBytes(SaveFile(), {'n', 'o', 't', ' ', 'a', ' ', 's', 'a', 'v', 'e', n});
         Start();
         EXPECT_EQ(LoadErrors(), static_cast<int>(n));
     }
-    auto copy = [&](const char* name) { return flowtest::ReadBytes(dir.File(name)); };
+    auto copy = [&](const char* name) { return ReadBytes(DataFile(name)); };
     EXPECT_EQ(copy("GameData.corv.bad").back(), 4);
     EXPECT_EQ(copy("GameData.corv.bad.1").back(), 3);
     EXPECT_EQ(copy("GameData.corv.bad.2").back(), 2);
-    EXPECT_FALSE(fs::exists(dir.File("GameData.corv.bad.3")));
+    EXPECT_FALSE(fs::exists(DataFile("GameData.corv.bad.3")));
     // A damaged readable save joins the same line of copies.
-    flowtest::WriteBytes(SaveFile(), flowtest::ReadBytes(Fixture("prevnames_bitflip.corv")));
+    WriteBytes(SaveFile(), ReadBytes(Fixture("prevnames_bitflip.corv")));
     Start();
-    EXPECT_EQ(copy("GameData.corv.bad"), flowtest::ReadBytes(Fixture("prevnames_bitflip.corv")));
+    EXPECT_EQ(copy("GameData.corv.bad"), ReadBytes(Fixture("prevnames_bitflip.corv")));
     EXPECT_EQ(copy("GameData.corv.bad.1").back(), 4);
     EXPECT_EQ(copy("GameData.corv.bad.2").back(), 3);
 }
@@ -130,21 +130,21 @@ TEST_F(SaveRecoveryTest, TheLastThreeDamagedSavesAreKeptOldestDropped) {
 TEST_F(SaveRecoveryTest, StartUpRemovesTempFilesOfKilledSavesOnly) {
     Start();
     rt->Quit();
-    const auto save = flowtest::ReadBytes(SaveFile());
+    const auto save = ReadBytes(SaveFile());
     // 999999999 is past any pid limit: that process has ended. The parent runs.
     const std::string dead = "GameData.corv.tmp.999999999.0";
     const std::string live = "GameData.corv.tmp." + std::to_string(::getppid()) + ".4";
     const std::vector<std::string> others = {"PlayerPrefs.json.tmp.999999999.0", "GameData.corv.tmp.notes",
                                              "GameData.corv.bad"};
     for (const std::string& name : std::vector<std::string>{dead, live})
-        flowtest::WriteBytes(dir.File(name), {1, 2, 3});
-    for (const std::string& name : others) flowtest::WriteBytes(dir.File(name), {4});
+        WriteBytes(DataFile(name), {1, 2, 3});
+    for (const std::string& name : others) WriteBytes(DataFile(name), {4});
     engine::Debug::ClearLines();
     Start();
-    EXPECT_FALSE(fs::exists(dir.File(dead)));
-    EXPECT_TRUE(fs::exists(dir.File(live)));
-    for (const std::string& name : others) EXPECT_TRUE(fs::exists(dir.File(name))) << name;
-    EXPECT_EQ(flowtest::ReadBytes(SaveFile()), save);
+    EXPECT_FALSE(fs::exists(DataFile(dead)));
+    EXPECT_TRUE(fs::exists(DataFile(live)));
+    for (const std::string& name : others) EXPECT_TRUE(fs::exists(DataFile(name))) << name;
+    EXPECT_EQ(ReadBytes(SaveFile()), save);
     EXPECT_EQ(LoadErrors(), 0);
     EXPECT_TRUE(Logged("removed 1 temp file(s) left by an interrupted save: " + dead));
 }
@@ -159,7 +159,7 @@ TEST_F(SaveRecoveryTest, NameListsWithoutTheBookkeepingMembersKeepTheMigrationOn
         (*r)["PreviousFieldNames"] = kept;
     }
     s["LevelNumber"] = 9;
-    flowtest::WriteBytes(SaveFile(), save_codec::EncodeTree(s));
+    WriteBytes(SaveFile(), save_codec::EncodeTree(s));
     Start();
     rt->Quit();
     const SaveJson saved = SavedTree();
@@ -168,7 +168,7 @@ TEST_F(SaveRecoveryTest, NameListsWithoutTheBookkeepingMembersKeepTheMigrationOn
         EXPECT_FALSE((*r)["PreviousFieldNames"].empty());
     }
     EXPECT_EQ(saved["LevelNumber"], 9);
-    EXPECT_FALSE(fs::exists(dir.File("GameData.corv.bad")));
+    EXPECT_FALSE(fs::exists(DataFile("GameData.corv.bad")));
     // The next generation still migrates: a member dropped from the file (and its
     // name) comes back with its default.
     SaveJson next = saved;
@@ -178,7 +178,7 @@ TEST_F(SaveRecoveryTest, NameListsWithoutTheBookkeepingMembersKeepTheMigrationOn
     next["MyGameData"].erase("MinMergeAmount");
     auto& my = next["MyGameData"]["PreviousFieldNames"];
     my.erase(std::find(my.begin(), my.end(), "MinMergeAmount"));
-    flowtest::WriteBytes(SaveFile(), save_codec::EncodeTree(next));
+    WriteBytes(SaveFile(), save_codec::EncodeTree(next));
     Start();
     EXPECT_EQ(GlobalVariables::GameData->MyGameData->MinMergeAmount, 3);
     EXPECT_EQ(GlobalVariables::GameData->LevelNumber, 9);
