@@ -30,7 +30,7 @@ inline constexpr const char* kDragMarkerName = "DragMarker";
 /// Builds the board objects of the game scene (called by the game scene builder).
 void BuildBoardObjects();
 
-/// The level template: an object named "Level-<entry>" carrying LevelResource, with a
+/// The level template (LevelManager::LevelTemplate): an object named "Level-<entry>" carrying LevelResource, with a
 /// child "CoinMaker" configured from the resource's board part. `data` must have passed
 /// LevelResource::Validate.
 engine::Object* InstantiateLevel(const std::string& entry, const std::string& path,
@@ -44,8 +44,5 @@ void BuildPlayObjects();
 /// (`level`, `levelIndex`, `levelResource`, `board`, `coinRange`, `path`, `mergeList`,
 /// `mergeButton`, `input`) to the script language.
 void RegisterBoardScript();
-
-/// A built-in 6 × 7 board used when not even the first authored level can be read.
-const nlohmann::json& FallbackLevelData();
 
 }  // namespace board

@@ -67,6 +67,7 @@ protected:
             engine::Object* env = engine::Object::Create("Environment");
             levels = engine::Object::Create("LevelManager")->AddComponent<LevelManager>();
             levels->EnvironmentPosition = env->transform();
+            levels->LevelTemplate = board::InstantiateLevel;
             levels->LevelResourcePaths = std::move(order);
             levels->RepeatStartingLevel = 3;
         });
@@ -226,7 +227,7 @@ TEST(LevelResources, AuthoredLevelsAreValidAndTheFirstCarriesTheTutorial) {
     // No authored cell can merge before the tutorial's first stack.
     for (const auto& e : first["_defaultGridData"]) EXPECT_LT(e["Amount"].get<int>(), 3);
     std::string reason;
-    EXPECT_TRUE(LevelResource::Validate(board::FallbackLevelData(), reason)) << reason;
+    EXPECT_TRUE(LevelResource::Validate(LevelResource::FallbackData(), reason)) << reason;
 }
 
 }  // namespace

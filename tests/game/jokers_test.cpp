@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "board/CoinController.h"
+#include "board/GridDataSaver.h"
 #include "engine/services/services.h"
 #include "jokers_fixture.h"
 #include "ui/UIManager.h"
-#include "persistence/GridDataSaver.h"
 
 namespace {
 

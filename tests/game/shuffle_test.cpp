@@ -2,11 +2,11 @@
 // and the shuffle of a 12-cell board on the small board fixture.
 #include <algorithm>
 
+#include "board/GridDataSaver.h"
 #include "board_fixture.h"
 #include "engine/scene/object.h"
 #include "engine/ui/ui.h"
 #include "jokers_fixture.h"
-#include "persistence/GridDataSaver.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
 // GridDataSaver: board snapshot writer.
-#include "persistence/GridDataSaver.h"
+#include "board/GridDataSaver.h"
 
+#include "board/BoardRecord.h"
 #include "board/Coin.h"
 #include "board/GridCell.h"
 #include "board/GridManager.h"
 #include "engine/loop/random.h"
-#include "goals/GoalsRecord.h"
 #include "goals/TargetManager.h"
 #include "persistence/MyGameData.h"
 
 void GridDataSaver::SaveOnStageGridData() {
-    MyGameData* data = goals::Data();
+    MyGameData* data = board_record::Data();
     if (!data || !data->DoneTutorial || !GridManager::Instance) return;
     data->GridData.clear();
     data->GridDataStruct = GridData{0, 0, false};

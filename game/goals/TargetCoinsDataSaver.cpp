@@ -1,5 +1,5 @@
 // TargetCoinsDataSaver: goal progress writer.
-#include "persistence/TargetCoinsDataSaver.h"
+#include "goals/TargetCoinsDataSaver.h"
 
 #include "goals/GoalsRecord.h"
 #include "goals/TargetCoin.h"
