@@ -25,6 +25,7 @@ struct AppOptions {
     bool development = false;          // --development: development build (dev log, debug objects)
     int memoryMB = 0;                  // --memory-mb N: pretend the device has N MB (0: real)
     std::string remoteConfigUrl;       // --remote-config URL: remote values over HTTP GET
+    std::string camera;                // --camera free|target; empty: the scene's own set-up
     // window front end
     bool fullscreen = false;           // --fullscreen
     std::string screenshotPath;        // --screenshot FILE (with --frames N)

@@ -8,6 +8,7 @@
 #include "engine/storage/log.h"
 
 void SmoothCamera::Start() {
+    ownCamera_ = gameObject()->GetComponentInChildren<engine::Camera>(true);
     CameraManager::OnCameraStateChange.AddListener([this](::CameraState s) { OnCameraStateChanged(s); }, this);
     subscribed_ = true;
     if (autoFindPlayer) {
@@ -24,10 +25,12 @@ void SmoothCamera::Start() {
 void SmoothCamera::OnDestroy() {
     if (subscribed_) CameraManager::OnCameraStateChange.RemoveListener(this);
     subscribed_ = false;
-    // The assets outlive this camera: they must not keep pointing at it.
+    // The assets outlive this camera: they must not keep pointing at it. (Its
+    // children are already detached here, so the pointer is compared, never followed.)
+    const engine::Camera* own = ownCamera_;
     for (const auto& e : cameraStates)
-        if (e.cameraState && e.cameraState->cam && e.cameraState->cam->gameObject()->transform()->IsChildOf(transform()))
-            e.cameraState->cam = nullptr;
+        if (e.cameraState && e.cameraState->cam == own) e.cameraState->cam = nullptr;
+    if (cameraState && cameraState->cam == own) cameraState->cam = nullptr;
 }
 
 void SmoothCamera::OnCameraStateChanged(::CameraState s) {

@@ -18,6 +18,7 @@
 #include "engine/scene/component.h"
 
 namespace engine {
+class Camera;
 class Transform;
 }
 
@@ -52,4 +53,5 @@ public:
 private:
     void Run(float deltaTime);
     bool subscribed_ = false;
+    engine::Camera* ownCamera_ = nullptr;
 };
