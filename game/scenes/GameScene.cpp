@@ -22,6 +22,7 @@ void BuildGameScene() {
     ui::BuildUiObjects();
     camera::BuildCameraObjects();
     board::BuildBoardObjects();
+    services::BuildQualityObjects();  // sets the board's directional light
     board::BuildPlayObjects();
 
     goals::BuildTutorialObjects();

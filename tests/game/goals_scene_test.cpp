@@ -32,7 +32,7 @@ protected:
     std::ostringstream out;
 
     void SetUp() override {
-        BeginTest("coinstack-goals-scene");
+        GameTestBase::SetUp();
         RegisterGameScript();
     }
     void TearDown() override {
