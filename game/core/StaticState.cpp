@@ -7,6 +7,7 @@
 #include "core/GameStateFactory.h"
 #include "goals/TargetManager.h"
 #include "persistence/GlobalVariables.h"
+#include "persistence/SaveLoadController.h"
 #include "scenes/CameraScene.h"
 
 void ResetGameStatics() {
@@ -18,6 +19,7 @@ void ResetGameStatics() {
     Corvane::GameStatesFactory::GameStateFactory::ResetRegistry();
     // Persistence: no live record, no remote record, no typed level.
     GlobalVariables::Reset();
+    SaveLoadController::_failedSaves = 0;
     // Goals: no stage-complete sequence running.
     TargetManager::IsNextTargetAnimation = false;
     // Play actions: no booster armed.
