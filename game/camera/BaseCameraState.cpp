@@ -101,96 +101,58 @@ void BaseCameraState::PivotStep(Transform* pivot, float t) const {
 
 // ============================================================ the follow family
 
-void SimpleFollow::Read(CameraAssetReader& r) {
+void FollowBehaviour::Read(CameraAssetReader& r) {
     BaseCameraState::Read(r);
     r.Field("followSpeed", followSpeed);
     r.Field("lookSpeed", lookSpeed);
 }
 
-void SimpleFollow::UpdateCamera(Transform* target, Transform* camera, Transform* pivot, float deltaTime) {
+void FollowBehaviour::UpdateCamera(Transform* target, Transform* camera, Transform* pivot, float deltaTime) {
     if (!Alive(camera)) return;
     const float t = Fraction(followSpeed, deltaTime);
     PivotStep(pivot, t);
-    if (Alive(target)) MoveToward(camera, target->position(), t);
+    if (Alive(target)) MoveToward(camera, Goal(target, camera), t);
+    Turn(Alive(target) ? target : nullptr, camera, deltaTime);
+    UpdateFOV(camera);
+}
+
+Vec3 FollowBehaviour::Goal(Transform* target, Transform* /*camera*/) { return target->position(); }
+
+void SimpleFollow::Turn(Transform* /*target*/, Transform* camera, float deltaTime) {
     TurnToward(camera, engine::QuatFromEuler(lookOffset), Fraction(lookSpeed, deltaTime));
-    UpdateFOV(camera);
 }
 
-void FollowCamera::Read(CameraAssetReader& r) {
-    BaseCameraState::Read(r);
-    r.Field("followSpeed", followSpeed);
-    r.Field("lookSpeed", lookSpeed);
+void FollowCamera::Turn(Transform* target, Transform* camera, float /*deltaTime*/) {
+    if (target) MYUtility::LookAt(camera, target, lookOffset, lookSpeed, MYUtility::Axis::Y);
 }
 
-void FollowCamera::UpdateCamera(Transform* target, Transform* camera, Transform* pivot, float deltaTime) {
-    if (!Alive(camera)) return;
-    const float t = Fraction(followSpeed, deltaTime);
-    PivotStep(pivot, t);
-    if (Alive(target)) {
-        MoveToward(camera, target->position(), t);
-        MYUtility::LookAt(camera, target, lookOffset, lookSpeed, MYUtility::Axis::Y);
-    }
-    UpdateFOV(camera);
+Vec3 FollowCameraPro::Goal(Transform* target, Transform* camera) {
+    const Vec3 d = target->position() - camera->position();
+    const float len = glm::length(d);
+    dir = len > 1e-5f ? d / len : Vec3(0, 0, 0);
+    return target->position() - dir;
 }
 
-void FollowCameraPro::Read(CameraAssetReader& r) {
-    BaseCameraState::Read(r);
-    r.Field("followSpeed", followSpeed);
-    r.Field("lookSpeed", lookSpeed);
-}
-
-void FollowCameraPro::UpdateCamera(Transform* target, Transform* camera, Transform* pivot, float deltaTime) {
-    if (!Alive(camera)) return;
-    const float t = Fraction(followSpeed, deltaTime);
-    PivotStep(pivot, t);
-    if (Alive(target)) {
-        const Vec3 d = target->position() - camera->position();
-        const float len = glm::length(d);
-        dir = len > 1e-5f ? d / len : Vec3(0, 0, 0);
-        MoveToward(camera, target->position() - dir, t);
-        MYUtility::FollowRotation(camera, target, lookOffset, lookSpeed);
-    }
-    UpdateFOV(camera);
+void FollowCameraPro::Turn(Transform* target, Transform* camera, float /*deltaTime*/) {
+    if (target) MYUtility::FollowRotation(camera, target, lookOffset, lookSpeed);
 }
 
 void FollowCameraProAxis::Read(CameraAssetReader& r) {
-    BaseCameraState::Read(r);
+    FollowBehaviour::Read(r);
     r.Field("_axis", _axis);
-    r.Field("followSpeed", followSpeed);
-    r.Field("lookSpeed", lookSpeed);
 }
 
-void FollowCameraProAxis::UpdateCamera(Transform* target, Transform* camera, Transform* pivot, float deltaTime) {
-    if (!Alive(camera)) return;
-    const float t = Fraction(followSpeed, deltaTime);
-    PivotStep(pivot, t);
-    if (Alive(target)) {
-        Vec3 goal = camera->position();
-        const Vec3 p = target->position();
-        if (_axis & static_cast<int>(AxisMask::X)) goal.x = p.x;
-        if (_axis & static_cast<int>(AxisMask::Y)) goal.y = p.y;
-        if (_axis & static_cast<int>(AxisMask::Z)) goal.z = p.z;
-        MoveToward(camera, goal, t);
-    }
-    TurnToward(camera, engine::QuatFromEuler(lookOffset), Fraction(lookSpeed, deltaTime));
-    UpdateFOV(camera);
+Vec3 FollowCameraProAxis::Goal(Transform* target, Transform* camera) {
+    Vec3 goal = camera->position();
+    const Vec3 p = target->position();
+    if (_axis & static_cast<int>(AxisMask::X)) goal.x = p.x;
+    if (_axis & static_cast<int>(AxisMask::Y)) goal.y = p.y;
+    if (_axis & static_cast<int>(AxisMask::Z)) goal.z = p.z;
+    return goal;
 }
 
-void FollowCameraRotation::Read(CameraAssetReader& r) {
-    BaseCameraState::Read(r);
-    r.Field("followSpeed", followSpeed);
-    r.Field("lookSpeed", lookSpeed);
-}
-
-void FollowCameraRotation::UpdateCamera(Transform* target, Transform* camera, Transform* pivot, float deltaTime) {
-    if (!Alive(camera)) return;
-    const float t = Fraction(followSpeed, deltaTime);
-    PivotStep(pivot, t);
-    if (Alive(target)) {
-        MoveToward(camera, target->position(), t);
-        TurnToward(camera, target->rotation(), Fraction(lookSpeed, deltaTime));
-    }
-    UpdateFOV(camera);
+void FollowCameraRotation::Turn(Transform* target, Transform* camera, float deltaTime) {
+    if (target) TurnToward(camera, target->rotation(), Fraction(lookSpeed, deltaTime));
 }
 
 // ============================================================ the spinners

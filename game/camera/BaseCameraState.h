@@ -89,66 +89,76 @@ protected:
 
 // ============================================================ the follow family
 
-/// The reference member: pivot and position by t toward posOffset and the target;
-/// rotation toward the absolute Euler lookOffset by lookSpeed × deltaTime.
-class SimpleFollow : public BaseCameraState {
+/// The five followers: pivot and position by t = followSpeed × deltaTime toward
+/// posOffset and the member's goal (the target's position unless said otherwise),
+/// then the member's own turn.
+class FollowBehaviour : public BaseCameraState {
 public:
     float followSpeed = 4;
     float lookSpeed = 10;
-    const char* TypeName() const override { return "SimpleFollow"; }
     void UpdateCamera(engine::Transform* target, engine::Transform* camera, engine::Transform* pivot,
-                      float deltaTime) override;
+                      float deltaTime) final;
     void Read(CameraAssetReader& r) override;
+
+protected:
+    /// Where the camera heads for (the target is alive).
+    virtual engine::Vec3 Goal(engine::Transform* target, engine::Transform* camera);
+    /// The rotation step; `target` is null while it is missing.
+    virtual void Turn(engine::Transform* target, engine::Transform* camera, float deltaTime) = 0;
 };
 
-/// As SimpleFollow, but looks at the target (height difference removed), turned by lookOffset.
-class FollowCamera : public BaseCameraState {
+/// The reference member: turns toward the absolute Euler lookOffset by lookSpeed × deltaTime.
+class SimpleFollow : public FollowBehaviour {
 public:
-    float followSpeed = 4;
-    float lookSpeed = 10;
+    const char* TypeName() const override { return "SimpleFollow"; }
+
+protected:
+    void Turn(engine::Transform* target, engine::Transform* camera, float deltaTime) override;
+};
+
+/// Looks at the target (height difference removed), turned by lookOffset.
+class FollowCamera : public FollowBehaviour {
+public:
     const char* TypeName() const override { return "FollowCamera"; }
-    void UpdateCamera(engine::Transform* target, engine::Transform* camera, engine::Transform* pivot,
-                      float deltaTime) override;
-    void Read(CameraAssetReader& r) override;
+
+protected:
+    void Turn(engine::Transform* target, engine::Transform* camera, float deltaTime) override;
 };
 
 /// Stops one unit short of the target along the line of sight; takes the target's
 /// rotation turned by lookOffset.
-class FollowCameraPro : public BaseCameraState {
+class FollowCameraPro : public FollowBehaviour {
 public:
-    float followSpeed = 4;
-    float lookSpeed = 10;
     /// Last unit direction to the target (zero when the camera sits on it).
     engine::Vec3 dir{0, 0, 0};
     const char* TypeName() const override { return "FollowCameraPro"; }
-    void UpdateCamera(engine::Transform* target, engine::Transform* camera, engine::Transform* pivot,
-                      float deltaTime) override;
-    void Read(CameraAssetReader& r) override;
+
+protected:
+    engine::Vec3 Goal(engine::Transform* target, engine::Transform* camera) override;
+    void Turn(engine::Transform* target, engine::Transform* camera, float deltaTime) override;
 };
 
 /// Axes whose bits are set follow the target; the rest keep the camera's.
 enum class AxisMask : int { X = 1, Y = 2, Z = 4 };
 
-class FollowCameraProAxis : public BaseCameraState {
+/// Follows the target only along the axes of `_axis`; turns as SimpleFollow.
+class FollowCameraProAxis : public SimpleFollow {
 public:
     int _axis = 0;  // AxisMask bits
-    float followSpeed = 4;
-    float lookSpeed = 10;
     const char* TypeName() const override { return "FollowCameraProAxis"; }
-    void UpdateCamera(engine::Transform* target, engine::Transform* camera, engine::Transform* pivot,
-                      float deltaTime) override;
     void Read(CameraAssetReader& r) override;
+
+protected:
+    engine::Vec3 Goal(engine::Transform* target, engine::Transform* camera) override;
 };
 
-/// As SimpleFollow, but turns toward the target's world rotation.
-class FollowCameraRotation : public BaseCameraState {
+/// Turns toward the target's world rotation by lookSpeed × deltaTime.
+class FollowCameraRotation : public FollowBehaviour {
 public:
-    float followSpeed = 4;
-    float lookSpeed = 10;
     const char* TypeName() const override { return "FollowCameraRotation"; }
-    void UpdateCamera(engine::Transform* target, engine::Transform* camera, engine::Transform* pivot,
-                      float deltaTime) override;
-    void Read(CameraAssetReader& r) override;
+
+protected:
+    void Turn(engine::Transform* target, engine::Transform* camera, float deltaTime) override;
 };
 
 // ============================================================ the spinners
