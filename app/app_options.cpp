@@ -27,6 +27,7 @@ const char* AppUsage() {
            "  --seed N              seed of the random generator (default 12345)\n"
            "  --screen WxH          screen size in pixels for headless runs (default 1080x1920)\n"
            "  --development         development build: debug log lines and tester objects\n"
+           "  --level-editor        the level-editor object is on: every level also builds its tile layout\n"
            "  --memory-mb N         pretend the device has N MB of memory (quality tiers)\n"
            "  --remote-config URL   fetch remote configuration values from URL (HTTP GET, JSON object)\n"
            "  --frames N            run N frames, then quit\n"
@@ -87,6 +88,8 @@ int ParseAppOptions(int argc, char** argv, AppOptions& o) {
             o.headless = true;
         } else if (a == "--development") {
             o.development = true;
+        } else if (a == "--level-editor") {
+            o.levelEditor = true;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
         } else if (a == "--script") {
@@ -135,6 +138,7 @@ engine::RuntimeOptions MakeRuntimeOptions(const AppOptions& o) {
     r.assetsDir = o.assetsDir;
     r.screen = o.screen;
     r.development = o.development;
+    r.levelEditor = o.levelEditor;
     return r;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/resources/resources.h"
 #include "engine/scene/object.h"
 #include "engine/storage/log.h"
+#include "levels/LevelGenerator.h"
 #include "levels/LevelResource.h"
 #include "levels/RemoteConfigController.h"
 #include "persistence/GlobalVariables.h"
@@ -145,8 +146,9 @@ engine::Object* LevelManager::LoadLevelFromResources(int levelIndex) {
     }
     _currentEntry = entry;
     Level = board::InstantiateLevel(entry, path, *data);
-    // With the level-authoring object active, the entry goes to LevelGenerator::SetLevelData
-    // once the authoring tools land.
+    // With the level-authoring object active, the level's stored tile layout is built too.
+    if (LevelEditor && LevelEditor->gameObject()->activeInHierarchy() && LevelGenerator::Instance)
+        LevelGenerator::Instance->SetLevelData(entry);
     return Level;
 }
 

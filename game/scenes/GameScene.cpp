@@ -5,6 +5,7 @@
 #include "scenes/GameScene.h"
 
 #include "scenes/AnalyticsScene.h"
+#include "scenes/AuthoringScene.h"
 #include "scenes/BoardScene.h"
 #include "scenes/FlowScene.h"
 #include "scenes/HudScene.h"
@@ -24,6 +25,7 @@ void BuildGameScene() {
     tutorial::BuildTutorialObjects();
     jokers::BuildJokerObjects();
     levels::BuildLevelsObjects();
+    authoring::BuildAuthoringObjects();
 
     flow::BuildFlowFinalObjects();
 }

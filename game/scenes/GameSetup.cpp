@@ -2,6 +2,7 @@
 #include "game/scenes/GameSetup.h"
 
 #include "engine/loop/runtime.h"
+#include "scenes/AuthoringScene.h"
 #include "scenes/BoardScene.h"
 #include "scenes/FlowScene.h"
 #include "scenes/GameScene.h"
@@ -26,4 +27,5 @@ void RegisterGameScript() {
     tutorial::RegisterTutorialScript();
     jokers::RegisterJokerScript();
     levels::RegisterLevelsScript();
+    authoring::RegisterAuthoringScript();
 }
