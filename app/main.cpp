@@ -6,21 +6,17 @@
 // exactly 1/30 s. The end of the script (or `quit`, or the game asking to
 // quit, or SIGINT / SIGTERM) runs the quit hooks, so the game saves as it
 // would on a phone. A run stopped by a signal exits with 128 + the signal.
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <iostream>
 #include <string>
 
 #include "app/app_options.h"
+#include "app/run.h"
 #include "app/save_cli.h"
+#include "app/script_reader.h"
 #include "app/stop_signals.h"
 #include "engine/script/script.h"
-#include "game/scenes/GameSetup.h"
 
 #ifdef COINSTACK_HAS_WINDOW
 #include "app/window/window.h"
@@ -34,28 +30,12 @@ int RunHeadless(const AppOptions& opts) {
         return 2;
     }
     stop_signals::Install();
-    int fd = -1;
-    if (opts.scriptPath == "-") {
-        fd = STDIN_FILENO;
-    } else if (!opts.scriptPath.empty()) {
-        // A named pipe blocks here until its writer comes; a stop signal ends the wait.
-        do fd = open(opts.scriptPath.c_str(), O_RDONLY | O_CLOEXEC);
-        while (fd < 0 && errno == EINTR && !stop_signals::Received());
-        if (fd < 0 && stop_signals::Received()) return stop_signals::ExitCodeFor(stop_signals::Received());
-        if (fd < 0) {
-            std::fprintf(stderr, "coinstack: cannot open script %s: %s\n", opts.scriptPath.c_str(),
-                         std::strerror(errno));
-            return 2;
-        }
-    }
-    struct CloseScript {
-        int fd;
-        ~CloseScript() {
-            if (fd > STDIN_FILENO) close(fd);
-        }
-    } closeScript{fd};
+    ScriptReader script;
+    if (!opts.scriptPath.empty())
+        if (const int rc = script.Open(opts.scriptPath); rc >= 0) return rc;
 
-    auto rt = MakeRuntime(opts);
+    auto rt = StartGame(opts);
+    if (!rt) return 2;
     // A stop signal ends the stepping: the runtime is asked to quit, which ends
     // StepFrames and the script after the current line.
     engine::script::Context ctx(*rt, std::cout, [&rt] {
@@ -65,21 +45,10 @@ int RunHeadless(const AppOptions& opts) {
         }
         rt->Frame(engine::script::kHeadlessFrameTime);
     });
-    try {
-        RegisterGameScenes(*rt);
-        RegisterGameScript();
-        rt->LoadSceneNow(0);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "coinstack: the game could not start: %s\n", e.what());
-        return 2;
-    }
 
-    if (fd >= 0) {
-        stop_signals::ScriptLineReader reader(fd);
-        const engine::script::Outcome o =
-            engine::script::Run(ctx, [&reader](std::string& line) { return reader.Next(line); });
+    if (!opts.scriptPath.empty()) {
+        const engine::script::Outcome o = RunScriptLines(ctx, script);
         if (o.exitCode != 0) {
-            std::cout.flush();
             std::fprintf(stderr, "%s\n", o.message.c_str());
             return o.exitCode;
         }
@@ -93,8 +62,7 @@ int RunHeadless(const AppOptions& opts) {
     }
     if (!ctx.quit) rt->Quit();  // `quit` ran the hooks already
     std::cout.flush();
-    if (const int sig = stop_signals::Received()) return stop_signals::ExitCodeFor(sig);
-    return 0;
+    return stop_signals::ExitStatus(0);
 }
 
 }  // namespace

@@ -1,8 +1,7 @@
-// Stop signals and the script reader of the headless runner (see stop_signals.h).
+// SIGINT / SIGTERM of every front end (see stop_signals.h).
 #include "app/stop_signals.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -43,35 +42,8 @@ void Install() {
 
 int Received() { return g_signal; }
 
-bool ScriptLineReader::Next(std::string& line) {
-    for (;;) {
-        if (g_signal) return false;
-        const size_t nl = buffer_.find('\n');
-        if (nl != std::string::npos) {
-            line.assign(buffer_, 0, nl);
-            buffer_.erase(0, nl + 1);
-            return true;
-        }
-        if (end_) {
-            if (buffer_.empty()) return false;
-            line = std::move(buffer_);
-            buffer_.clear();
-            return true;
-        }
-        pollfd p[2] = {{fd_, POLLIN, 0}, {g_wakeRead, POLLIN, 0}};
-        const int r = poll(p, g_wakeRead >= 0 ? 2 : 1, -1);
-        if (r < 0) {
-            if (errno != EINTR) end_ = true;
-            continue;
-        }
-        if (!(p[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) continue;
-        char chunk[4096];
-        const ssize_t n = read(fd_, chunk, sizeof chunk);
-        if (n > 0)
-            buffer_.append(chunk, static_cast<size_t>(n));
-        else if (n == 0 || (errno != EINTR && errno != EAGAIN))
-            end_ = true;
-    }
-}
+int ExitStatus(int status) { return g_signal ? 128 + g_signal : status; }
+
+int WakeFd() { return g_wakeRead; }
 
 }  // namespace stop_signals

@@ -1,13 +1,12 @@
-// Stop signals of the headless runner: SIGINT and SIGTERM end a run the way
-// `quit` does (the quit hooks run, so the game saves), whether the runner is
-// stepping frames or waiting for the next script line.
+// Stop signals: SIGINT and SIGTERM end a run the way `quit` does (the quit
+// hooks run, so the game saves), in the headless runner and in the window
+// alike, whether the run is stepping frames or waiting for a script line.
 //
-// The handler only records the signal and wakes a self-pipe; the runner reads
-// its script through ScriptLineReader, which waits on the script and on that
-// pipe together, so a run blocked on a quiet pipe or terminal still stops.
+// The handler only records the signal and wakes a self-pipe; the script
+// reader (script_reader.h) waits on the script and on that pipe together, so
+// a run blocked on a quiet pipe or terminal still stops. SDL's own handlers
+// are off: the window polls Received() once a frame.
 #pragma once
-
-#include <string>
 
 namespace stop_signals {
 
@@ -15,21 +14,11 @@ namespace stop_signals {
 void Install();
 /// The signal that asked the run to stop, or 0.
 int Received();
-/// Exit code of a run stopped by signal `sig` (128 + sig, as a shell reports it).
-inline int ExitCodeFor(int sig) { return 128 + sig; }
-
-/// Reads script lines from a file descriptor, giving up when a stop signal arrives.
-class ScriptLineReader {
-public:
-    explicit ScriptLineReader(int fd) : fd_(fd) {}
-    /// The next line without its '\n' (the last one may lack it). False at the
-    /// end of the input, on a read error, or once a stop signal has arrived.
-    bool Next(std::string& line);
-
-private:
-    int fd_;
-    std::string buffer_;
-    bool end_ = false;
-};
+/// The exit status of a run that would end with `status`: 128 + the stop
+/// signal once one has arrived (as a shell reports a killed program).
+int ExitStatus(int status = 0);
+/// The read end of the pipe the handler writes to (-1 when there is none):
+/// readable once a stop signal has arrived.
+int WakeFd();
 
 }  // namespace stop_signals

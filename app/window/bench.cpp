@@ -14,7 +14,8 @@
 //   empty frame  the same scene with the 3D left out: clear, HUD, swap (in
 //                both groups: game board + empty; full + redrawn + empty)
 // For each: median and 95th percentile of the whole frame, of the update
-// (Runtime::Frame) and of the render (scene walk, GL, UI, swap). Then the
+// (Runtime::Frame) and of the render (scene walk, GL, UI, swap), as the
+// window's own frame (WindowApp::Step, unpaced) reports them. Then the
 // resident memory from /proc/self/status.
 #include <algorithm>
 #include <cstdlib>
@@ -26,6 +27,7 @@
 
 #include <SDL.h>
 
+#include "app/stop_signals.h"
 #include "app/window/gl.h"
 #include "app/window/window_app.h"
 #include "engine/render/render.h"
@@ -85,19 +87,19 @@ struct Phase {
 // every phase alike.
 void Measure(WindowApp& app, std::vector<Phase*> phases, int frames) {
     constexpr int kBlock = 40, kSettle = 12;
-    for (int done = 0; done < frames && !app.closing();) {
+    bool running = true;
+    for (int done = 0; done < frames && running;) {
         const int n = std::min(kBlock - kSettle, frames - done);
         for (Phase* p : phases) {
             app.SetDrawScene(p->scene);
             app.SetCaching(p->caching);
-            for (int i = 0; i < kSettle + n && !app.closing(); ++i) {
-                app.PumpEvents(false);
-                const double u = app.Update(engine::script::kHeadlessFrameTime);
-                const double r = app.Render();
-                if (i < kSettle) continue;
-                p->s.update.push_back(u);
-                p->s.render.push_back(r);
-                p->s.frame.push_back(u + r);
+            StepTimes t;
+            for (int i = 0; i < kSettle + n && running; ++i) {
+                running = app.Step(kFixedFrames, &t);
+                if (!running || i < kSettle) continue;
+                p->s.update.push_back(t.update);
+                p->s.render.push_back(t.render);
+                p->s.frame.push_back(t.update + t.render);
                 p->s.redrawn += app.renderer().stats().redrawn;
                 p->s.stillRedrawn += app.renderer().stats().stillRedrawn;
                 p->last = app.renderer().stats();
@@ -254,11 +256,7 @@ int BuildStandInBoard(engine::Runtime& rt, float scale) {
 int RunBench(WindowApp& app, int frames) {
     engine::Runtime& rt = app.runtime();
     std::ostringstream sink;
-    engine::script::Context ctx(rt, sink, [&] {
-        app.PumpEvents(false);
-        app.Update(engine::script::kHeadlessFrameTime);
-        app.Render();
-    });
+    engine::script::Context ctx(rt, sink, [&] { app.Step(kFixedFrames); });
     // the game comes up (loader scene, game scene, coins flying in), a tap
     // starts play, and the tutorial is set aside so the HUD is the usual one
     ctx.StepFrames(150);
@@ -277,7 +275,7 @@ int RunBench(WindowApp& app, int frames) {
     const int coins = BuildStandInBoard(rt, gameCamera ? 0.85f : 1.0f);
     Phase full, redrawn{true, false, {}, {}}, empty{false, true, {}, {}};
     Measure(app, {&full, &redrawn, &empty}, frames);
-    if (app.closing()) return 128 + app.signal();
+    if (app.closing()) return stop_signals::ExitStatus(0);
 
     const char* gpu = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     std::printf("bench: %d x %d, %s, shapes drawn as %s, %d frames a phase (in turns)\n", app.width(),

@@ -1,52 +1,36 @@
-// The window front end: opening the window, the frame (see window_app.h), and
-// RunWindow's three ways to run: play, a script, or a fixed number of frames.
+// The window front end: opening the window, its one frame (Step, see
+// window_app.h), and RunWindow's ways to run on it: play, a script, or a fixed
+// number of frames (the bench is bench.cpp).
 //
-// Sections: signals · opening · booting the game · the frame · window events ·
-// pictures · RunWindow.
+// Sections: opening · booting the game · the frame · window events · pictures ·
+// RunWindow.
 #include "app/window/window.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <iostream>
 
 #include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 
+#include "app/run.h"
+#include "app/script_reader.h"
+#include "app/stop_signals.h"
 #include "app/window/gl.h"
 #include "app/window/screenshot.h"
 #include "app/window/window_app.h"
 #include "engine/render/render.h"
 #include "engine/script/script.h"
 #include "engine/storage/log.h"
-#include "game/scenes/GameSetup.h"
 
 namespace window {
 
-// ============================================================ signals
-
 namespace {
-volatile std::sig_atomic_t g_signal = 0;
-extern "C" void OnSignal(int s) { g_signal = s; }
-
 constexpr int kDefaultWidth = 540, kDefaultHeight = 960;
-constexpr float kMaxFrameStep = 0.25f;  // a stall (window drag, breakpoint) is not a jump in time
 }  // namespace
-
-void InstallSignalHandlers() {
-    struct sigaction sa;
-    std::memset(&sa, 0, sizeof sa);
-    sa.sa_handler = OnSignal;
-    sigemptyset(&sa.sa_mask);
-    sigaction(SIGINT, &sa, nullptr);
-    sigaction(SIGTERM, &sa, nullptr);
-}
 
 // ============================================================ opening
 
@@ -146,15 +130,12 @@ bool WindowApp::Open(std::string* err) {
 
 // ============================================================ booting the game
 
-void WindowApp::BootGame() {
+bool WindowApp::BootGame() {
     AppOptions o = opts_;
     o.screen = {static_cast<float>(width_), static_cast<float>(height_)};
-    rt_ = MakeRuntime(o);
-    rt_->input().screen = o.screen;
-    RegisterGameScenes(*rt_);
-    RegisterGameScript();
-    RegisterWindowCommands(*this);
-    rt_->LoadSceneNow(0);
+    rt_ = StartGame(o, [this] { RegisterWindowCommands(*this); });
+    lastFrame_ = SDL_GetPerformanceCounter();
+    return rt_ != nullptr;
 }
 
 void WindowApp::RunQuitHooks() {
@@ -170,6 +151,33 @@ double Seconds(std::uint64_t ticks) {
     return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 }  // namespace
+
+bool WindowApp::Step(FrameMode mode, StepTimes* times) {
+    if (rt_->quitRequested()) return false;
+    // 1. events
+    PumpEvents(mode.liveInput);
+    if (closing_) {
+        rt_->RequestQuit();  // ends a script's StepFrames and the script after its line
+        return false;
+    }
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    const float sinceLast = static_cast<float>(Seconds(now - lastFrame_));
+    lastFrame_ = now;
+    if (mode.realTime && minimized_) {
+        SDL_WaitEventTimeout(nullptr, 100);  // nothing to show: wait for the window to come back
+        return true;
+    }
+    // 2. the engine frame
+    const double update = Update(mode.realTime ? std::min(sinceLast, kMaxFrameStep)
+                                               : engine::script::kHeadlessFrameTime);
+    if (rt_->quitRequested()) return false;  // the game asked to quit
+    // 3. draw and present
+    const double render = Render(true);
+    if (times) *times = {update, render};
+    // 4. pace
+    if (mode.paced) Pace();
+    return true;
+}
 
 void WindowApp::PumpEvents(bool feedInput) {
     if (rt_) input_.SyncTextInput(*rt_, feedInput);
@@ -201,10 +209,7 @@ void WindowApp::PumpEvents(bool feedInput) {
                 break;
         }
     }
-    if (g_signal) {
-        signal_ = g_signal;
-        closing_ = true;
-    }
+    if (stop_signals::Received()) closing_ = true;
 }
 
 double WindowApp::Update(float dt) {
@@ -356,53 +361,33 @@ bool WindowApp::Screenshot(const std::string& path, std::string* err) {
 
 namespace {
 
-// One frame of a console line in play (`frames 3`, `key N`, `click …`): a
-// scripted frame of 1/30 s like a headless run, with the player's input live
-// and shown at the game's frame rate. Closing the window ends the line.
-void PlayLineFrame(window::WindowApp& app) {
-    app.PumpEvents(true);
-    if (app.closing()) {
-        app.runtime().RequestQuit();
-        return;
-    }
-    app.Update(engine::script::kHeadlessFrameTime);
-    app.Render();
-    app.Pace();
-}
-
 int ExitAfterClose(window::WindowApp& app) {
     app.RunQuitHooks();
-    return app.signal() ? 128 + app.signal() : 0;
+    return stop_signals::ExitStatus(0);
+}
+
+// Frames in `mode` until `count` have run (-1: until the window closes or the
+// game quits). Lines typed in the debug console run between frames, on frames
+// of `lineMode`. True when a console `quit` ended the run (the hooks ran).
+bool RunFrames(window::WindowApp& app, window::FrameMode mode, window::FrameMode lineMode, int count) {
+    engine::script::Context console(app.runtime(), std::cout, [&] { app.Step(lineMode); });
+    for (int i = 0; (count < 0 || i < count) && app.Step(mode); ++i) {
+        if (engine::script::QueuedLineCount() == 0) continue;
+        engine::script::RunQueuedLines(console);
+        if (console.quit) return true;
+    }
+    return false;
 }
 
 // A script drives the window one rendered frame per scripted frame, each
 // 1/30 s of game time like a headless run, shown at the game's frame rate.
 int RunScript(window::WindowApp& app, const AppOptions& opts) {
-    std::ifstream file;
-    std::istream* in = &std::cin;
-    if (opts.scriptPath != "-") {
-        file.open(opts.scriptPath);
-        if (!file) {
-            std::fprintf(stderr, "coinstack: cannot open script %s: %s\n", opts.scriptPath.c_str(),
-                         std::strerror(errno));
-            return 2;
-        }
-        in = &file;
-    }
-    engine::Runtime& rt = app.runtime();
-    engine::script::Context ctx(rt, std::cout, [&] {
-        app.PumpEvents(false);
-        if (app.closing()) {
-            rt.RequestQuit();  // ends StepFrames and the script
-            return;
-        }
-        app.Update(engine::script::kHeadlessFrameTime);
-        app.Render();
-        app.Pace();
-    });
-    const engine::script::Outcome o = engine::script::Run(ctx, *in);
-    std::cout.flush();
-    if (app.closing()) return ExitAfterClose(app);
+    ScriptReader script;
+    if (const int rc = script.Open(opts.scriptPath); rc >= 0)
+        return stop_signals::Received() ? ExitAfterClose(app) : rc;  // the game is up: a signal saves
+    engine::script::Context ctx(app.runtime(), std::cout, [&] { app.Step(window::kScriptFrames); });
+    const engine::script::Outcome o = RunScriptLines(ctx, script);
+    if (app.closing() || stop_signals::Received()) return ExitAfterClose(app);
     if (o.exitCode != 0) {
         std::fprintf(stderr, "%s\n", o.message.c_str());
         app.RunQuitHooks();
@@ -415,19 +400,14 @@ int RunScript(window::WindowApp& app, const AppOptions& opts) {
 }  // namespace
 
 int RunWindow(const AppOptions& opts) {
-    window::InstallSignalHandlers();
+    stop_signals::Install();
     window::WindowApp app(opts);
     std::string err;
     if (!app.Open(&err)) {
         std::fprintf(stderr, "coinstack: cannot open the window: %s\n", err.c_str());
         return 1;
     }
-    try {
-        app.BootGame();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "coinstack: the game could not start: %s\n", e.what());
-        return 2;
-    }
+    if (!app.BootGame()) return 2;
     if (opts.benchFrames > 0) {
         const int rc = window::RunBench(app, opts.benchFrames);
         app.RunQuitHooks();
@@ -445,23 +425,7 @@ int RunWindow(const AppOptions& opts) {
     int frames = opts.frames;
     if (frames < 0 && !opts.screenshotPath.empty() && !scripted) frames = 60;
     if (frames >= 0 || scripted) {
-        engine::script::Context console(app.runtime(), std::cout, [&] {
-            app.PumpEvents(false);
-            if (app.closing()) {
-                app.runtime().RequestQuit();
-                return;
-            }
-            app.Update(engine::script::kHeadlessFrameTime);
-            app.Render();
-        });
-        for (int i = 0; i < std::max(frames, 0) && !app.closing() && !app.runtime().quitRequested(); ++i) {
-            app.PumpEvents(false);
-            if (app.closing()) break;
-            app.Update(engine::script::kHeadlessFrameTime);
-            app.Render();
-            engine::script::RunQueuedLines(console);  // console lines, as in the script
-            if (console.quit) return 0;
-        }
+        if (RunFrames(app, window::kFixedFrames, window::kFixedFrames, std::max(frames, 0))) return 0;
         if (app.closing()) return ExitAfterClose(app);
         if (!opts.screenshotPath.empty() && !app.Screenshot(opts.screenshotPath, &err)) {
             std::fprintf(stderr, "coinstack: screenshot: %s\n", err.c_str());
@@ -472,31 +436,7 @@ int RunWindow(const AppOptions& opts) {
         return 0;
     }
 
-    // Play: real frame times at the game's frame rate until closed.
-    engine::Runtime& rt = app.runtime();
-    engine::script::Context console(rt, std::cout, [&] { PlayLineFrame(app); });
-    std::uint64_t last = SDL_GetPerformanceCounter();
-    while (true) {
-        app.PumpEvents(true);
-        if (app.closing()) break;
-        const std::uint64_t now = SDL_GetPerformanceCounter();
-        float dt = static_cast<float>(static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency()));
-        last = now;
-        if (app.minimized()) {
-            SDL_WaitEventTimeout(nullptr, 100);  // nothing to show: wait for the window to come back
-            continue;
-        }
-        app.Update(std::min(dt, window::kMaxFrameStep));
-        if (rt.quitRequested()) break;  // the game asked to quit
-        app.Render();
-        app.Pace();
-        // Lines entered in the debug console run between frames.
-        if (engine::script::QueuedLineCount() > 0) {
-            engine::script::RunQueuedLines(console);
-            if (console.quit) return 0;  // `quit` ran the hooks
-            if (app.closing() || rt.quitRequested()) break;
-            last = SDL_GetPerformanceCounter();  // the lines' frames are not this frame's time
-        }
-    }
+    // Play: real frame times at the game's frame rate until closed or the game quits.
+    if (RunFrames(app, window::kPlayFrames, window::kConsoleFrames, -1)) return 0;  // `quit` ran the hooks
     return ExitAfterClose(app);
 }

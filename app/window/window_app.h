@@ -1,15 +1,16 @@
-// WindowApp: the window front end's state and its frame, shared by the play
-// loop (window.cpp) and the bench mode (bench.cpp).
+// WindowApp: the window front end's state and its one frame, Step(), which
+// every way of running the window is built on: play, a script, fixed frames,
+// the debug console's lines (window.cpp) and the bench (bench.cpp).
 //
 // Sections: life · the frame · window events · pictures.
 //
-// One frame of the window:
-//   1. PumpEvents   SDL events → engine input (held-back pointer events first),
-//                   resize → screen size, focus/minimise → pause hooks,
-//                   close/SIGINT/SIGTERM → closing()
-//   2. Update       Runtime::Frame(dt)
-//   3. Render       scene view → 3D renderer, UI tree → ImGui draw lists
-//   4. Present      swap; then the loop paces to the target frame rate
+// One frame of the window (Step):
+//   1. events   SDL events → engine input (held-back pointer events first),
+//               resize → screen size, focus/minimise → pause hooks,
+//               close/SIGINT/SIGTERM → closing() (the runtime is asked to quit)
+//   2. update   Runtime::Frame(dt): 1/30 s, or the time since the last frame
+//   3. draw     scene view → 3D renderer, UI tree → ImGui draw lists; swap
+//   4. pace     sleep until the next frame is due at the game's frame rate
 #pragma once
 
 #include <SDL.h>
@@ -28,6 +29,28 @@
 
 namespace window {
 
+/// How the frames of a run go; the modes below are every one the window uses.
+struct FrameMode {
+    bool liveInput;  // the player's pointer and keys reach the game (false: a script
+                     // drives; only its own injected SDL events do)
+    bool realTime;   // the frame lasts the time since the last one (at most
+                     // kMaxFrameStep; minimised: no frame); else 1/30 s as headless
+    bool paced;      // waits until the next frame is due at the game's frame rate
+};
+inline constexpr FrameMode kPlayFrames{true, true, true};      // play
+inline constexpr FrameMode kConsoleFrames{true, false, true};  // a console line's frames in play
+inline constexpr FrameMode kScriptFrames{false, false, true};  // --script
+inline constexpr FrameMode kFixedFrames{false, false, false};  // --frames N, --screenshot, the bench
+
+/// A stall (window drag, breakpoint) is not a jump in time.
+inline constexpr float kMaxFrameStep = 0.25f;
+
+/// What a frame cost, in seconds.
+struct StepTimes {
+    double update = 0;  // Runtime::Frame
+    double render = 0;  // scene walk, GL, UI, swap
+};
+
 class WindowApp {
 public:
     explicit WindowApp(const AppOptions& opts) : opts_(opts) {}
@@ -40,32 +63,27 @@ public:
     /// False with a one-line reason when there is no display or no GL 3.3.
     bool Open(std::string* err);
     /// Creates the runtime for this window (screen = drawable size) and boots
-    /// the game into it (scenes, script commands, scene 0).
-    void BootGame();
+    /// the game into it (scenes, script commands, the window's commands,
+    /// scene 0). False when the game cannot start (the reason on stderr).
+    bool BootGame();
     engine::Runtime& runtime() { return *rt_; }
     /// Runs the quit hooks once (closing, a signal, the end of a run).
     void RunQuitHooks();
 
     // ---- the frame
-    /// Polls SDL. `feedInput` false: pointer and keys are dropped (a script drives).
-    void PumpEvents(bool feedInput);
-    /// One engine frame of `dt` seconds; returns its duration in seconds.
-    double Update(float dt);
-    /// Draws the scene and the UI into the back buffer; returns its duration
-    /// (seconds, the swap included when `present`).
-    double Render(bool present = true);
-    /// Sleeps until the next frame is due at the game's target frame rate.
-    void Pace();
+    /// One frame in `mode` (steps 1-4 above). False when the run should end:
+    /// the window is closing (the runtime is then asked to quit, which ends a
+    /// script's StepFrames) or the game asked to quit; no frame ran then. A
+    /// real-time frame while minimised only waits (up to 0.1 s) for events.
+    /// `times`: what the update and the draw cost.
+    bool Step(FrameMode mode, StepTimes* times = nullptr);
 
     // ---- window events
     bool closing() const { return closing_; }
-    /// The signal that asked to close (0: none).
-    int signal() const { return signal_; }
-    bool minimized() const { return minimized_; }
 
     // ---- events from scripts
     /// Puts a left-button mouse event (SDL_MOUSEMOTION / BUTTONDOWN / BUTTONUP) at a
-    /// screen pixel into SDL's queue, as the mouse would; the next PumpEvents feeds
+    /// screen pixel into SDL's queue, as the mouse would; the next frame feeds
     /// it through the same path as real input, also while a script runs.
     void InjectMouse(Uint32 type, engine::Vec2 px);
     /// The same for a finger (SDL_FINGERDOWN / MOTION / UP).
@@ -92,6 +110,10 @@ public:
 private:
     static constexpr Uint32 kInjectedWindowId = 0x7ff0c0;  // marks the events above
     static bool IsInjected(const SDL_Event& e);
+    void PumpEvents(bool feedInput);
+    double Update(float dt);    // seconds it took
+    double Render(bool present);  // seconds it took (the swap included when present)
+    void Pace();
     void UpdateScreenSize();
     void SetPaused(bool focusLost, bool minimized);
     void DrawUiLayer();
@@ -110,15 +132,12 @@ private:
     int width_ = 0, height_ = 0;
     float scaleX_ = 1, scaleY_ = 1;  // drawable pixels per window coordinate
     bool closing_ = false;
-    int signal_ = 0;
     bool focusLost_ = false, minimized_ = false, paused_ = false;
     bool quitHooksRan_ = false;
     bool drawScene_ = true;
+    std::uint64_t lastFrame_ = 0;     // performance-counter ticks when the last frame began
     std::uint64_t nextFrameDue_ = 0;  // performance-counter ticks
 };
-
-/// Installs the SIGINT/SIGTERM handlers the window polls (SDL's own are off).
-void InstallSignalHandlers();
 
 /// Adds the window's script commands (screenshot, screen-rect; window_script.cpp).
 void RegisterWindowCommands(WindowApp& app);

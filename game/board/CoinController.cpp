@@ -10,6 +10,7 @@
 #include "board/GamePlayManager.h"
 #include "board/GridCell.h"
 #include "board/GridCoinAnimationController.h"
+#include "board/GridDataSaver.h"
 #include "board/GridManager.h"
 #include "board/LineController.h"
 #include "board/MergeController.h"
@@ -20,7 +21,6 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
 #include "goals/TutorialManager.h"
-#include "persistence/GridDataSaver.h"
 #include "services/EventController.h"
 #include "ui/MyUiManager.h"
 

@@ -2,19 +2,19 @@
 
 #include <string>
 
+#include "board/BoardRecord.h"
 #include "board/CoinController.h"
 #include "board/CoinInputManager.h"
 #include "board/CoinMaker.h"
 #include "board/GridCell.h"
+#include "board/GridDataSaver.h"
 #include "board/ShuffleManager.h"
-#include "goals/JokerManager.h"
-#include "board/BoardRecord.h"
-#include "engine/ui/ui.h"
-#include "persistence/GridDataSaver.h"
-#include "ui/MyUiManager.h"
 #include "engine/loop/runtime.h"
 #include "engine/loop/time.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/ui.h"
+#include "goals/JokerManager.h"
+#include "ui/MyUiManager.h"
 
 // ============================================================ lifecycle
 

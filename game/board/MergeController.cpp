@@ -6,6 +6,7 @@
 #include "board/Coin.h"
 #include "board/CoinMovementController.h"
 #include "board/GridCell.h"
+#include "board/GridDataSaver.h"
 #include "board/MergeManager.h"
 #include "board/MyObjectPool.h"
 #include "board/PlayRecord.h"
@@ -15,7 +16,6 @@
 #include "engine/tween/tween.h"
 #include "goals/MoneyManager.h"
 #include "goals/TargetManager.h"
-#include "persistence/GridDataSaver.h"
 
 namespace {
 /// Coins of a merge that earn one extra coin each.

@@ -5,13 +5,13 @@
 
 #include "board/CoinMaker.h"
 #include "board/GridCell.h"
+#include "board/GridDataSaver.h"
 #include "board/GridManager.h"
 #include "board/MergeManager.h"
 #include "board/PlayRecord.h"
 #include "engine/scene/object.h"
 #include "engine/ui/ui.h"
 #include "goals/JokerBase.h"
-#include "persistence/GridDataSaver.h"
 #include "persistence/MyGameData.h"
 
 void ShuffleManager::Awake() { Instance = this; }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "board/MyObjectPool.h"
+#include "core/MYUtility.h"
 #include "engine/input/input.h"
 #include "engine/loop/random.h"
 #include "engine/scene/object.h"
@@ -107,18 +108,15 @@ void MoneyManager::SetMoney(float amount) {
 
 std::string MoneyManager::ParseMoney(float m, bool _showDecimal, bool /*_showDecimalAfter100K*/,
                                      bool _showDecimalOnAll) const {
-    struct Row {
-        float above, divisor;
-        const char* suffix;
-    };
-    static constexpr Row kRows[] = {
-        {1e12f, 1e12f, "T"},
-        {1e9f, 1e9f, "B"},
-        {999999.0f, 1000000.0f, "M"},
-        {999.0f, 1000.0f, "K"},
-    };
-    for (const Row& row : kRows)
-        if (m > row.above) return goals::FormatFixed(m / row.divisor, _showDecimalOnAll ? 1 : 0) + row.suffix;
+    // The shared K/M/B table plus trillions. A row matches strictly above its
+    // threshold less one, compared in single precision (above 999 for K, above
+    // 999999 for M; 1e9 − 1 and 1e12 − 1 round to 1e9 and 1e12 in a float).
+    if (m > 1e12f) return goals::FormatFixed(m / 1e12f, _showDecimalOnAll ? 1 : 0) + "T";
+    for (auto it = MYUtility::abbrevations.rbegin(); it != MYUtility::abbrevations.rend(); ++it) {
+        const double k = it->first;
+        if (m > static_cast<float>(k - 1))
+            return goals::FormatFixed(m / static_cast<float>(k), _showDecimalOnAll ? 1 : 0) + it->second;
+    }
     return goals::FormatFixed(m, _showDecimal ? 1 : 0);
 }
 

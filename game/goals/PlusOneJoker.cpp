@@ -2,9 +2,9 @@
 
 #include "board/CoinInputManager.h"
 #include "board/GridCell.h"
+#include "board/GridDataSaver.h"
 #include "board/ShuffleManager.h"
 #include "goals/JokerManager.h"
-#include "persistence/GridDataSaver.h"
 #include "services/EventController.h"
 
 void PlusOneJoker::Function(GridCell* gridCell) {

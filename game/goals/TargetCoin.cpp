@@ -11,8 +11,8 @@
 #include "engine/storage/log.h"
 #include "engine/ui/ui.h"
 #include "goals/GoalsText.h"
+#include "goals/TargetCoinsDataSaver.h"
 #include "goals/TargetManager.h"
-#include "persistence/TargetCoinsDataSaver.h"
 #include "services/EventController.h"
 
 void TargetCoin::SetMyValues(int myValue, int mergeAmount) {

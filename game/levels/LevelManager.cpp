@@ -14,7 +14,6 @@
 #include "levels/RemoteConfigController.h"
 #include "persistence/GlobalVariables.h"
 #include "persistence/SaveLoadController.h"
-#include "scenes/BoardScene.h"
 #include "services/LogManager.h"
 
 namespace {
@@ -141,11 +140,15 @@ engine::Object* LevelManager::LoadLevelFromResources(int levelIndex) {
         if (!data || !LevelResource::Validate(*data, reason)) {
             engine::Debug::LogError("LevelManager: the first authored level \"" + path +
                                     "\" cannot be used either; playing the built-in board");
-            data = &board::FallbackLevelData();
+            data = &LevelResource::FallbackData();
         }
     }
     _currentEntry = entry;
-    Level = board::InstantiateLevel(entry, path, *data);
+    if (!LevelTemplate) {
+        engine::Debug::LogError("LevelManager: no level template is set; the level \"" + path + "\" is not built");
+        return nullptr;
+    }
+    Level = LevelTemplate(entry, path, *data);
     // With the level-authoring object active, the level's stored tile layout is built too.
     if (LevelEditor && LevelEditor->gameObject()->activeInHierarchy() && LevelGenerator::Instance)
         LevelGenerator::Instance->SetLevelData(entry);

@@ -3,7 +3,8 @@
 // The level number (1-based, unbounded, saved in GameData.LevelNumber) maps to an
 // index in the level order LevelResourcePaths; after the last entry play loops over
 // the tail that starts at RepeatStartingLevel. The resource "Levels/Level-<entry>" is
-// instantiated under EnvironmentPosition (see LevelResource.h for what it carries).
+// instantiated under EnvironmentPosition (see LevelResource.h for what it carries) by
+// LevelTemplate, which the scene that builds the level manager sets.
 // Every in-scene (re)load ends with ResetTheScene(): PLAYING is entered again and
 // OnResetScene is raised.
 //
@@ -18,8 +19,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/event.h"
 #include "engine/scene/component.h"
@@ -41,6 +45,10 @@ public:
     engine::Transform* EnvironmentPosition = nullptr;
     /// The loaded level instance, or nullptr.
     engine::Object* Level = nullptr;
+    /// Builds the level instance for order entry `entry` from resource `path` holding
+    /// `data` (already validated). Without one no level is built (logged).
+    std::function<engine::Object*(const std::string& entry, const std::string& path, const nlohmann::json& data)>
+        LevelTemplate;
     int _levelIndex = 0;
     int _levelNumber = 1;
     /// 0-based index in the order at which play restarts after the last entry.

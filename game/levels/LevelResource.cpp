@@ -54,3 +54,34 @@ bool LevelResource::Validate(const nlohmann::json& data, std::string& reason) {
     }
     return true;
 }
+
+const nlohmann::json& LevelResource::FallbackData() {
+    static const nlohmann::json data = [] {
+        nlohmann::json d;
+        d["Ysize"] = 7;
+        d["Xsize"] = 6;
+        // The cell spacing of every authored level.
+        d["Yoffset"] = 1.1f;
+        d["Xoffset"] = 1.1f;
+        d["_defaultGridData"] = nlohmann::json::array();
+        // Column-major like every board; rows 3 and 5 carry the two tutorial paths.
+        const int values[] = {1, 3, 1, 2, 3, 1, 2};
+        for (int c = 0; c < 6; ++c)
+            for (int r = 0; r < 7; ++r) {
+                const bool first = r == 3 && c >= 1 && c <= 3;
+                const bool second = r == 5 && c >= 3;
+                const int v = first ? 2 : second ? 3 : values[(r + c) % 7];
+                d["_defaultGridData"].push_back({{"Value", v}, {"Amount", 1}, {"IsTutorialCoin", first || second}});
+            }
+        d["TargetHolders"] = nlohmann::json::array(
+            {{{"Targets", {{{"CoinValue", 2}, {"CoinAmount", 6}}, {{"CoinValue", 3}, {"CoinAmount", 4}}}},
+              {"LevelCoinMinValue", 1},
+              {"LevelCoinMaxValue", 4}}});
+        d["Tutorials"] = nlohmann::json::array({{{"CoinValue", 2}, {"StackAmount", 3}, {"LastTutorial", false}},
+                                                {{"CoinValue", 2}, {"StackAmount", 3}, {"LastTutorial", false}},
+                                                {{"CoinValue", 3}, {"StackAmount", 3}, {"LastTutorial", false}},
+                                                {{"CoinValue", 3}, {"StackAmount", 3}, {"LastTutorial", true}}});
+        return d;
+    }();
+    return data;
+}

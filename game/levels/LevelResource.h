@@ -29,4 +29,6 @@ public:
 
     /// Checks the board part of a level resource; false with a reason when it cannot be built.
     static bool Validate(const nlohmann::json& data, std::string& reason);
+    /// A built-in 6 × 7 level used when not even the first authored level can be read.
+    static const nlohmann::json& FallbackData();
 };

@@ -9,7 +9,7 @@
 #include "engine/render/render.h"
 #include "engine/scene/object.h"
 #include "scenes/BoardTemplates.h"
-#include "scenes/HudScene.h"
+#include "scenes/UiScene.h"
 
 namespace board {
 
@@ -104,7 +104,7 @@ FramedBox BoxAroundCells(engine::Vec3 lo, engine::Vec3 hi) {
 bool FrameBox(engine::Camera* cam, const FramedBox& box) {
     if (!cam) return false;
     const engine::Vec2 px = cam->pixelSize();
-    const hud::BoardRegion region = hud::BoardRegionFor(px);
+    const ui::BoardRegion region = ui::BoardRegionFor(px);
     const float th = std::tan(glm::radians(std::clamp(cam->fieldOfView, 1.0f, 170.0f)) * 0.5f);
     const float tw = th * cam->aspect();
     // Region edges as view tangents (screen y runs down, view y up).

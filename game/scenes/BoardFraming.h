@@ -1,7 +1,7 @@
 // The board camera's framing: keeps the fixed camera's view angle and moves it so
 // that the whole board — every cell and stacks up to kFramedStackCoins coins — shows
 // as large as fits, centred, in the screen region the HUD leaves free
-// (hud::BoardRegionFor), whatever the window's size and aspect. Recomputed every
+// (ui::BoardRegionFor), whatever the window's size and aspect. Recomputed every
 // frame from the screen size and the current board, so a resized window or a new
 // level is framed at once.
 //

@@ -1,10 +1,15 @@
+// Board part of the game scene (see BoardScene.h).
 #include "scenes/BoardScene.h"
 
 #include <string>
 
 #include "board/Coin.h"
+#include "board/CoinController.h"
+#include "board/CoinInputManager.h"
 #include "board/CoinMaker.h"
+#include "board/GamePlayManager.h"
 #include "board/GridManager.h"
+#include "board/MergeManager.h"
 #include "board/MyObjectPool.h"
 #include "engine/loop/runtime.h"
 #include "engine/physics/physics.h"
@@ -12,11 +17,14 @@
 #include "engine/resources/resources.h"
 #include "engine/scene/object.h"
 #include "engine/storage/log.h"
+#include "engine/ui/ui.h"
 #include "levels/LevelManager.h"
 #include "levels/LevelResource.h"
 #include "levels/LevelSpecificProperties.h"
 #include "scenes/BoardFraming.h"
 #include "scenes/BoardTemplates.h"
+#include "scenes/UiBuild.h"
+#include "scenes/UiScene.h"
 
 namespace board {
 
@@ -94,6 +102,7 @@ void BuildBoardObjects() {
         levels->EnvironmentPosition = environment->transform();
         levels->BuildType = rt.options().development ? LevelManager::BuildTypes::DEVELOPMENT
                                                      : LevelManager::BuildTypes::RELEASE;
+        levels->LevelTemplate = InstantiateLevel;
         ReadLevelOrder(levels);
     });
 }
@@ -128,34 +137,81 @@ engine::Object* InstantiateLevel(const std::string& entry, const std::string& pa
     });
 }
 
-const nlohmann::json& FallbackLevelData() {
-    static const nlohmann::json data = [] {
-        nlohmann::json d;
-        d["Ysize"] = 7;
-        d["Xsize"] = 6;
-        d["Yoffset"] = kCellSpacing;
-        d["Xoffset"] = kCellSpacing;
-        d["_defaultGridData"] = nlohmann::json::array();
-        // Column-major like every board; rows 3 and 5 carry the two tutorial paths.
-        const int values[] = {1, 3, 1, 2, 3, 1, 2};
-        for (int c = 0; c < 6; ++c)
-            for (int r = 0; r < 7; ++r) {
-                const bool first = r == 3 && c >= 1 && c <= 3;
-                const bool second = r == 5 && c >= 3;
-                const int v = first ? 2 : second ? 3 : values[(r + c) % 7];
-                d["_defaultGridData"].push_back({{"Value", v}, {"Amount", 1}, {"IsTutorialCoin", first || second}});
-            }
-        d["TargetHolders"] = nlohmann::json::array(
-            {{{"Targets", {{{"CoinValue", 2}, {"CoinAmount", 6}}, {{"CoinValue", 3}, {"CoinAmount", 4}}}},
-              {"LevelCoinMinValue", 1},
-              {"LevelCoinMaxValue", 4}}});
-        d["Tutorials"] = nlohmann::json::array({{{"CoinValue", 2}, {"StackAmount", 3}, {"LastTutorial", false}},
-                                                {{"CoinValue", 2}, {"StackAmount", 3}, {"LastTutorial", false}},
-                                                {{"CoinValue", 3}, {"StackAmount", 3}, {"LastTutorial", false}},
-                                                {{"CoinValue", 3}, {"StackAmount", 3}, {"LastTutorial", true}}});
-        return d;
-    }();
-    return data;
+// ============================================================ play objects
+
+namespace {
+
+/// The merge button's place: bottom centre, in the upper row of the HUD's bottom
+/// reserve (the booster and shuffle buttons share the reserve below it).
+constexpr engine::Vec2 kMergeButtonSize{360, 130};
+constexpr engine::Vec2 kMergeButtonPos{0, ui::kBottomReserve - 20 - kMergeButtonSize.y / 2};
+constexpr engine::Color kMergeButtonColor{0.98f, 0.74f, 0.16f, 1};
+constexpr engine::Color kNoMergeColor{0.45f, 0.45f, 0.5f, 0.85f};
+
+engine::Object* MakeUiObject(const char* name, engine::Object* parent, engine::Vec2 pos, engine::Vec2 size) {
+    return scenes::OnUiLayer(scenes::Rect(name, parent, scenes::kBottom, pos, size));
+}
+
+/// The button's caption, centred over it.
+void AddLabel(engine::Object* parent, const char* text, engine::Vec2 size) {
+    scenes::OnUiLayer(scenes::Label("Label", parent, scenes::kCentre, {0, 0}, size, text, 56));
+}
+
+}  // namespace
+
+void BuildPlayObjects() {
+    RegisterBoardLayers();
+
+    engine::Object* hub = engine::Object::Create("GamePlayManager");
+    hub->AddComponent<GamePlayManager>();
+
+    engine::Object* inputObj = engine::Object::Create("CoinInputManager");
+    auto* input = inputObj->AddComponent<CoinInputManager>();
+    input->_coinLayer = 1 << kCoinLayer;
+    input->_wallLayer = 1 << kWallLayer;
+    input->_maxDistance = kMaxDistance;
+    // The rays go through the board's camera (built before the play objects);
+    // without one they use whichever camera is main when the press comes.
+    input->_cam = engine::Camera::main();
+
+    // The drag marker: a small trigger sphere that meets the cell colliders.
+    engine::Object* marker = engine::Object::Create(kDragMarkerName);
+    marker->transform()->SetPosition(kMarkerParking);
+    auto* sphere = marker->AddComponent<engine::SphereCollider>();
+    sphere->isTrigger = true;
+    sphere->radius = kMarkerRadius;
+    auto* controller = marker->AddComponent<CoinController>();
+    controller->_backMoveDistance = kBackMoveDistance;
+    input->_coinController = controller;
+
+    // The merge button and, in its place while no cell can merge, its inactive look,
+    // on the playing screen (a canvas of their own when the HUD is absent).
+    engine::Object* canvasObj = ui::GamePlayCanvas();
+    if (!canvasObj) {
+        canvasObj = scenes::MakeCanvas("PlayCanvas", 1);
+        canvasObj->AddComponent<engine::RectTransform>();
+    }
+
+    engine::Object* noMerge = MakeUiObject(kNoMergeButtonName, canvasObj, kMergeButtonPos, kMergeButtonSize);
+    auto* noMergeImage = scenes::AddImage(noMerge, "button_merge_off", kNoMergeColor, false);
+    AddLabel(noMerge, "MERGE", kMergeButtonSize);
+
+    engine::Object* buttonObj = MakeUiObject(kMergeButtonName, canvasObj, kMergeButtonPos, kMergeButtonSize);
+    scenes::AddImage(buttonObj, "button_merge", kMergeButtonColor, true);
+    auto* button = buttonObj->AddComponent<engine::Button>();
+    AddLabel(buttonObj, "MERGE", kMergeButtonSize);
+    // Nothing can merge before the board is built.
+    buttonObj->SetActive(false);
+
+    engine::Object* mergeObj = engine::Object::Create("MergeManager");
+    auto* merge = mergeObj->AddComponent<MergeManager>();
+    merge->_mergeButton = button;
+    merge->_noMergeButton = noMergeImage;
+    button->onClick.AddListener(
+        [merge] {
+            if (MergeManager::Instance == merge) merge->MergeButton();
+        },
+        merge);
 }
 
 }  // namespace board

@@ -1,10 +1,14 @@
-// Script commands and dump keys of the board and the levels.
+// Script commands and dump keys of the board, its levels and the play actions.
 //
 //   set-cell R C VALUE AMOUNT   the cell holds AMOUNT coins of VALUE at rest (0 empties it)
 //   set tutorial done|undone    MyGameData.DoneTutorial
+//   cell R C                    press and release on the top coin of cell (R, C)
+//   path R,C R,C ...            press on the first cell, drag through each next one
+//                               (kFramesPerStep frames each), release
 // Dump: "level" (level number), "levelIndex", "levelResource" (e.g. "Levels/Level-1"),
 //       "board" {"rows","cols","cells":[[{"v","n","t"}…]…]} row 0 first, column 0 first,
-//       "coinRange" {"min","max"}.
+//       "coinRange" {"min","max"}, "path" ([row,col] pairs), "mergeList" (count),
+//       "mergeButton" (shown), "input" {"blocked","functionalClick"}.
 #include <string>
 #include <vector>
 
@@ -12,10 +16,16 @@
 
 #include "board/BoardRecord.h"
 #include "board/Coin.h"
+#include "board/CoinController.h"
+#include "board/CoinInputManager.h"
 #include "board/GridCell.h"
 #include "board/GridManager.h"
+#include "board/MergeManager.h"
 #include "board/MyObjectPool.h"
+#include "engine/render/render.h"
+#include "engine/scene/object.h"
 #include "engine/script/script.h"
+#include "engine/ui/ui.h"
 #include "levels/LevelManager.h"
 #include "levels/LevelResource.h"
 #include "persistence/MyGameData.h"
@@ -46,19 +56,7 @@ void SetCellCommand(engine::script::Context&, const std::vector<std::string>& ar
         throw Error("set-cell: AMOUNT must lie in 0 .. " + std::to_string(kMaxSetAmount) + ", got " + args[3]);
     if (amount > 0 && !MyObjectPool::Instance) throw Error("set-cell: no coin pool in this scene");
 
-    std::vector<Coin*> old = cell->MyCoins;
-    for (Coin* coin : old) {
-        coin->DestroySelf();
-        cell->RemoveMyCoinList(coin);
-    }
-    for (int i = 0; i < amount; ++i) {
-        engine::Object* obj = MyObjectPool::Instance->GetObjectFromPool(Coin::kPoolName);
-        Coin* coin = obj ? obj->GetComponent<Coin>() : nullptr;
-        if (!coin) throw Error("set-cell: the coin pool gave no coin");
-        cell->AddMyCoinList(coin);
-        coin->SetMyValue(value);
-    }
-    cell->SetMyCoinPositions();  // at rest; merge eligibility re-evaluated
+    if (!cell->FillAtRest(value, amount)) throw Error("set-cell: the coin pool gave no coin");
 }
 
 void SetTutorial(engine::script::Context&, const std::vector<std::string>& args) {
@@ -104,12 +102,100 @@ void BoardDump(nlohmann::json& state) {
     state["coinRange"] = {{"min", board_record::MinCoinValue()}, {"max", board_record::MaxCoinValue()}};
 }
 
+
+/// Frames the pointer takes from one path cell to the next.
+constexpr int kFramesPerStep = 4;
+
+struct CellRef {
+    int row = 0, col = 0;
+};
+
+CellRef ParseCellPair(const std::string& text) {
+    auto comma = text.find(',');
+    if (comma == std::string::npos) throw Error("path: expected R,C but got \"" + text + "\"");
+    return {engine::script::ParseInt(text.substr(0, comma)), engine::script::ParseInt(text.substr(comma + 1))};
+}
+
+GridCell* CellOrThrow(const char* cmd, CellRef ref) {
+    if (!GridManager::Instance) throw Error(std::string(cmd) + ": no board in this scene");
+    GridCell* cell = GridManager::Instance->CellAt(ref.row, ref.col);
+    if (!cell)
+        throw Error(std::string(cmd) + ": no cell at row " + std::to_string(ref.row) + ", column " +
+                    std::to_string(ref.col) + " (board is " + std::to_string(GridManager::Instance->RowCount()) +
+                    " x " + std::to_string(GridManager::Instance->ColumnCount()) + ")");
+    return cell;
+}
+
+engine::Camera* CameraOrThrow(const char* cmd) {
+    engine::Camera* cam = engine::Camera::main();
+    if (!cam) throw Error(std::string(cmd) + ": no main camera");
+    return cam;
+}
+
+engine::Vec2 ToScreen(engine::Camera* cam, engine::Vec3 world) {
+    engine::Vec3 s = cam->WorldToScreenPoint(world);
+    return {s.x, s.y};
+}
+
+/// Screen point of the cell's top coin (the cell's own position when it is empty).
+engine::Vec2 TopCoinPoint(engine::Camera* cam, GridCell* cell) {
+    engine::Vec3 at = cell->MyCoins.empty() ? cell->transform()->position() : cell->MyCoins.back()->transform()->position();
+    return ToScreen(cam, at);
+}
+
+/// Screen point of the cell's centre on the board plane (where a dragging finger aims).
+engine::Vec2 CellPoint(engine::Camera* cam, GridCell* cell) { return ToScreen(cam, cell->transform()->position()); }
+
+void CellCommand(engine::script::Context& ctx, const std::vector<std::string>& args) {
+    if (args.size() != 2) throw Error("cell: usage: cell ROW COLUMN");
+    GridCell* cell = CellOrThrow("cell", {engine::script::ParseInt(args[0]), engine::script::ParseInt(args[1])});
+    engine::Camera* cam = CameraOrThrow("cell");
+    // Press and Release each feed the pointer and step one frame.
+    ctx.Press(TopCoinPoint(cam, cell));
+    ctx.Release();
+}
+
+void PathCommand(engine::script::Context& ctx, const std::vector<std::string>& args) {
+    if (args.empty()) throw Error("path: usage: path R,C R,C ...");
+    std::vector<GridCell*> cells;
+    for (const std::string& a : args) cells.push_back(CellOrThrow("path", ParseCellPair(a)));
+    engine::Camera* cam = CameraOrThrow("path");
+    // Press, Move and Release each feed the pointer and step one frame.
+    ctx.Press(TopCoinPoint(cam, cells[0]));
+    engine::Vec2 from = CellPoint(cam, cells[0]);
+    ctx.Move(from);
+    for (size_t i = 1; i < cells.size(); ++i) {
+        engine::Vec2 to = CellPoint(cam, cells[i]);
+        for (int f = 1; f <= kFramesPerStep; ++f)
+            ctx.Move(from + (to - from) * (static_cast<float>(f) / kFramesPerStep));
+        from = to;
+    }
+    ctx.Release();
+}
+
+void PlayDump(nlohmann::json& state) {
+    nlohmann::json path = nlohmann::json::array();
+    if (CoinController::Instance)
+        for (GridCell* cell : CoinController::Instance->_selectedGridCells)
+            path.push_back({cell->Row(), cell->myXindex});
+    state["path"] = path;
+    state["mergeList"] = MergeManager::Instance ? MergeManager::Instance->_canMergeList.size() : 0;
+    bool shown = MergeManager::Instance && MergeManager::Instance->_mergeButton &&
+                 MergeManager::Instance->_mergeButton->gameObject()->activeInHierarchy();
+    state["mergeButton"] = shown;
+    state["input"] = {{"blocked", CoinInputManager::Instance ? CoinInputManager::Instance->_ignoreRaycast : false},
+                      {"functionalClick", CoinInputManager::FunctionalClick}};
+}
+
 }  // namespace
 
 void RegisterBoardScript() {
     engine::script::RegisterCommand("set-cell", SetCellCommand, "set-cell ROW COLUMN VALUE AMOUNT");
     scenes::RegisterSetCommand("tutorial", SetTutorial, "set tutorial done|undone");
     engine::script::RegisterDump(BoardDump);
+    engine::script::RegisterCommand("cell", CellCommand);
+    engine::script::RegisterCommand("path", PathCommand);
+    engine::script::RegisterDump(PlayDump);
 }
 
 }  // namespace board

@@ -1,31 +1,32 @@
-// The game scene. Start order is creation order: the flow objects come first
-// (the save record loads before any other first-frame hook reads it) and the
-// flow's final objects last (MAIN_MENU is entered after every listener has
-// subscribed). Each subsystem adds its one call in between.
+// The game scene. Start order is creation order: the save record comes first
+// (it loads before any other first-frame hook reads it), then the state
+// machine (it exists before any listener subscribes), and the core's final
+// objects last (MAIN_MENU is entered after every listener has subscribed).
+// Each subsystem adds its calls in between.
 #include "scenes/GameScene.h"
 
-#include "scenes/AnalyticsScene.h"
 #include "scenes/AuthoringScene.h"
 #include "scenes/BoardScene.h"
-#include "scenes/FlowScene.h"
-#include "scenes/HudScene.h"
-#include "scenes/JokerScene.h"
+#include "scenes/CoreScene.h"
+#include "scenes/GoalsScene.h"
 #include "scenes/LevelsScene.h"
-#include "scenes/PlayScene.h"
-#include "scenes/TutorialScene.h"
+#include "scenes/PersistenceScene.h"
+#include "scenes/ServicesScene.h"
+#include "scenes/UiScene.h"
 
 void BuildGameScene() {
-    flow::BuildFlowObjects();
-    // Subsystems: one Build…Objects() call each, below this line.
-    analytics::BuildAnalyticsObjects();
-    hud::BuildHudObjects();
+    persistence::BuildPersistenceObjects();
+    core::BuildCoreObjects();
+    // Subsystems, below this line.
+    services::BuildServicesObjects();
+    ui::BuildUiObjects();
     board::BuildBoardObjects();
-    play::BuildPlayObjects();
+    board::BuildPlayObjects();
 
-    tutorial::BuildTutorialObjects();
-    jokers::BuildJokerObjects();
+    goals::BuildTutorialObjects();
+    goals::BuildJokerObjects();
     levels::BuildLevelsObjects();
     authoring::BuildAuthoringObjects();
 
-    flow::BuildFlowFinalObjects();
+    core::BuildCoreFinalObjects();
 }

@@ -4,14 +4,13 @@
 #include "engine/loop/runtime.h"
 #include "scenes/AuthoringScene.h"
 #include "scenes/BoardScene.h"
-#include "scenes/FlowScene.h"
+#include "scenes/CoreScene.h"
 #include "scenes/GameScene.h"
-#include "scenes/HudScene.h"
-#include "scenes/JokerScene.h"
+#include "scenes/GoalsScene.h"
 #include "scenes/LevelsScene.h"
 #include "scenes/LoaderScene.h"
-#include "scenes/PlayScene.h"
-#include "scenes/TutorialScene.h"
+#include "scenes/PersistenceScene.h"
+#include "scenes/UiScene.h"
 
 void RegisterGameScenes(engine::Runtime& rt) {
     rt.RegisterScene({0, "LoaderScene", BuildLoaderScene});
@@ -19,13 +18,12 @@ void RegisterGameScenes(engine::Runtime& rt) {
 }
 
 void RegisterGameScript() {
-    flow::RegisterFlowScript();
+    core::RegisterCoreScript();
+    persistence::RegisterPersistenceScript();
     // Subsystems: one Register…Script() call each, below this line.
-    hud::RegisterGoalsScript();
+    ui::RegisterUiScript();
+    goals::RegisterGoalsScript();
     board::RegisterBoardScript();
-    play::RegisterPlayScript();
-    tutorial::RegisterTutorialScript();
-    jokers::RegisterJokerScript();
     levels::RegisterLevelsScript();
     authoring::RegisterAuthoringScript();
 }

@@ -1,4 +1,5 @@
-// Script commands and dump keys of the goals, the money and the screens.
+// Script commands and dump keys of the goals, the money, the tutorial and the
+// booster row.
 //
 //   set money N          the money becomes N at once (through MoneyManager; the
 //                        counter shows it)
@@ -6,27 +7,34 @@
 //                        goal amounts are cleared and the level is rebuilt
 // Dump: "money" (the amount), "moneyText" (what the counter shows), "targetIndex",
 //       "targets" ([{"value","remaining","done"}] in goal-bar order; remaining is the
-//       exact remainder), "stageComplete", "popup", "screens" (names of the screens
-//       shown), "refillToggle".
+//       exact remainder), "stageComplete", "popup", "tutorial" {done, step, caption,
+//       hand}, "joker" {"armed": "hammer" | "plusOne" | null, "usable"},
+//       "shuffleButton" (shown), "hint" ([row,col] pairs of the cells whose coins
+//       pulse as a hint).
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "board/GridCell.h"
+#include "board/Helper.h"
+#include "board/ShuffleManager.h"
 #include "engine/scene/object.h"
 #include "engine/script/script.h"
 #include "engine/ui/ui.h"
 #include "goals/GoalsRecord.h"
+#include "goals/JokerBase.h"
+#include "goals/JokerManager.h"
 #include "goals/MoneyManager.h"
 #include "goals/TargetCoin.h"
 #include "goals/TargetManager.h"
+#include "goals/TutorialManager.h"
 #include "levels/LevelManager.h"
 #include "persistence/MyGameData.h"
-#include "scenes/HudScene.h"
+#include "scenes/GoalsScene.h"
 #include "scenes/SetCommand.h"
-#include "ui/MyUiManager.h"
 
-namespace hud {
+namespace goals {
 
 namespace {
 
@@ -43,7 +51,7 @@ void SetTargetIndex(engine::script::Context&, const std::vector<std::string>& ar
     if (args.size() != 1) throw Error("set target-index: usage: set target-index N");
     const int index = engine::script::ParseInt(args[0]);
     if (index < 0) throw Error("set target-index: the index must be 0 or more, not " + args[0]);
-    MyGameData* data = goals::Data();
+    MyGameData* data = Data();
     if (!data) throw Error("set target-index: no save record is loaded");
     data->CurrentTargetIndex = index;
     data->TargetCoinAmounts.clear();
@@ -62,7 +70,7 @@ void DumpGoals(nlohmann::json& state) {
         state["money"] = nullptr;
         state["moneyText"] = nullptr;
     }
-    MyGameData* data = goals::Data();
+    MyGameData* data = Data();
     state["targetIndex"] = data ? nlohmann::json(data->CurrentTargetIndex) : nlohmann::json(nullptr);
     nlohmann::json targets = nlohmann::json::array();
     if (TargetManager::Instance)
@@ -75,13 +83,41 @@ void DumpGoals(nlohmann::json& state) {
     state["stageComplete"] = TargetManager::IsNextTargetAnimation;
     const engine::Object* popUp = TargetManager::Instance ? TargetManager::Instance->_popUp : nullptr;
     state["popup"] = popUp && popUp->activeInHierarchy();
-    nlohmann::json screens = nlohmann::json::array();
-    for (const char* name : {kMainMenuCanvasName, kGamePlayCanvasName, kStageCompleteCanvasName, kStageFailCanvasName})
-        if (engine::UI::FindShown(name)) screens.push_back(name);
-    state["screens"] = std::move(screens);
-    state["refillToggle"] = MyUiManager::Instance && MyUiManager::Instance->StateToggle
-                                ? nlohmann::json(MyUiManager::Instance->StateToggle->isOn())
-                                : nlohmann::json(nullptr);
+}
+
+void DumpTutorial(nlohmann::json& state) {
+    auto* tm = TutorialManager::Instance;
+    nlohmann::json t;
+    t["done"] = TutorialDone();
+    if (tm && !TutorialDone() && tm->CurrentIndex() >= 0)
+        t["step"] = tm->CurrentIndex();
+    else
+        t["step"] = nullptr;
+    const std::string caption = tm ? tm->ShownCaption() : "";
+    if (caption.empty())
+        t["caption"] = nullptr;
+    else
+        t["caption"] = caption;
+    t["hand"] = tm && tm->_hand && tm->_hand->gameObject()->activeInHierarchy();
+    state["tutorial"] = t;
+}
+
+void DumpJokers(nlohmann::json& state) {
+    if (JokerManager* jm = JokerManager::Instance) {
+        nlohmann::json joker;
+        if (!jm->CurrentJoker)
+            joker["armed"] = nullptr;
+        else
+            joker["armed"] = jm->CurrentJoker->JokerType == JokerBase::Types::plusOne ? "plusOne" : "hammer";
+        joker["usable"] = jm->IsUsableJoker;
+        state["joker"] = joker;
+    }
+    if (ShuffleManager::Instance) state["shuffleButton"] = ShuffleManager::Instance->ShuffleButtonShown();
+    if (Helper::Instance) {
+        nlohmann::json cells = nlohmann::json::array();
+        for (GridCell* cell : Helper::Instance->HintedCells()) cells.push_back({cell->Row(), cell->myXindex});
+        state["hint"] = cells;
+    }
 }
 
 }  // namespace
@@ -90,6 +126,8 @@ void RegisterGoalsScript() {
     scenes::RegisterSetCommand("money", SetMoney, "set money N");
     scenes::RegisterSetCommand("target-index", SetTargetIndex, "set target-index N");
     engine::script::RegisterDump(DumpGoals);
+    engine::script::RegisterDump(DumpTutorial);
+    engine::script::RegisterDump(DumpJokers);
 }
 
-}  // namespace hud
+}  // namespace goals

@@ -6,7 +6,7 @@
 using engine::Object;
 using engine::Vec2;
 
-namespace uib {
+namespace scenes {
 
 Object* Rect(const std::string& name, Object* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
     Object* o = Object::Create(name);
@@ -72,4 +72,4 @@ Object* MakeCanvas(const std::string& name, int sortingOrder) {
     return o;
 }
 
-}  // namespace uib
+}  // namespace scenes

@@ -14,7 +14,7 @@ class Text;
 class Button;
 }  // namespace engine
 
-namespace uib {
+namespace scenes {
 
 inline const engine::Vec2 kCentre{0.5f, 0.5f};
 inline const engine::Vec2 kTop{0.5f, 1};
@@ -44,4 +44,4 @@ engine::Object* OnUiLayer(engine::Object* o);
 /// A screen-overlay canvas object on the "UI" layer.
 engine::Object* MakeCanvas(const std::string& name, int sortingOrder);
 
-}  // namespace uib
+}  // namespace scenes

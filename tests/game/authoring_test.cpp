@@ -71,19 +71,16 @@ protected:
     fs::path assets;
 
     void SetUp() override {
-        BeginTest("coinstack-authoring");
-        engine::Debug::ClearLines();
-        assets = ScratchDir("coinstack-authoring-assets");
-        fs::remove_all(assets);
+        GameTestBase::SetUp();
+        assets = Scratch("assets");
         fs::create_directories(assets / "LevelScriptable");
-        MakeRuntime(assets.string());
+        assetsDir = assets.string();
+        MakeRuntime();
         engine::Resources::ClearCache();
     }
     void TearDown() override {
         GameTestBase::TearDown();
         engine::Resources::ClearCache();
-        std::error_code ec;
-        fs::remove_all(assets, ec);
     }
     void WriteRecord(const std::string& name, const std::string& text) {
         std::ofstream(assets / "LevelScriptable" / (name + ".json")) << text;
@@ -416,20 +413,11 @@ TEST_F(SheetRequest, FailuresLogTheReasonWithoutTheKeyAndChangeNothing) {
 
 class LevelEditorScene : public GameTestBase {
 protected:
-    void SetUp() override {
-        BeginTest("coinstack-level-editor");
-        engine::Debug::ClearLines();
-    }
-    void Launch(bool levelEditor) {
+    void Launch(bool on) {
         rt.reset();
         ResetGameStatics();
-        engine::RuntimeOptions opts;
-        opts.assetsDir = COINSTACK_SOURCE_ASSETS;
-        opts.dataDir = dataDir;
-        opts.levelEditor = levelEditor;
-        rt = std::make_unique<engine::Runtime>(opts);
-        RegisterGameScenes(*rt);
-        rt->LoadSceneNow(1);
+        levelEditor = on;
+        StartGame();
         Frames(2);
     }
 };

@@ -1,7 +1,7 @@
 // Level management: number → index, the level moves, and bad level data.
 #include <fstream>
 
-#include "board_fixture.h"
+#include "game_fixture.h"
 #include "engine/resources/resources.h"
 #include "levels/LevelManager.h"
 #include "persistence/SaveLoadController.h"
@@ -44,8 +44,7 @@ protected:
 
     void SetUp() override {
         namespace fs = std::filesystem;
-        const fs::path root = ScratchDir("coinstack-board-levels");
-        fs::remove_all(root);
+        const fs::path root = Scratch("assets");
         fs::create_directories(root / "Levels");
         fs::copy(fs::path(COINSTACK_SOURCE_ASSETS) / "CoinMaterials", root / "CoinMaterials");
         Write(root / "Levels" / "Level-1.json", Board(2, 2));
@@ -55,11 +54,6 @@ protected:
         assetsDir = root.string();
         BoardTest::SetUp();
     }
-    void TearDown() override {
-        BoardTest::TearDown();
-        std::error_code ec;
-        std::filesystem::remove_all(ScratchDir("coinstack-board-levels"), ec);
-    }
 
     void Start(int savedLevel, std::vector<std::string> order = {"1", "2", "3", "4", "9"}) {
         GlobalVariables::GameData->LevelNumber = savedLevel;
@@ -67,6 +61,7 @@ protected:
             engine::Object* env = engine::Object::Create("Environment");
             levels = engine::Object::Create("LevelManager")->AddComponent<LevelManager>();
             levels->EnvironmentPosition = env->transform();
+            levels->LevelTemplate = board::InstantiateLevel;
             levels->LevelResourcePaths = std::move(order);
             levels->RepeatStartingLevel = 3;
         });
@@ -226,7 +221,7 @@ TEST(LevelResources, AuthoredLevelsAreValidAndTheFirstCarriesTheTutorial) {
     // No authored cell can merge before the tutorial's first stack.
     for (const auto& e : first["_defaultGridData"]) EXPECT_LT(e["Amount"].get<int>(), 3);
     std::string reason;
-    EXPECT_TRUE(LevelResource::Validate(board::FallbackLevelData(), reason)) << reason;
+    EXPECT_TRUE(LevelResource::Validate(LevelResource::FallbackData(), reason)) << reason;
 }
 
 }  // namespace

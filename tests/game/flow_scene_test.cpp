@@ -3,24 +3,25 @@
 #include <filesystem>
 
 #include "engine/scene/object.h"
-#include "flow_support.h"
+#include "game_fixture.h"
 #include "game/scenes/GameSetup.h"
 #include "persistence/GlobalVariables.h"
 #include "persistence/SaveCodec.h"
 #include "persistence/SaveTransfer.h"
-#include "scenes/FlowScene.h"
+#include "scenes/CoreScene.h"
 
-class GameSceneTest : public flowtest::FlowTest {
+class GameSceneTest : public GameTestBase {
 protected:
     void Launch(bool development) {
-        MakeRuntime(development);
+        this->development = development;
+        MakeRuntime();
         RegisterGameScenes(*rt);
         rt->LoadSceneNow(0);
-        Step(3);  // loader frame, then the game scene's first frames
+        Frames(3);  // loader frame, then the game scene's first frames
     }
     nlohmann::json Dump() {
         nlohmann::json j;
-        flow::DumpFlowState(j);
+        core::DumpCoreState(j);
         return j;
     }
     static bool Shown(const char* name) {
@@ -36,22 +37,22 @@ TEST_F(GameSceneTest, FirstLaunchCreatesTheSaveAndEntersTheMainMenu) {
     EXPECT_EQ(rt->activeSceneName(), "GameScene");
     EXPECT_EQ(rt->activeSceneIndex(), 1);
     EXPECT_EQ(LoadErrors(), 1);
-    EXPECT_TRUE(std::filesystem::exists(dir.File("GameData.corv")));
+    EXPECT_TRUE(std::filesystem::exists(DataFile("GameData.corv")));
     ASSERT_TRUE(GlobalVariables::GameData);
     // The record written at once holds the fresh values (the level manager
     // sets its level number in memory afterwards).
-    auto saved = nlohmann::json::parse(save_transfer::ExportSave(dir.path).output);
+    auto saved = nlohmann::json::parse(save_transfer::ExportSave(dataDir).output);
     EXPECT_EQ(saved["LevelNumber"], 0);
     EXPECT_EQ(saved["MyGameData"], nlohmann::json::parse(save_codec::ShortestFloats(MyGameData().ToJson()).dump()));
     EXPECT_EQ(Dump()["state"], "MAIN_MENU");
-    EXPECT_TRUE(Shown(flow::kMainMenuScreenName));
-    EXPECT_FALSE(Shown(flow::kPlayingScreenName));
-    EXPECT_FALSE(Shown(flow::kLevelCompleteScreenName));
-    EXPECT_FALSE(Shown(flow::kLevelFailScreenName));
+    EXPECT_TRUE(Shown(core::kMainMenuScreenName));
+    EXPECT_FALSE(Shown(core::kPlayingScreenName));
+    EXPECT_FALSE(Shown(core::kLevelCompleteScreenName));
+    EXPECT_FALSE(Shown(core::kLevelFailScreenName));
     // No debug keys in a player's build.
     Keys({"F"});
     EXPECT_EQ(Dump()["state"], "MAIN_MENU");
-    EXPECT_EQ(rt->Find(flow::kDebugLogicName), nullptr);
+    EXPECT_EQ(rt->Find(core::kDebugLogicName), nullptr);
 
     engine::Debug::ClearLines();
     Launch(false);
@@ -63,7 +64,7 @@ TEST_F(GameSceneTest, DevelopmentBuildHasTheDebugKeys) {
     Keys({"W"});
     EXPECT_EQ(Dump()["state"], "LEVEL_COMPLETE");
     EXPECT_EQ(Dump()["prevState"], "MAIN_MENU");
-    EXPECT_TRUE(Shown(flow::kLevelCompleteScreenName));
+    EXPECT_TRUE(Shown(core::kLevelCompleteScreenName));
     EXPECT_EQ(engine::Debug::Count("Player level complete state"), 1);
     Keys({"B"});
     EXPECT_EQ(Dump()["state"], "PLAYING");
@@ -77,7 +78,7 @@ TEST_F(GameSceneTest, DevelopmentBuildHasTheDebugKeys) {
     const int level = GlobalVariables::GameData->LevelNumber;
     Keys({"N"});
     EXPECT_EQ(GlobalVariables::GameData->LevelNumber, level + 1);
-    auto saved = nlohmann::json::parse(save_transfer::ExportSave(dir.path).output);
+    auto saved = nlohmann::json::parse(save_transfer::ExportSave(dataDir).output);
     EXPECT_EQ(saved["LevelNumber"], level + 1);
     EXPECT_EQ(engine::Debug::Count("Player is being Resetting"), 2);
 }

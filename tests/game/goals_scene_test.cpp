@@ -17,7 +17,7 @@
 #include "levels/LevelManager.h"
 #include "persistence/SaveLoadController.h"
 #include "persistence/SettingsData.h"
-#include "scenes/HudScene.h"
+#include "scenes/UiScene.h"
 #include "services/VibrationController.h"
 #include "ui/MyUiManager.h"
 #include "ui/UIManager.h"
@@ -32,7 +32,7 @@ protected:
     std::ostringstream out;
 
     void SetUp() override {
-        BeginTest("coinstack-goals-scene");
+        GameTestBase::SetUp();
         RegisterGameScript();
     }
     void TearDown() override {
@@ -63,8 +63,8 @@ protected:
 
     static std::vector<std::string> Screens() {
         std::vector<std::string> shown;
-        for (const char* n : {hud::kMainMenuCanvasName, hud::kGamePlayCanvasName, hud::kStageCompleteCanvasName,
-                              hud::kStageFailCanvasName})
+        for (const char* n : {ui::kMainMenuCanvasName, ui::kGamePlayCanvasName, ui::kStageCompleteCanvasName,
+                              ui::kStageFailCanvasName})
             if (engine::UI::FindShown(n)) shown.push_back(n);
         return shown;
     }
@@ -76,7 +76,7 @@ TEST_F(GoalsScene, TheScreensFollowTheGameState) {
     const std::string level = "Level " + std::to_string(LevelManager::Instance->_levelNumber);
     auto* text = engine::UI::FindShown("LevelText")->GetComponent<engine::Text>();
     using V = std::vector<std::string>;
-    EXPECT_EQ(Screens(), (V{hud::kMainMenuCanvasName, hud::kGamePlayCanvasName}));
+    EXPECT_EQ(Screens(), (V{ui::kMainMenuCanvasName, ui::kGamePlayCanvasName}));
     EXPECT_EQ(text->text, level);
 
     struct Step {
@@ -84,12 +84,12 @@ TEST_F(GoalsScene, TheScreensFollowTheGameState) {
         V screens;
         HapticTypes haptic;
     } steps[] = {
-        {States::PLAYING, {hud::kGamePlayCanvasName}, HapticTypes::SoftImpact},
-        {States::LEVEL_COMPLETE, {hud::kStageCompleteCanvasName}, HapticTypes::Success},
-        {States::LEVEL_FAIL, {hud::kStageFailCanvasName}, HapticTypes::Failure},
-        {States::PAUSE, {hud::kStageFailCanvasName}, HapticTypes::None},  // no screen of its own
-        {States::MAIN_MENU, {hud::kMainMenuCanvasName, hud::kGamePlayCanvasName}, HapticTypes::None},
-        {States::PLAYING, {hud::kGamePlayCanvasName}, HapticTypes::SoftImpact},
+        {States::PLAYING, {ui::kGamePlayCanvasName}, HapticTypes::SoftImpact},
+        {States::LEVEL_COMPLETE, {ui::kStageCompleteCanvasName}, HapticTypes::Success},
+        {States::LEVEL_FAIL, {ui::kStageFailCanvasName}, HapticTypes::Failure},
+        {States::PAUSE, {ui::kStageFailCanvasName}, HapticTypes::None},  // no screen of its own
+        {States::MAIN_MENU, {ui::kMainMenuCanvasName, ui::kGamePlayCanvasName}, HapticTypes::None},
+        {States::PLAYING, {ui::kGamePlayCanvasName}, HapticTypes::SoftImpact},
     };
     for (const Step& s : steps) {
         const int before = s.haptic == HapticTypes::None ? 0 : VibrationController::PlayedCount(s.haptic);
@@ -114,11 +114,11 @@ TEST_F(GoalsScene, TheScreensFollowTheGameState) {
     // The test buttons of the tester panel force the end screens.
     UIManager* ui = rt->FindObjectOfType<UIManager>();
     ui->OnWinButtonClicked();
-    EXPECT_EQ(Screens(), (V{hud::kStageCompleteCanvasName}));
+    EXPECT_EQ(Screens(), (V{ui::kStageCompleteCanvasName}));
     ui->OnFailButtonClicked();
-    EXPECT_EQ(Screens(), (V{hud::kStageFailCanvasName}));
+    EXPECT_EQ(Screens(), (V{ui::kStageFailCanvasName}));
     Run("click RetryButton");
-    EXPECT_EQ(Screens(), (V{hud::kGamePlayCanvasName}));
+    EXPECT_EQ(Screens(), (V{ui::kGamePlayCanvasName}));
 }
 
 TEST_F(GoalsScene, TheTesterPanelOpensOnlyAfterTheTutorialAndKeepsTheRefillToggle) {
@@ -127,18 +127,18 @@ TEST_F(GoalsScene, TheTesterPanelOpensOnlyAfterTheTutorialAndKeepsTheRefillToggl
     GameStateManager::Instance->ChangeState(States::PLAYING);
     Frames(1);
     Run("click SettingsButton");  // the tutorial is not done: nothing
-    EXPECT_FALSE(engine::UI::FindShown(hud::kTesterPanelName));
+    EXPECT_FALSE(engine::UI::FindShown(ui::kTesterPanelName));
 
     Data()->DoneTutorial = true;
     Run("click SettingsButton");
-    ASSERT_TRUE(engine::UI::FindShown(hud::kTesterPanelName));
+    ASSERT_TRUE(engine::UI::FindShown(ui::kTesterPanelName));
     EXPECT_TRUE(CoinInputManager::Instance->_ignoreRaycast);
     EXPECT_FALSE(MyUiManager::Instance->StateToggle->isOn());
     Run("click RefillToggle");
     EXPECT_TRUE(MyUiManager::Instance->StateToggle->isOn());
     EXPECT_EQ(engine::PlayerPrefs::GetInt("Toggle", -1), 1);
     Run("click SettingsCross");
-    EXPECT_FALSE(engine::UI::FindShown(hud::kTesterPanelName));
+    EXPECT_FALSE(engine::UI::FindShown(ui::kTesterPanelName));
     EXPECT_FALSE(CoinInputManager::Instance->_ignoreRaycast);
 
     SaveLoadController::Instance->SaveGameData();
@@ -163,7 +163,7 @@ TEST_F(GoalsScene, ContinueAfterTheLastTargetPaysFiftyAndRebuildsTheLevelForTheN
     EXPECT_TRUE(TargetManager::IsNextTargetAnimation);
     EXPECT_EQ(Data()->CurrentTargetIndex, 1);
     Seconds(3.0f);
-    ASSERT_TRUE(engine::UI::FindShown(hud::kContinueButtonName));
+    ASSERT_TRUE(engine::UI::FindShown(ui::kContinueButtonName));
     const float before = MoneyManager::Instance->SendCurrentMoney();  // 20 + what the merges paid
     EXPECT_GE(before, 20 + 6 + 4);
     Run("click ContinueButton");
@@ -171,7 +171,7 @@ TEST_F(GoalsScene, ContinueAfterTheLastTargetPaysFiftyAndRebuildsTheLevelForTheN
     Seconds(3.0f);
     EXPECT_FLOAT_EQ(MoneyManager::Instance->SendCurrentMoney(), before + 50);
     EXPECT_FALSE(TargetManager::IsNextTargetAnimation);
-    EXPECT_FALSE(engine::UI::FindShown(hud::kPopUpName));
+    EXPECT_FALSE(engine::UI::FindShown(ui::kPopUpName));
     // The rebuilt level plays set 1: 2 x9, 3 x6, 4 x3.
     ASSERT_EQ(TargetManager::Instance->targetCoins.size(), 3u);
     EXPECT_EQ(TargetManager::Instance->targetCoins[2]->SendMyValue(), 4);

@@ -1,11 +1,11 @@
 // Board and goal snapshots in the save record: nothing during the tutorial, one entry
 // per cell with emptied cells saved as one new coin of the set's range, and the goal
 // amounts as whole numbers.
-#include "board_fixture.h"
+#include "board/GridDataSaver.h"
+#include "game_fixture.h"
 #include "goals/TargetCoin.h"
+#include "goals/TargetCoinsDataSaver.h"
 #include "goals/TargetManager.h"
-#include "persistence/GridDataSaver.h"
-#include "persistence/TargetCoinsDataSaver.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "board/CoinController.h"
+#include "board/GridDataSaver.h"
 #include "engine/services/services.h"
-#include "jokers_fixture.h"
+#include "game_fixture.h"
 #include "ui/UIManager.h"
-#include "persistence/GridDataSaver.h"
 
 namespace {
 
@@ -41,16 +41,16 @@ TEST_F(JokersTest, ArmsOnlyWhenTheMoneyCoversThePrice) {
         EXPECT_EQ(Shown(Hammer()->_enabledSprite), c.arms);
         EXPECT_EQ(Shown(Hammer()->_disabledSprite), !c.arms);
 
-        Click(jokers::kHammerJokerName);
+        Click(goals::kHammerJokerName);
         EXPECT_EQ(Jokers()->CurrentJoker == Hammer(), c.arms);
         EXPECT_EQ(CoinInputManager::FunctionalClick, c.arms);
-        EXPECT_EQ(ShownByName(jokers::kHammerJokerCrossName), c.arms);
+        EXPECT_EQ(ShownByName(goals::kHammerJokerCrossName), c.arms);
         EXPECT_EQ(Shown(Jokers()->_hammerObject), c.arms);
         // Short of money: the button shakes and the counter pulses.
         EXPECT_EQ(engine::tween::IsTweening(Hammer()->transform()), !c.arms);
         EXPECT_EQ(engine::tween::IsTweening(MoneyManager::Instance->transform()), !c.arms);
         EXPECT_EQ(Money(), c.money);
-        if (c.arms) Click(jokers::kHammerJokerCrossName);
+        if (c.arms) Click(goals::kHammerJokerCrossName);
         Seconds(1.2f);
     }
 }
@@ -68,7 +68,7 @@ TEST_F(JokersTest, ArmedJokerRingsOnlyCellsBelowTheTopValueAndHidesTheMergeMarke
     ASSERT_TRUE(mergeRing());
     SetMoney(500);
 
-    Click(jokers::kHammerJokerName);
+    Click(goals::kHammerJokerName);
     EXPECT_TRUE(RingShown(low));
     EXPECT_TRUE(RingShown(merging));
     EXPECT_FALSE(RingShown(top));
@@ -101,7 +101,7 @@ TEST_F(JokersTest, HammerEmptiesTheCellChargesOnceAndFreesTheJokersOnlyAfterTheR
     Fill(cell, TopValue() - 1, 4);
     const int aboveValue = above->Value();
     SetMoney(250);
-    Click(jokers::kHammerJokerName);
+    Click(goals::kHammerJokerName);
     Tap(cell);
     EXPECT_TRUE(CoinInputManager::Instance->_ignoreRaycast);  // input off during the flight
 
@@ -127,12 +127,12 @@ TEST_F(JokersTest, HammerEmptiesTheCellChargesOnceAndFreesTheJokersOnlyAfterTheR
 
     // The refill has not completed: a joker cannot be armed yet.
     EXPECT_FALSE(Jokers()->IsUsableJoker);
-    Click(jokers::kPlusOneJokerName);
+    Click(goals::kPlusOneJokerName);
     EXPECT_EQ(Jokers()->CurrentJoker, nullptr);
     Seconds(Data()->CoinMoveSpeed + 0.1f);
     EXPECT_TRUE(Jokers()->IsUsableJoker);
     EXPECT_FALSE(CoinInputManager::Instance->_ignoreRaycast);
-    Click(jokers::kPlusOneJokerName);
+    Click(goals::kPlusOneJokerName);
     EXPECT_EQ(Jokers()->CurrentJoker, PlusOne());
     EXPECT_EQ(Money(), 150);
 
@@ -148,7 +148,7 @@ TEST_F(JokersTest, PlusOneRaisesEveryCoinOfTheCellAndSavesTheBoard) {
     ASSERT_LT(3, TopValue());
     GridDataSaver::SaveOnStageGridData();
     SetMoney(100);
-    Click(jokers::kPlusOneJokerName);
+    Click(goals::kPlusOneJokerName);
     Tap(cell);
     Seconds(kFlight);
 
@@ -175,16 +175,16 @@ TEST_F(JokersTest, TheCrossCancelsForFreeAndTheBoardTakesPathsAgain) {
     GridCell* merging = Cell(3, 3);
     Fill(merging, TopValue() - 1, 3);
     SetMoney(100);
-    Click(jokers::kPlusOneJokerName);
+    Click(goals::kPlusOneJokerName);
     ASSERT_EQ(Jokers()->CurrentJoker, PlusOne());
-    Click(jokers::kPlusOneJokerCrossName);
+    Click(goals::kPlusOneJokerCrossName);
 
     EXPECT_EQ(Jokers()->CurrentJoker, nullptr);
     EXPECT_TRUE(Jokers()->IsUsableJoker);
     EXPECT_FALSE(CoinInputManager::FunctionalClick);
     EXPECT_FALSE(RingShown(merging));
     EXPECT_TRUE(merging->MyMergeController->_mergeDotCircle->activeSelf());
-    EXPECT_FALSE(ShownByName(jokers::kPlusOneJokerCrossName));
+    EXPECT_FALSE(ShownByName(goals::kPlusOneJokerCrossName));
     EXPECT_FALSE(Shown(Jokers()->_plusOneObject));
     Seconds(1.5f);
     EXPECT_EQ(Money(), 100);
@@ -203,7 +203,7 @@ TEST_F(JokersTest, ALevelRebuiltDuringTheFlightAppliesAndChargesNothing) {
     GridCell* cell = Cell(2, 2);
     Fill(cell, TopValue() - 1, 2);
     SetMoney(100);
-    Click(jokers::kHammerJokerName);
+    Click(goals::kHammerJokerName);
     Tap(cell);
     // The reload button stays live while the picture flies.
     Click("ReloadButton");
@@ -213,7 +213,7 @@ TEST_F(JokersTest, ALevelRebuiltDuringTheFlightAppliesAndChargesNothing) {
     EXPECT_TRUE(Jokers()->IsUsableJoker);
     EXPECT_TRUE(BoosterEvents().empty());
     Seconds(1.0f);
-    Click(jokers::kHammerJokerName);
+    Click(goals::kHammerJokerName);
     EXPECT_EQ(Jokers()->CurrentJoker, Hammer());
 }
 
@@ -223,13 +223,13 @@ namespace {
 
 TEST_F(JokersTest, TesterResetCancelsAnArmedJoker) {
     SetMoney(500);
-    Click(jokers::kHammerJokerName);
+    Click(goals::kHammerJokerName);
     ASSERT_TRUE(CoinInputManager::FunctionalClick);
     rt->FindObjectOfType<UIManager>()->MYOnReloadButtonClicked();
     Seconds(1);
     EXPECT_FALSE(CoinInputManager::FunctionalClick);
     EXPECT_TRUE(Jokers()->IsUsableJoker);
-    EXPECT_FALSE(ShownByName(jokers::kHammerJokerCrossName));
+    EXPECT_FALSE(ShownByName(goals::kHammerJokerCrossName));
 }
 
 }  // namespace

@@ -6,26 +6,20 @@
 // The controller tests call GetRemoteConfigValues() every frame from a small
 // caller component (SdkManager's part, without starting the service, so no
 // update comes until the test sends one with SimulateRemoteUpdate).
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 
-#include "core/StaticState.h"
 #include "engine/loop/runtime.h"
 #include "engine/scene/object.h"
 #include "engine/services/services.h"
 #include "engine/storage/log.h"
+#include "game_fixture.h"
 #include "levels/RemoteConfigController.h"
 #include "scenes/LoaderScene.h"
 #include "services/SdkManager.h"
 
 namespace {
-
-constexpr float kFrame = 1.0f / 30.0f;
 
 /// Calls GetRemoteConfigValues() `callsPerFrame` times every frame, as SdkManager does once ready.
 class RemoteValuesCaller : public engine::Component {
@@ -37,31 +31,14 @@ public:
     }
 };
 
-class LoaderTest : public ::testing::Test {
+class LoaderTest : public GameTestBase {
 protected:
-    std::string dataDir;
-    std::unique_ptr<engine::Runtime> rt;
     int gameSceneLoads = 0;
 
     void SetUp() override {
-        ResetGameStatics();
-        engine::Debug::SetEcho(false);
-        engine::Debug::ClearLines();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dataDir = (std::filesystem::temp_directory_path() /
-                   ("coinstack-levels-" + std::to_string(::getpid()) + "-" + info->name()))
-                      .string();
-        std::filesystem::remove_all(dataDir);
-        std::filesystem::create_directories(dataDir);
-        engine::RuntimeOptions o;
-        o.dataDir = dataDir;
-        rt = std::make_unique<engine::Runtime>(o);
+        GameTestBase::SetUp();
+        MakeRuntime();
         rt->RegisterScene({1, "GameScene", [this] { ++gameSceneLoads; }});
-    }
-    void TearDown() override {
-        rt.reset();
-        ResetGameStatics();
-        std::filesystem::remove_all(dataDir);
     }
 
     /// A loader scene of the controller (remote configuration on or off) and the caller.
@@ -77,9 +54,6 @@ protected:
                            }});
         rt->LoadSceneNow(0);
         return RemoteConfigController::Instance;
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) rt->Frame(kFrame);
     }
     static engine::LocalEventService& Events() { return *engine::Services::LocalEvents(); }
 };

@@ -13,7 +13,7 @@
 #include "levels/RemoteConfigController.h"
 #include "persistence/SaveLoadController.h"
 #include "persistence/SettingsData.h"
-#include "scenes/FlowScene.h"
+#include "scenes/CoreScene.h"
 #include "scenes/LevelsScene.h"
 
 namespace {
@@ -24,8 +24,7 @@ protected:
     std::unique_ptr<engine::script::Context> ctx;
 
     void SetUp() override {
-        BeginTest("coinstack-levels");
-        engine::Debug::ClearLines();
+        GameTestBase::SetUp();
         RegisterGameScript();
     }
     void TearDown() override {
@@ -184,9 +183,9 @@ TEST_F(LevelsScene, ALineTypedIntoTheConsoleRunsThroughTheScriptInterpreter) {
     // Keys give upper-case letters; the command word is found in lower case. The
     // typed D and P do not reach the debug keys (LEVEL_FAIL, PAUSE).
     nlohmann::json before, after;
-    flow::DumpFlowState(before);
+    core::DumpCoreState(before);
     for (const char* k : {"D", "U", "M", "P"}) Key(k);
-    flow::DumpFlowState(after);
+    core::DumpCoreState(after);
     EXPECT_EQ(after["state"], before["state"]);
     EXPECT_EQ(console->CommandInput->text(), "DUMP");
     Key("RETURN");
@@ -217,7 +216,7 @@ TEST_F(LevelsScene, ConsoleLinesRunBetweenFramesAndReportTheirOutcome) {
     EXPECT_TRUE(Logged(console->LogLines, "> STATE PLAYING"));
     EXPECT_TRUE(Logged(console->LogLines, "error: unknown command 'FOO'"));
     nlohmann::json flow;
-    flow::DumpFlowState(flow);
+    core::DumpCoreState(flow);
     EXPECT_EQ(flow["state"], "PLAYING");
 
     // A line queued just before its console is destroyed (the game scene reloads)

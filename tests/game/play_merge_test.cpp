@@ -5,8 +5,8 @@
 #include "engine/ui/ui.h"
 #include "goals/MoneyManager.h"
 #include "levels/LevelManager.h"
-#include "play_fixture.h"
-#include "scenes/PlayScene.h"
+#include "game_fixture.h"
+#include "scenes/BoardScene.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ protected:
         Fill(shortOne, 9, Data()->MinMergeAmount - 1);
         Frames(1);
     }
-    void PressMergeButton() { Click(play::kMergeButtonName); }
+    void PressMergeButton() { Click(board::kMergeButtonName); }
 };
 
 TEST_F(PlayMergeTest, ListedCellsAreRingedAndTheButtonShows) {
@@ -41,14 +41,14 @@ TEST_F(PlayMergeTest, ListedCellsAreRingedAndTheButtonShows) {
     EXPECT_TRUE(RingShown(small));
     EXPECT_TRUE(RingShown(big));
     EXPECT_FALSE(RingShown(shortOne));
-    EXPECT_NE(engine::UI::FindShown(play::kMergeButtonName), nullptr);
-    EXPECT_EQ(engine::UI::FindShown(play::kNoMergeButtonName), nullptr);
+    EXPECT_NE(engine::UI::FindShown(board::kMergeButtonName), nullptr);
+    EXPECT_EQ(engine::UI::FindShown(board::kNoMergeButtonName), nullptr);
     // Emptying the list swaps the button for its inactive look.
     Fill(small, 2, 1);
     Fill(big, 5, 2);
     EXPECT_TRUE(MergeManager::Instance->_canMergeList.empty());
-    EXPECT_EQ(engine::UI::FindShown(play::kMergeButtonName), nullptr);
-    EXPECT_NE(engine::UI::FindShown(play::kNoMergeButtonName), nullptr);
+    EXPECT_EQ(engine::UI::FindShown(board::kMergeButtonName), nullptr);
+    EXPECT_NE(engine::UI::FindShown(board::kNoMergeButtonName), nullptr);
 }
 
 TEST_F(PlayMergeTest, OnePressMergesEveryListedCellOnce) {
@@ -119,7 +119,7 @@ TEST_F(PlayTest, MergeButtonLeavesEveryAuthoredBoardFree) {
         Frames(3);
         Fill(Cell(0, 0), 2, 3);  // something to merge: the button shows
         Frames(1);
-        ASSERT_NE(engine::UI::FindShown(play::kMergeButtonName), nullptr);
+        ASSERT_NE(engine::UI::FindShown(board::kMergeButtonName), nullptr);
         const auto r = button->GetComponent<engine::RectTransform>()->ScreenRect();
         ASSERT_GT(r.w, 0.0f);
         for (GridCell* cell : Grid()->AllGridCells)

@@ -8,7 +8,7 @@
 
 #include "engine/scene/object.h"
 #include "engine/storage/storage.h"
-#include "flow_support.h"
+#include "game_fixture.h"
 #include "persistence/DataManager.h"
 #include "persistence/GameData.h"
 #include "persistence/GlobalVariables.h"
@@ -58,9 +58,9 @@ std::shared_ptr<GameData> LoadAndMigrate(const SaveJson& stored) {
 
 // ================================================================ records and migration
 
-class SaveRecordTest : public flowtest::FlowTest {};
+// Pure functions of the records: no runtime, no fixture.
 
-TEST_F(SaveRecordTest, FreshRecordHoldsTheFirstLaunchValues) {
+TEST(SaveRecord, FreshRecordHoldsTheFirstLaunchValues) {
     auto g = Fresh();
     ASSERT_TRUE(g->Settings && g->Player && g->MyGameData);
     const MyGameData& m = *g->MyGameData;
@@ -97,7 +97,7 @@ TEST_F(SaveRecordTest, FreshRecordHoldsTheFirstLaunchValues) {
     EXPECT_FLOAT_EQ(MyGameData().CoinMoveDelay, 0.95f);
 }
 
-TEST_F(SaveRecordTest, MigrationDecidesNewMembersByNameOnly) {
+TEST(SaveRecord, MigrationDecidesNewMembersByNameOnly) {
     auto base = Fresh();
     base->MyGameData->CurrentMoney = 77;
     base->MyGameData->JokerBuyPrice = 250;
@@ -148,7 +148,7 @@ TEST_F(SaveRecordTest, MigrationDecidesNewMembersByNameOnly) {
     }
 }
 
-TEST_F(SaveRecordTest, MembersAreReachableByName) {
+TEST(SaveRecord, MembersAreReachableByName) {
     auto g = Fresh();
     EXPECT_EQ(g->MyGameData->GetMember("MinMergeAmount"), 3);
     EXPECT_TRUE(g->MyGameData->SetMember("MinMergeAmount", 5));
@@ -160,14 +160,14 @@ TEST_F(SaveRecordTest, MembersAreReachableByName) {
 
 // ================================================================ the store on disk
 
-class SaveStoreTest : public flowtest::FlowTest {
+class SaveStoreTest : public GameTestBase {
 protected:
     SaveLoadController* MakeController() {
         return rt->Batch([] { return Object::Create("SaveLoadController")->AddComponent<SaveLoadController>(); });
     }
-    std::string SaveFile() const { return dir.File("GameData.corv"); }
+    std::string SaveFile() const { return DataFile("GameData.corv"); }
     std::shared_ptr<GameData> ReadSave() {
-        return RecordCodec<GameData>::Decode(flowtest::ReadBytes(SaveFile()));
+        return RecordCodec<GameData>::Decode(ReadBytes(SaveFile()));
     }
     static std::shared_ptr<GameData> BigRecord() {
         auto g = Fresh();
@@ -188,7 +188,7 @@ protected:
     }
     std::vector<std::string> TempFiles() const {
         std::vector<std::string> out;
-        for (auto& e : fs::directory_iterator(dir.path))
+        for (auto& e : fs::directory_iterator(dataDir))
             if (e.path().filename().string().find(".tmp.") != std::string::npos) out.push_back(e.path());
         return out;
     }
@@ -225,9 +225,9 @@ TEST_F(SaveStoreTest, BytesAfterTheRecordAreIgnored) {
     auto g = BigRecord();
     auto bytes = RecordCodec<GameData>::Encode(*g);
     for (int i = 0; i < 300; ++i) bytes.push_back(static_cast<std::uint8_t>(i * 37));
-    flowtest::WriteBytes(SaveFile(), bytes);
+    WriteBytes(SaveFile(), bytes);
     MakeController();
-    Step();
+    Frames(1);
     EXPECT_EQ(LoadErrors(), 0);
     EXPECT_EQ(GlobalVariables::GameData->MyGameData->CurrentMoney, 1234);
     EXPECT_EQ(GlobalVariables::GameData->LevelNumber, 17);
@@ -236,19 +236,19 @@ TEST_F(SaveStoreTest, BytesAfterTheRecordAreIgnored) {
 TEST_F(SaveStoreTest, FirstLaunchLogsOnceAndWritesAFreshRecord) {
     MakeRuntime();
     auto* c = MakeController();
-    Step();
+    Frames(1);
     EXPECT_EQ(LoadErrors(), 1);
     EXPECT_EQ(engine::Debug::Lines().front().rfind("Game Data Loading Error = FileNotFoundError", 0), 0u);
     ASSERT_TRUE(GlobalVariables::GameData);
     EXPECT_EQ(GlobalVariables::GameData, c->_gameData);
     EXPECT_EQ(GlobalVariables::GameData->LevelNumber, 0);
-    EXPECT_FALSE(fs::exists(dir.File("GameData.corv.bad")));  // nothing to keep
+    EXPECT_FALSE(fs::exists(DataFile("GameData.corv.bad")));  // nothing to keep
     EXPECT_EQ(ReadSave()->ToJson(), GlobalVariables::GameData->ToJson());
     // The next start reads it without complaint.
     engine::Debug::ClearLines();
     MakeRuntime();
     MakeController();
-    Step();
+    Frames(1);
     EXPECT_EQ(LoadErrors(), 0);
 }
 
@@ -297,16 +297,16 @@ TEST_F(SaveStoreTest, UnreadableSavesAreKeptAsideAndReplacedByAFreshRecord) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engine::Debug::ClearLines();
-        fs::remove(dir.File("GameData.corv.bad"));
-        flowtest::WriteBytes(SaveFile(), c.bytes);
+        fs::remove(DataFile("GameData.corv.bad"));
+        WriteBytes(SaveFile(), c.bytes);
         MakeRuntime();
         MakeController();
-        Step();
+        Frames(1);
         EXPECT_EQ(LoadErrors(), 1);
         ASSERT_TRUE(GlobalVariables::GameData);
         EXPECT_EQ(GlobalVariables::GameData->LevelNumber, 0);
         EXPECT_FLOAT_EQ(GlobalVariables::GameData->MyGameData->CoinMoveDelay, 0.95f);
-        EXPECT_EQ(flowtest::ReadBytes(dir.File("GameData.corv.bad")), c.bytes);
+        EXPECT_EQ(ReadBytes(DataFile("GameData.corv.bad")), c.bytes);
         EXPECT_EQ(ReadSave()->ToJson(), GlobalVariables::GameData->ToJson());
     }
 }
@@ -330,10 +330,10 @@ TEST_F(SaveStoreTest, NoSingleBitFlipCrashesTheReader) {
 TEST_F(SaveStoreTest, LoadedRecordMissingANestedRecordGetsAFreshOne) {
     SaveJson s = Fresh()->ToJson();
     s["MyGameData"] = nullptr;  // its name is still in the list: the pass leaves it absent
-    flowtest::WriteBytes(SaveFile(), save_codec::EncodeTree(s));
+    WriteBytes(SaveFile(), save_codec::EncodeTree(s));
     MakeRuntime();
     MakeController();
-    Step();
+    Frames(1);
     EXPECT_EQ(LoadErrors(), 0);
     ASSERT_TRUE(GlobalVariables::GameData->MyGameData);
     EXPECT_EQ(GlobalVariables::GameData->MyGameData->MinMergeAmount, 3);
@@ -343,7 +343,7 @@ TEST_F(SaveStoreTest, LoadedRecordMissingANestedRecordGetsAFreshOne) {
 TEST_F(SaveStoreTest, PausingAndQuittingSaveResumingDoesNot) {
     MakeRuntime();
     MakeController();
-    Step();
+    Frames(1);
     auto& money = GlobalVariables::GameData->MyGameData->CurrentMoney;
     money = 11;
     rt->Pause(false);
@@ -358,7 +358,7 @@ TEST_F(SaveStoreTest, PausingAndQuittingSaveResumingDoesNot) {
 TEST_F(SaveStoreTest, FailedSaveIsLoggedAndTouchesNothing) {
     MakeRuntime();
     auto* c = MakeController();
-    Step();
+    Frames(1);
     fs::remove(SaveFile());
     fs::create_directories(SaveFile() + "/keep");  // the save's name is now a folder
     c->SaveGameData();
@@ -375,7 +375,7 @@ TEST_F(SaveStoreTest, FailedSaveIsLoggedAndTouchesNothing) {
 TEST_F(SaveStoreTest, ResetTakesTheCameraDefaultsSavesAndClearsThePreferences) {
     MakeRuntime();
     auto* c = MakeController();
-    Step();
+    Frames(1);
     auto& s = *GlobalVariables::GameData->Settings;
     const Vector3DataType authored = s.FreeCameraPositionOffsetDefault;
     s.FreeCameraPositionOffset = {1, 2, 3};
@@ -404,16 +404,16 @@ TEST_F(SaveStoreTest, ASecondControllerRemovesItself) {
 TEST_F(SaveStoreTest, StoreDebugComponentRoundTripsItsSample) {
     MakeRuntime();
     auto* t = Object::Create("t")->AddComponent<Corvane::SaveLoadManager::TestLogic>();
-    Step();
+    Frames(1);
     rt->input().FeedPointerDown({10, 10});
-    Step();
+    Frames(1);
     EXPECT_EQ(t->TestText, "1 === Katana25 --- 100 --- Katana25");
     // The game refuses that file as a record of another type, and keeps it.
     engine::Debug::ClearLines();
     MakeController();
-    Step();
+    Frames(1);
     EXPECT_EQ(engine::Debug::CountPrefix("Game Data Loading Error = InvalidCastError"), 1);
-    EXPECT_TRUE(fs::exists(dir.File("GameData.corv.bad")));
+    EXPECT_TRUE(fs::exists(DataFile("GameData.corv.bad")));
 }
 
 // ================================================================ export and import
@@ -421,13 +421,13 @@ TEST_F(SaveStoreTest, StoreDebugComponentRoundTripsItsSample) {
 class SaveTransferTest : public SaveStoreTest {};
 
 TEST_F(SaveTransferTest, ExportShowsTheStoredRecordAndFailsWithoutOne) {
-    auto none = save_transfer::ExportSave(dir.path);
+    auto none = save_transfer::ExportSave(dataDir);
     EXPECT_EQ(none.exitCode, 1);
     EXPECT_NE(none.message.find("no save file"), std::string::npos);
     MakeRuntime();
     MakeController();
-    Step();
-    auto r = save_transfer::ExportSave(dir.path);
+    Frames(1);
+    auto r = save_transfer::ExportSave(dataDir);
     ASSERT_EQ(r.exitCode, 0) << r.message;
     EXPECT_NE(r.output.find("\"CoinMoveDelay\": 0.95,"), std::string::npos);
     auto j = nlohmann::json::parse(r.output);
@@ -442,24 +442,24 @@ TEST_F(SaveTransferTest, ImportRefusesWhatTheGameCouldNotReadAndWritesNothing) {
     deep += "1";
     for (int i = 0; i < 100; ++i) deep += "}";
     for (const char* bad : {"{\"LevelNumber\": 3", "[1, 2]", "42", "{\"Settings\": 5}", "{\"Foo\": 1}"}) {
-        auto r = save_transfer::ImportSave(bad, dir.path);
+        auto r = save_transfer::ImportSave(bad, dataDir);
         EXPECT_EQ(r.exitCode, 2) << bad;
         EXPECT_FALSE(r.message.empty());
     }
-    EXPECT_EQ(save_transfer::ImportSave(deep, dir.path).exitCode, 2);
+    EXPECT_EQ(save_transfer::ImportSave(deep, dataDir).exitCode, 2);
     EXPECT_FALSE(fs::exists(SaveFile()));
 }
 
 TEST_F(SaveTransferTest, ImportedOldSaveGainsItsNewMemberAfterOneRun) {
     SaveJson old = Without(BigRecord()->ToJson(), "MyGameData", "CoinMoveDelay");
-    auto r = save_transfer::ImportSave(old.dump(), dir.path);
+    auto r = save_transfer::ImportSave(old.dump(), dataDir);
     ASSERT_EQ(r.exitCode, 0) << r.message;
-    EXPECT_FALSE(nlohmann::json::parse(save_transfer::ExportSave(dir.path).output)["MyGameData"].contains("CoinMoveDelay"));
+    EXPECT_FALSE(nlohmann::json::parse(save_transfer::ExportSave(dataDir).output)["MyGameData"].contains("CoinMoveDelay"));
     MakeRuntime();
     MakeController();
-    Step();
+    Frames(1);
     rt->Quit();
-    auto j = nlohmann::json::parse(save_transfer::ExportSave(dir.path).output);
+    auto j = nlohmann::json::parse(save_transfer::ExportSave(dataDir).output);
     EXPECT_EQ(j["MyGameData"]["CoinMoveDelay"], 0.95);
     EXPECT_EQ(j["MyGameData"]["CurrentMoney"], 1234);
     EXPECT_EQ(LoadErrors(), 0);
@@ -467,21 +467,22 @@ TEST_F(SaveTransferTest, ImportedOldSaveGainsItsNewMemberAfterOneRun) {
 
 // ================================================================ storage layer
 
-class StorageTest : public flowtest::FlowTest {};
+class StorageTest : public GameTestBase {};
 
 TEST_F(StorageTest, PreferencesPersistAndACorruptStoreStartsEmpty) {
     MakeRuntime();
     engine::PlayerPrefs::SetInt("Toggle", 1);
-    flowtest::TempDir other;
-    flowtest::WriteBytes(other.File("PlayerPrefs.json"), {'{', 'x'});
+    const std::string other = Scratch("other").string();
+    const std::string otherPrefs = other + "/PlayerPrefs.json";
+    WriteBytes(otherPrefs, {'{', 'x'});
     {
         engine::RuntimeOptions o;
-        o.dataDir = other.path;
+        o.dataDir = other;
         engine::Runtime second(o);
         EXPECT_FALSE(engine::PlayerPrefs::HasKey("Toggle"));
-        EXPECT_EQ(engine::Debug::CountPrefix("PlayerPrefs: " + other.File("PlayerPrefs.json")), 1);
+        EXPECT_EQ(engine::Debug::CountPrefix("PlayerPrefs: " + otherPrefs), 1);
         engine::PlayerPrefs::SetInt("FakeLevel", 3);
-        EXPECT_EQ(nlohmann::json::parse(flowtest::ReadBytes(other.File("PlayerPrefs.json")))["FakeLevel"], 3);
+        EXPECT_EQ(nlohmann::json::parse(ReadBytes(otherPrefs))["FakeLevel"], 3);
     }
     // Back in the first folder: its value was on disk all along.
     EXPECT_EQ(engine::PlayerPrefs::GetInt("Toggle"), 1);
@@ -498,11 +499,11 @@ TEST_F(StorageTest, PreferencesPersistAndACorruptStoreStartsEmpty) {
 TEST_F(StorageTest, LogLinesReachTheDataFolderAndTheDataPathFollowsTheRuntime) {
     MakeRuntime();
     engine::Debug::Log("a line for the file");
-    EXPECT_EQ(std::string(engine::Application::persistentDataPath()), dir.path);
-    auto bytes = flowtest::ReadBytes(dir.File("coinstack.log"));
+    EXPECT_EQ(std::string(engine::Application::persistentDataPath()), dataDir);
+    auto bytes = ReadBytes(DataFile("coinstack.log"));
     EXPECT_NE(std::string(bytes.begin(), bytes.end()).find("a line for the file\n"), std::string::npos);
     std::string err;
-    EXPECT_FALSE(engine::Storage::WriteFileAtomic(dir.File("missing/sub/file"), {1}, &err));
+    EXPECT_FALSE(engine::Storage::WriteFileAtomic(DataFile("missing/sub/file"), {1}, &err));
     EXPECT_NE(err.find("cannot create"), std::string::npos);
 }
 

@@ -2,11 +2,10 @@
 // and the shuffle of a 12-cell board on the small board fixture.
 #include <algorithm>
 
-#include "board_fixture.h"
+#include "board/GridDataSaver.h"
 #include "engine/scene/object.h"
 #include "engine/ui/ui.h"
-#include "jokers_fixture.h"
-#include "persistence/GridDataSaver.h"
+#include "game_fixture.h"
 
 namespace {
 
@@ -38,7 +37,7 @@ TEST_F(ShuffleSceneTest, AMergeAvailableNeverShowsTheShuffleWhateverTheMoney) {
     for (float money : {0.0f, 99.0f, 1000.0f}) {
         SetMoney(money);
         Shuffle()->CheckHaveStackeableCoins();
-        EXPECT_FALSE(ShownByName(jokers::kShuffleButtonName)) << money;
+        EXPECT_FALSE(ShownByName(goals::kShuffleButtonName)) << money;
     }
 }
 
@@ -54,7 +53,7 @@ TEST_F(ShuffleSceneTest, AStuckBoardOffersTheShuffleBelowThePriceAndPromptsTheJo
         SetMoney(c.money);
         engine::Debug::ClearLines();
         Shuffle()->CheckHaveStackeableCoins();
-        EXPECT_EQ(ShownByName(jokers::kShuffleButtonName), c.shuffle);
+        EXPECT_EQ(ShownByName(goals::kShuffleButtonName), c.shuffle);
 
         TouchAndLetGo();
         Seconds(Hints()->_timeLimit - 0.3f);
@@ -81,7 +80,7 @@ TEST_F(ShuffleSceneTest, ARegionOfTwoIsStuckAndARegionOfThreeIsAMove) {
         PaintDistinct();
         for (auto [r, col] : c.region) Fill(Cell(r, col), 90, 1);
         Shuffle()->CheckHaveStackeableCoins();
-        EXPECT_EQ(ShownByName(jokers::kShuffleButtonName), c.stuck);
+        EXPECT_EQ(ShownByName(goals::kShuffleButtonName), c.stuck);
     }
 }
 
@@ -138,12 +137,12 @@ TEST_F(ShuffleSceneTest, TheShuffleButtonDealsTheSameStacksOut) {
     GridDataSaver::SaveOnStageGridData();
     const std::vector<GridData> before = Data()->GridData;
     Shuffle()->CheckHaveStackeableCoins();
-    Click(jokers::kShuffleButtonName);
+    Click(goals::kShuffleButtonName);
     EXPECT_NE(Data()->GridData, before);
     EXPECT_EQ(Stacks(Data()->GridData), Stacks(before));
     Seconds(2.0f);
     // Still stuck after the deal (all values distinct): the button is offered again.
-    EXPECT_TRUE(ShownByName(jokers::kShuffleButtonName));
+    EXPECT_TRUE(ShownByName(goals::kShuffleButtonName));
     EXPECT_EQ(Money(), 0);
 }
 

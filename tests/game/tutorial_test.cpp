@@ -3,7 +3,7 @@
 // the tutorial never returns.
 #include "goals/TutorialManager.h"
 #include "engine/ui/ui.h"
-#include "play_fixture.h"
+#include "game_fixture.h"
 
 namespace {
 
@@ -11,7 +11,7 @@ namespace {
 class TutorialTest : public PlayTest {
 protected:
     void SetUp() override {
-        BeginTest("coinstack-tutorial");
+        GameTestBase::SetUp();
         Launch();
     }
     static TutorialManager* Tutorial() { return TutorialManager::Instance; }

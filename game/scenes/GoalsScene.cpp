@@ -1,0 +1,325 @@
+// Goals part of the game scene (see GoalsScene.h).
+#include "scenes/GoalsScene.h"
+
+#include <algorithm>
+#include <string>
+
+#include "board/Coin.h"
+#include "board/GridCell.h"
+#include "board/GridManager.h"
+#include "board/Helper.h"
+#include "board/ShuffleManager.h"
+#include "core/GameStateDependency.h"
+#include "engine/loop/runtime.h"
+#include "engine/render/render.h"
+#include "engine/scene/object.h"
+#include "engine/ui/ui.h"
+#include "goals/GoalsRecord.h"
+#include "goals/HammerJoker.h"
+#include "goals/JokerManager.h"
+#include "goals/PlusOneJoker.h"
+#include "goals/TutorialManager.h"
+#include "levels/LevelResource.h"
+#include "persistence/MyGameData.h"
+#include "scenes/UiBuild.h"
+#include "scenes/UiScene.h"
+
+namespace goals {
+
+using engine::Object;
+using engine::Vec2;
+using engine::Vec3;
+
+bool TutorialDone() {
+    const MyGameData* data = Data();
+    return data && data->DoneTutorial;
+}
+
+// ============================================================ tutorial
+namespace {
+
+constexpr engine::Color kDim{0, 0, 0, 0.55f};
+constexpr engine::Color kCaption{1, 1, 1, 1};
+constexpr float kBottomBand = ui::kBottomReserve;  // canvas units of the button row at the bottom
+// The captions hang in the caption band under the goal bar, which the board keeps clear of.
+constexpr float kCaptionY = -(ui::kTopReserve + 62);
+const Vec2 kFingertip{0.5f, 0.96f};  // where the hand picture's finger ends (rect units, y up)
+
+/// Keeps the hand's waypoints over the tutorial cells and the merge button.
+class TutorialWaypoints : public engine::Component {
+public:
+    HandController* hand = nullptr;
+
+    void LateUpdate() override {
+        if (TutorialDone() || !hand || !TutorialManager::Instance) return;
+        FindCells();
+        const auto* cam = engine::Camera::main();
+        auto place = [&](size_t gesture, size_t index, GridCell* cell) {
+            if (!cell || !cam || gesture >= hand->P_Holder.size()) return;
+            auto& list = hand->P_Holder[gesture].Position;
+            if (index >= list.size() || !list[index]) return;
+            const Vec3 s = cam->WorldToScreenPoint(cell->transform()->position() + Vec3(0, 0.3f, 0));
+            list[index]->SetPosition({s.x, s.y, 0});
+        };
+        // First stack: [1] start, [0] end.
+        if (!first_.empty()) {
+            place(0, 1, first_.front());
+            place(0, 0, first_.back());
+        }
+        // Second stack: [0] start, [1] middle, [2] end.
+        for (size_t i = 0; i < second_.size() && i < 3; ++i) place(2, i, second_[i]);
+        // Merge: the fingertip on the merge button's lower right, beside its caption,
+        // so the hand never covers the word it asks the player to press.
+        if (Object* b = engine::Runtime::Current().Find("MergeButton")) {
+            if (hand->P_Holder.size() > 1 && !hand->P_Holder[1].Position.empty() && hand->P_Holder[1].Position[0]) {
+                Vec3 at = b->transform()->position();
+                if (auto* rt = b->GetComponent<engine::RectTransform>()) {
+                    const auto r = rt->ScreenRect();
+                    at = {r.x + r.w * 0.80f, r.y + r.h * 0.70f, 0};
+                }
+                hand->P_Holder[1].Position[0]->SetPosition(at);
+            }
+        }
+    }
+
+private:
+    // The authored tutorial cells of each stacking step, in board order.
+    void FindCells() {
+        auto alive = [](const std::vector<GridCell*>& v) {
+            return !v.empty() && std::all_of(v.begin(), v.end(), [](GridCell* c) { return c && !c->IsDestroyed(); });
+        };
+        if (alive(first_) && alive(second_)) return;
+        first_.clear();
+        second_.clear();
+        auto* tm = TutorialManager::Instance;
+        tm->LoadTutorials();
+        if (!GridManager::Instance || tm->Tutorials.size() < 3) return;
+        auto* level = engine::Runtime::Current().FindObjectOfType<LevelResource>();
+        if (!level) return;
+        const auto it = level->Data.find("_defaultGridData");
+        if (it == level->Data.end() || !it->is_array()) return;
+        const auto& cells = GridManager::Instance->AllGridCells;
+        const int v0 = tm->Tutorials[0].CoinValue, v2 = tm->Tutorials[2].CoinValue;
+        for (size_t i = 0; i < cells.size() && i < it->size(); ++i) {
+            const auto& e = (*it)[i];
+            if (!e.is_object() || !e.value("IsTutorialCoin", false)) continue;
+            const int v = e.value("Value", 0);
+            if (v == v0) first_.push_back(cells[i]);
+            else if (v == v2) second_.push_back(cells[i]);
+        }
+    }
+    std::vector<GridCell*> first_, second_;
+};
+
+Object* Waypoint(const std::string& name, Object* parent) {
+    return scenes::Rect(name, parent, scenes::kCentre, {0, 0}, {10, 10});
+}
+
+}  // namespace
+
+void BuildTutorialObjects() {
+    Object* canvas = scenes::MakeCanvas(kTutorialCanvasName, 8);
+    Object* root = scenes::FullRect("TutorialRoot", canvas);
+
+    // Overlays let the pointer through: the board stays playable under them.
+    Object* stackDark1 = scenes::FullRect("StackTutoDark_1", root);
+    scenes::AddImage(stackDark1, "dark", kDim, false);
+    stackDark1->SetActive(false);
+    // Second stack: dims the button row so the eye goes to the board.
+    Object* stackDark2 = scenes::Rect("StackTutoDark_2", root, scenes::kBottom, {0, kBottomBand / 2}, {1080, kBottomBand});
+    scenes::AddImage(stackDark2, "dark", kDim, false);
+    stackDark2->SetActive(false);
+    // Merge steps: dims everything above the button row.
+    Object* mergeDark = scenes::FullRect("MergeTutoDark", root);
+    mergeDark->GetComponent<engine::RectTransform>()->anchorMin = {0, 0};
+    mergeDark->GetComponent<engine::RectTransform>()->sizeDelta = {0, -kBottomBand};
+    mergeDark->GetComponent<engine::RectTransform>()->anchoredPosition = {0, kBottomBand / 2};
+    scenes::AddImage(mergeDark, "dark", kDim, false);
+    mergeDark->SetActive(false);
+
+    Object* stackText =
+        scenes::Label("SelectAndDragText", root, scenes::kTop, {0, kCaptionY}, {1000, 120}, kStackCaptionText, 64, kCaption);
+    stackText->SetActive(false);
+    Object* mergeText =
+        scenes::Label("ClickToMergeText", root, scenes::kTop, {0, kCaptionY}, {1000, 120}, kMergeCaptionText, 64, kCaption);
+    mergeText->SetActive(false);
+
+    // The hand and its waypoints (screen points under the canvas).
+    Object* hand = scenes::Rect("TutorialHand", root, scenes::kCentre, {0, 0}, {110, 140});
+    scenes::AddImage(hand, "hand", {1, 0.86f, 0.72f, 1}, false);
+    // The pivot is the fingertip: the waypoints are where the finger touches, the
+    // hand hangs below them (and its press pulse scales about the tip).
+    hand->GetComponent<engine::RectTransform>()->pivot = kFingertip;
+    auto* hc = hand->AddComponent<HandController>();
+    hand->transform()->SetLocalScale(hc->myDefaultScale);
+    Object* points = scenes::FullRect("HandWaypoints", root);
+    hc->P_Holder.resize(3);
+    hc->P_Holder[0].Position = {Waypoint("Stack1End", points)->transform(),
+                                Waypoint("Stack1Start", points)->transform()};
+    hc->P_Holder[1].Position = {Waypoint("MergePoint", points)->transform()};
+    hc->P_Holder[2].Position = {Waypoint("Stack2Start", points)->transform(),
+                                Waypoint("Stack2Middle", points)->transform(),
+                                Waypoint("Stack2End", points)->transform()};
+    hand->SetActive(false);
+
+    // A pointer-following cursor for recording videos; off unless switched on.
+    Object* cursor = scenes::Rect("CpiVideosHand", root, scenes::kCentre, {0, 0}, {110, 140});
+    scenes::AddImage(cursor, "hand", {1, 1, 1, 0.9f}, false);
+    cursor->AddComponent<CpiVideosHand>()->parentCanvas = canvas->GetComponent<engine::Canvas>();
+    cursor->SetActive(false);
+
+    Object* managerObj = Object::Create("TutorialManager");
+    auto* tm = managerObj->AddComponent<TutorialManager>();
+    tm->_stackTutoDark_1 = stackDark1;
+    tm->_stackTutoDark_2 = stackDark2;
+    tm->_mergeTutoDark = mergeDark;
+    tm->_selectAndDragTEXT = stackText;
+    tm->_clickToMergeTEXT = mergeText;
+    tm->_hand = hc;
+    managerObj->AddComponent<TutorialWaypoints>()->hand = hc;
+}
+
+
+// ============================================================ booster row
+namespace {
+
+using engine::Color;
+
+// ---- layout (canvas units, relative to the bottom centre of the playing screen) ----
+constexpr float kRowY = 150;  // centre line of the lower row, below the merge button
+constexpr Vec2 kJokerSize{230, 230};
+constexpr float kJokerX = 300;  // the hammer at -x, the plus-one at +x
+constexpr Vec2 kCrossSize{90, 90};
+constexpr float kCrossOffset = 95;  // from the joker's centre, toward the screen's outer edge and up
+constexpr Vec2 kPictureSize{200, 200};
+constexpr engine::Vec3 kPictureScale{1.15f, 1.15f, 1};
+constexpr Vec2 kShuffleSize{300, 130};
+// "HAMMER" fits the button with a margin at this size, also on the armed picture
+// (drawn at kPictureScale).
+constexpr int kTitleFont = 52;
+static_assert(kRowY + kJokerSize.y / 2 < ui::kBottomReserve, "the boosters stay inside the bottom reserve");
+
+constexpr Color kHammerColor{0.93f, 0.42f, 0.20f, 1};
+constexpr Color kPlusOneColor{0.30f, 0.70f, 0.35f, 1};
+constexpr Color kDisabledColor{0.45f, 0.45f, 0.50f, 0.9f};
+constexpr Color kCrossColor{0.85f, 0.20f, 0.20f, 1};
+constexpr Color kShuffleColor{0.25f, 0.55f, 0.95f, 1};
+constexpr Color kWhite{1, 1, 1, 1};
+
+Object* UiRect(const std::string& name, Object* parent, Vec2 pos, Vec2 size) {
+    return scenes::OnUiLayer(scenes::Rect(name, parent, scenes::kCentre, pos, size));
+}
+
+/// A full-size look of a joker button (no pointer: the button's own image takes it).
+Object* Look(const std::string& name, Object* button, const std::string& sprite, Color color, const std::string& title) {
+    Object* o = scenes::OnUiLayer(scenes::FullRect(name, button));
+    scenes::AddImage(o, sprite, color, false);
+    scenes::OnUiLayer(scenes::Label("Title", o, scenes::kCentre, {0, 25}, {kJokerSize.x, 90}, title, kTitleFont, kWhite));
+    return o;
+}
+
+template <class Joker>
+Joker* BuildJoker(Object* row, const char* name, float x, JokerBase::Types type, const std::string& title, Color color,
+                  const std::string& sprite) {
+    const Vec2 at{x, kRowY};
+    Object* rest = UiRect(std::string(name) + "Rest", row, at, {0, 0});
+
+    Object* buttonObj = UiRect(name, row, at, kJokerSize);
+    scenes::AddImage(buttonObj, "button_round", {0, 0, 0, 0.25f}, true);
+    auto* button = buttonObj->AddComponent<engine::Button>();
+    auto* joker = buttonObj->AddComponent<Joker>();
+    joker->JokerType = type;
+    joker->_initialPos = rest->GetComponent<engine::RectTransform>();
+    joker->_enabledSprite = Look("Enabled", buttonObj, sprite, color, title);
+    joker->_disabledSprite = Look("Disabled", buttonObj, sprite + "_off", kDisabledColor, title);
+    joker->_disabledSprite->SetActive(false);
+    Object* price =
+        scenes::OnUiLayer(scenes::Label("Price", buttonObj, scenes::kCentre, {0, -70}, {kJokerSize.x, 70}, "", 48, kWhite));
+    joker->_priceText = price->GetComponent<engine::Text>();
+    button->onClick.AddListener([joker] { joker->OnClick(); }, joker);
+    return joker;
+}
+
+Object* BuildCross(Object* row, const char* name, JokerBase* joker, float x) {
+    const float outward = x < 0 ? -kCrossOffset : kCrossOffset;
+    Object* o = UiRect(name, row, {x + outward, kRowY + kCrossOffset}, kCrossSize);
+    scenes::AddImage(o, "button_cross", kCrossColor, true);
+    scenes::OnUiLayer(scenes::Label("X", o, scenes::kCentre, {0, 0}, kCrossSize, "X", 52, kWhite));
+    o->AddComponent<engine::Button>()->onClick.AddListener([joker] { joker->JokerCloseButton(); }, joker);
+    o->SetActive(false);
+    return o;
+}
+
+Object* BuildPicture(Object* row, const char* name, const std::string& sprite, Color color, const std::string& title) {
+    Object* o = UiRect(name, row, {0, kRowY}, kPictureSize);
+    // The picture never takes the pointer: the cross beside it must stay pressable.
+    scenes::AddImage(o, sprite, color, false);
+    scenes::OnUiLayer(scenes::Label("Title", o, scenes::kCentre, {0, 0}, kPictureSize, title, kTitleFont, kWhite));
+    o->SetActive(false);
+    return o;
+}
+
+/// Gives the hint timer the time limit of the target set being played: every level
+/// start (first build, reload, next set) enters PLAYING.
+class HintTimeLimit : public Corvane::GameStatesFactory::GameStateDependency {
+public:
+    void OnStateChangePlayingCallback() override {
+        if (Helper::Instance) Helper::Instance->SetTimeLimit();
+    }
+};
+
+}  // namespace
+
+void BuildJokerObjects() {
+    Object* canvas = ui::GamePlayCanvas();
+    if (!canvas) {
+        canvas = scenes::MakeCanvas("BoosterCanvas", 1);
+        canvas->AddComponent<engine::RectTransform>();
+    }
+    // A zero-size parent at the bottom centre: its children's anchored positions are
+    // their local positions, which is where JokerManager puts a picture over its button.
+    Object* row = scenes::OnUiLayer(scenes::Rect("BoosterRow", canvas, scenes::kBottom, {0, 0}, {0, 0}));
+
+    auto* hammer = BuildJoker<HammerJoker>(row, kHammerJokerName, -kJokerX, JokerBase::Types::hammer, "HAMMER",
+                                           kHammerColor, "joker_hammer");
+    auto* plusOne = BuildJoker<PlusOneJoker>(row, kPlusOneJokerName, kJokerX, JokerBase::Types::plusOne, "+1",
+                                             kPlusOneColor, "joker_plus_one");
+
+    Object* hammerPicture = BuildPicture(row, kHammerPictureName, "joker_hammer", kHammerColor, "HAMMER");
+    Object* plusOnePicture = BuildPicture(row, kPlusOnePictureName, "joker_plus_one", kPlusOneColor, "+1");
+
+    hammer->_crossButton = BuildCross(row, kHammerJokerCrossName, hammer, -kJokerX);
+    plusOne->_crossButton = BuildCross(row, kPlusOneJokerCrossName, plusOne, kJokerX);
+
+    Object* managerObj = Object::Create("JokerManager");
+    auto* manager = managerObj->AddComponent<JokerManager>();
+    manager->HammerJoker = hammer;
+    manager->PlusOneJoker = plusOne;
+    manager->_hammerObject = hammerPicture;
+    manager->_plusOneObject = plusOnePicture;
+    manager->_hammerObjDefaultScale = kPictureScale;
+    manager->_plusOneObjDefaultScale = kPictureScale;
+    manager->_currentScale = kPictureScale;
+
+    Object* shuffleObj = UiRect(kShuffleButtonName, row, {0, kRowY}, kShuffleSize);
+    scenes::AddImage(shuffleObj, "button_shuffle", kShuffleColor, true);
+    scenes::OnUiLayer(scenes::Label("Label", shuffleObj, scenes::kCentre, {0, 0}, kShuffleSize, "SHUFFLE", 52, kWhite));
+    auto* shuffleButton = shuffleObj->AddComponent<engine::Button>();
+    // Shown only once a check finds the player stuck.
+    shuffleObj->SetActive(false);
+
+    Object* shuffleManagerObj = Object::Create("ShuffleManager");
+    auto* shuffle = shuffleManagerObj->AddComponent<ShuffleManager>();
+    shuffle->_shuffleButton = shuffleButton;
+    shuffleButton->onClick.AddListener(
+        [shuffle] {
+            if (ShuffleManager::Instance == shuffle) shuffle->ShuffleButtonOnClick();
+        },
+        shuffle);
+
+    Object* helperObj = Object::Create("Helper");
+    helperObj->AddComponent<Helper>();
+    helperObj->AddComponent<HintTimeLimit>();
+}
+
+}  // namespace goals

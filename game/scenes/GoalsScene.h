@@ -1,0 +1,45 @@
+// Goals part of the game scene: the tutorial and the booster row.
+//
+// Tutorial: the tutorial canvas with the two captions, the dark overlays, the hand
+// and its waypoints, and TutorialManager. The hand's waypoints are UI points kept
+// over the authored tutorial cells of the first board (and over the merge button)
+// every frame while the tutorial runs, so they follow the camera and the screen size.
+//
+// Booster row: the hammer and plus-one buttons with their price, looks, cross
+// buttons and flying pictures, the shuffle button, and the managers behind them
+// (JokerManager, ShuffleManager, Helper). They sit in the lower row of the playing
+// screen's bottom reserve (ui::kBottomReserve), below the merge button: the hammer
+// at the left, the shuffle button in the middle, the plus-one at the right.
+#pragma once
+
+namespace goals {
+
+inline constexpr const char* kTutorialCanvasName = "TutorialCanvas";
+inline constexpr const char* kStackCaptionText = "Select and drag the same coins";
+inline constexpr const char* kMergeCaptionText = "Click to merge";
+
+/// Object names of the booster row scripts and the window use.
+inline constexpr const char* kHammerJokerName = "HammerJoker";
+inline constexpr const char* kPlusOneJokerName = "PlusOneJoker";
+inline constexpr const char* kHammerJokerCrossName = "HammerJokerCross";
+inline constexpr const char* kPlusOneJokerCrossName = "PlusOneJokerCross";
+inline constexpr const char* kShuffleButtonName = "ShuffleButton";
+inline constexpr const char* kHammerPictureName = "HammerJokerPicture";
+inline constexpr const char* kPlusOnePictureName = "PlusOneJokerPicture";
+
+/// Builds the tutorial objects of the game scene (called by the game scene builder).
+void BuildTutorialObjects();
+/// Builds the booster row of the game scene (called by the game scene builder).
+void BuildJokerObjects();
+
+/// Adds the goals commands (`set money N`, `set target-index N`) and dump keys
+/// (`money`, `moneyText`, `targetIndex`, `targets`, `stageComplete`, `popup`,
+/// `tutorial` {done, step, caption, hand}, `joker` {"armed": "hammer"|"plusOne"|null,
+/// "usable"}, `shuffleButton` (shown), `hint` (cells whose coins pulse as a hint, as
+/// [row,col] pairs)) to the script language.
+void RegisterGoalsScript();
+
+/// Whether the save record says the tutorial is done (false without a record).
+bool TutorialDone();
+
+}  // namespace goals

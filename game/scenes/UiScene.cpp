@@ -1,0 +1,365 @@
+// UI part of the game scene (see UiScene.h). Layout values live here, the
+// behaviour in the managers.
+#include "scenes/UiScene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "board/MyObjectPool.h"
+#include "engine/loop/runtime.h"
+#include "engine/render/render.h"
+#include "engine/resources/resources.h"
+#include "engine/scene/object.h"
+#include "engine/storage/log.h"
+#include "engine/ui/ui.h"
+#include "goals/MoneyManager.h"
+#include "goals/TargetCoin.h"
+#include "goals/TargetManager.h"
+#include "scenes/UiBuild.h"
+#include "ui/MyUiManager.h"
+#include "ui/ResourcePanelUI.h"
+#include "ui/StageCompleteController.h"
+#include "ui/StageFailController.h"
+#include "ui/UIManager.h"
+
+namespace ui {
+
+using engine::Color;
+using engine::Object;
+using engine::RectTransform;
+using engine::Vec2;
+
+namespace {
+
+// ---- look ----
+constexpr Color kWhite{1, 1, 1, 1};
+constexpr Color kInk{0.12f, 0.12f, 0.18f, 1};
+// Cards are opaque: the 3D board is drawn under the UI and must not show through.
+constexpr Color kPanel{0.10f, 0.12f, 0.20f, 1};
+constexpr Color kDim{0, 0, 0, 0.55f};
+// The end screens dim the board further: their card sits over busy coin colours.
+constexpr Color kEndDim{0, 0, 0, 0.70f};
+constexpr Color kGold{1.0f, 0.80f, 0.20f, 1};
+constexpr Color kGreen{0.25f, 0.75f, 0.35f, 1};
+constexpr Color kRed{0.85f, 0.30f, 0.30f, 1};
+constexpr Color kBlue{0.25f, 0.50f, 0.90f, 1};
+constexpr Color kGoalBar{0.95f, 0.93f, 0.88f, 1};
+constexpr Color kCash{0.35f, 0.80f, 0.40f, 1};
+
+// The scene parts' UI builders.
+using scenes::AddImage;
+using scenes::FullRect;
+using scenes::kCentre;
+using scenes::kTop;
+using scenes::kTopLeft;
+using scenes::kTopRight;
+using scenes::Label;
+using scenes::MakeButton;
+using scenes::MakeCanvas;
+using scenes::Rect;
+
+// ---- goal bar geometry (bar units; the bar rests at scale 7) ----
+constexpr float kBarRestY = -270;          // canvas units below the top edge
+constexpr Vec2 kBarSize{100, 24};          // 700 x 168 canvas units at rest
+const Vec2 kEntrySize{96, 130};            // an entry sits at scale 1/6 in the row
+constexpr float kBarRestScale = 7;
+static_assert(-kBarRestY + kBarSize.y * kBarRestScale / 2 == kTopReserve, "the top reserve ends with the goal bar");
+
+// ---- reward pop-up geometry (pop-up units; the pop-up opens to scale 17) ----
+const Vec2 kPopUpSize{54, 66};
+
+/// Builds one goal-bar entry (pool kind "targetCoin").
+Object* MakeTargetCoin() {
+    Object* o = Rect("TargetCoin", nullptr, kCentre, {0, 0}, kEntrySize);
+    auto* entry = o->AddComponent<TargetCoin>();
+    Object* pic = Rect("CoinImage", o, kTop, {0, -45}, {84, 84});
+    entry->coinImage = AddImage(pic, "coin", kWhite, false);
+    entry->_myValueTEXT = Label("Value", pic, kCentre, {0, 0}, {84, 84}, "0", 40, kInk)->GetComponent<engine::Text>();
+    entry->_mergeAmountText =
+        Label("Amount", o, {0.5f, 0}, {0, 22}, {96, 44}, "0", 36, kInk)->GetComponent<engine::Text>();
+    Object* tick = Rect("CheckMark", o, {0.5f, 0}, {0, 22}, {44, 44});
+    AddImage(tick, "tick", kGreen, false);
+    tick->SetActive(false);
+    entry->_checkMark = tick;
+    auto* confetti = o->AddComponent<engine::ParticleSystem>();
+    confetti->startColor = kGold;
+    confetti->burstCount = 24;
+    confetti->startSize = 6;
+    confetti->startSpeed = 120;
+    entry->_confetti = confetti;
+    // Picture k shows the coins of value k + 1 (the entry asks for (value − 1) mod m),
+    // so the goal shows the same colour as the board's coins of its value.
+    const int m = engine::Resources::Count("CoinMaterials");
+    for (int k = 0; k < m; ++k) entry->_sprites.push_back("CoinMaterials/New Material " + std::to_string((k + 1) % m));
+    return o;
+}
+
+Object* MakeCash() {
+    Object* o = Rect("Cash", nullptr, kCentre, {0, 0}, {70, 44});
+    AddImage(o, "cash", kCash, false);
+    return o;
+}
+
+/// Registers the HUD's pool kinds once every object of the scene exists.
+class HudPoolKinds : public engine::Component {
+public:
+    void Awake() override {
+        auto* pool = MyObjectPool::Instance ? MyObjectPool::Instance
+                                            : gameObject()->runtime()->FindObjectOfType<MyObjectPool>();
+        if (!pool) {
+            engine::Debug::LogWarning("HUD: no object pool in this scene; the goal bar and the cash stay empty");
+            return;
+        }
+        pool->AddKind(TargetCoin::kPoolName, MakeTargetCoin);
+        pool->AddKind(MoneyManager::kCashPoolName, MakeCash);
+    }
+};
+
+// ---- screens ----
+
+// The end screens' card: title over the button, clear of the goal bar and the button row.
+const Vec2 kEndCardSize{880, 560};
+// A lighter red than the buttons' so the title reads on the dark card.
+constexpr Color kFailTitle{1.0f, 0.45f, 0.42f, 1};
+
+Object* BuildMainMenu() {
+    Object* canvas = MakeCanvas(kMainMenuCanvasName, 5);
+    // Nothing here takes the pointer: the first press goes to the board and starts play.
+    // The title sits between the goal bar and the board; the call to play just
+    // under the board, on a dark band so it reads over whatever is behind it.
+    // Both hang from the screen edge they belong to (the goal bar above, the button
+    // row below), so a shorter, wider window does not push them onto the bar or the
+    // merge button; at the reference size this is the same place as before.
+    // Both stay inside the caption bands the board keeps clear of (kTopCaptionBand,
+    // kBottomCaptionBand).
+    Label("Title", canvas, kTop, {0, -(kTopReserve + 58)}, {900, 110}, "coinstack", 80, kGold);
+    Object* band = Rect("TapToPlayBand", canvas, scenes::kBottom, {0, kBottomReserve + 34}, {560, 90});
+    AddImage(band, "panel", {0, 0, 0, 0.70f}, false);
+    Label("TapToPlay", band, kCentre, {0, 0}, {560, 90}, "Tap to play", 60);
+    return canvas;
+}
+
+/// An end screen: a dim over everything, a card with a title and one button.
+template <class Controller, class OnClick>
+Object* BuildEndScreen(const char* canvasName, const std::string& prefix, const char* title, Color titleColor,
+                       const char* buttonName, const char* caption, Color buttonColor, OnClick onClick) {
+    Object* canvas = MakeCanvas(canvasName, 6);
+    auto* ctrl = canvas->AddComponent<Controller>();
+    Object* back = FullRect(prefix + "Background", canvas);
+    AddImage(back, "dark", kEndDim, true);
+    Object* card = Rect(prefix + "Card", canvas, kCentre, {0, 0}, kEndCardSize);
+    AddImage(card, "panel", kPanel, false);
+    Label(prefix + "Title", card, kCentre, {0, 130}, {820, 140}, title, 84, titleColor);
+    MakeButton(buttonName, card, kCentre, {0, -130}, {460, 150}, caption, 64, buttonColor)
+        ->onClick.AddListener([ctrl, onClick] { onClick(ctrl); }, ctrl);
+    canvas->SetActive(false);
+    return canvas;
+}
+
+Object* BuildStageComplete() {
+    return BuildEndScreen<StageCompleteController>(
+        kStageCompleteCanvasName, "StageComplete", "Level complete!", kGold, kNextButtonName, "Next", kGreen,
+        [](StageCompleteController* c) { c->OnLevelCompleteNextButtonClicked(); });
+}
+
+Object* BuildStageFail() {
+    return BuildEndScreen<StageFailController>(
+        kStageFailCanvasName, "StageFail", "Level failed", kFailTitle, kRetryButtonName, "Retry", kBlue,
+        [](StageFailController* c) { c->OnLevelFailRetryButtonClicked(); });
+}
+
+/// The tester panel: the refill toggle, the progress reset and the two end-screen tests.
+constexpr float kTesterPanelHeight = 780;
+
+void BuildTesterPanel(Object* canvas, UIManager* ui, MyUiManager* my) {
+    // Sized to its rows; the top edge stays under the goal bar (which ends 354 units below the top).
+    Object* panel = Rect(kTesterPanelName, canvas, kTop, {0, -400 - kTesterPanelHeight / 2}, {900, kTesterPanelHeight});
+    AddImage(panel, "panel", kPanel, true);
+    Label("TesterTitle", panel, kTop, {0, -80}, {800, 100}, "Tester settings", 60);
+
+    Object* row = Rect("RefillRow", panel, kTop, {0, -240}, {800, 120});
+    Label("RefillLabel", row, {0, 0.5f}, {260, 0}, {500, 100}, "Refill waits for the path", 40);
+    Object* toggleObj = Rect(kRefillToggleName, row, {1, 0.5f}, {-90, 0}, {110, 110});
+    auto* box = AddImage(toggleObj, "box", kWhite, true);
+    Object* check = Rect("RefillCheck", toggleObj, kCentre, {0, 0}, {80, 80});
+    auto* checkImg = AddImage(check, "tick", kGreen, false);
+    auto* toggle = toggleObj->AddComponent<engine::Toggle>();
+    toggle->targetGraphic = box;
+    toggle->graphic = checkImg;
+    toggle->SetIsOnWithoutNotify(false);  // MyUiManager sets it from the preference
+    my->StateToggle = toggle;
+    toggle->onValueChanged.AddListener([my, toggle](bool) { my->OnChangeToggle(toggle); }, my);
+
+    MakeButton(kResetProgressButtonName, panel, kTop, {0, -430}, {600, 130}, "Reset progress", 48, kRed)
+        ->onClick.AddListener([ui] { ui->MYOnReloadButtonClicked(); }, ui);
+    MakeButton(kWinButtonName, panel, kTop, {-160, -610}, {280, 130}, "Win", 48, kGreen)
+        ->onClick.AddListener([ui] { ui->OnWinButtonClicked(); }, ui);
+    MakeButton(kFailButtonName, panel, kTop, {160, -610}, {280, 130}, "Fail", 48, kBlue)
+        ->onClick.AddListener([ui] { ui->OnFailButtonClicked(); }, ui);
+    MakeButton(kSettingsCrossName, panel, kTopRight, {-70, -70}, {100, 100}, "X", 56, kRed)
+        ->onClick.AddListener([my] { my->MySettingsButtonCrossOnClick(); }, my);
+
+    panel->SetActive(false);
+    my->_mySettingsPanel = panel;
+}
+
+/// Level text, buttons, money counter and the goal bar with its three waypoints.
+Object* BuildGamePlay(UIManager* ui, MyUiManager* my, TargetManager* targets) {
+    Object* canvas = MakeCanvas(kGamePlayCanvasName, 0);
+
+    ui->LevelNumberText = Label("LevelText", canvas, kTop, {0, -95}, {420, 90}, "Level 1", 60)->GetComponent<engine::Text>();
+
+    MakeButton(kSettingsButtonName, canvas, kTopLeft, {85, -95}, {120, 120}, "T", 56, kInk)
+        ->onClick.AddListener([my] { my->MySettingButtonOnClick(); }, my);
+    engine::Button* haptic = MakeButton(kHapticButtonName, canvas, kTopLeft, {225, -95}, {120, 120}, "", 40, kInk);
+    Object* on = Label("HapticOn", haptic->gameObject(), kCentre, {0, 0}, {120, 120}, "((o))", 34, kGreen);
+    Object* off = Label("HapticOff", haptic->gameObject(), kCentre, {0, 0}, {120, 120}, "(o)", 34, kRed);
+    off->SetActive(false);
+    ui->HapticOnImageGO = on;
+    ui->HapticOffImageGO = off;
+    haptic->onClick.AddListener([ui] { ui->OnHapticButtonClicked(); }, ui);
+    MakeButton(kReloadButtonName, canvas, kTopLeft, {365, -95}, {120, 120}, "R", 56, kInk)
+        ->onClick.AddListener([ui] { ui->OnReloadButtonClicked(); }, ui);
+
+    // Money counter: MoneyManager sits on it (the no-money pulse scales it).
+    Object* counter = Rect("MoneyCounter", canvas, kTopRight, {-200, -95}, {320, 110});
+    AddImage(counter, "pill", kInk, false);
+    auto* money = counter->AddComponent<MoneyManager>();
+    Object* icon = Rect("MoneyIcon", counter, {0, 0.5f}, {55, 0}, {80, 80});
+    AddImage(icon, "cash", kCash, false);
+    money->_moneyIcon = icon->GetComponent<RectTransform>();
+    money->_coinAmountText = Label("MoneyText", counter, kCentre, {35, 0}, {220, 90}, "0", 56, kGold)
+                                 ->GetComponent<engine::Text>();
+
+    // The backdrop of the goal bar's entrance, under the bar.
+    Object* animBack = FullRect("GoalAnimBackground", canvas);
+    AddImage(animBack, "dark", kDim, true);
+    animBack->SetActive(false);
+    targets->_goalAnimBackground = animBack;
+
+    // The three waypoints share the bar's parent space.
+    Object* start = Rect("GoalStartPos", canvas, kTop, {0, 240}, {0, 0});
+    Object* mid = Rect("GoalMid", canvas, kCentre, {0, 0}, {0, 0});
+    Object* rest = Rect("GoalBasePos", canvas, kTop, {0, kBarRestY}, {0, 0});
+    targets->_goalStartPos = start->transform();
+    targets->_goalMid = mid->transform();
+    targets->_goalBasePos = rest->transform();
+
+    Object* bar = Rect("GoalBackground", canvas, kTop, {0, kBarRestY}, kBarSize);
+    AddImage(bar, "goalstrip", kGoalBar, false);
+    bar->transform()->SetLocalScale({kBarRestScale, kBarRestScale, kBarRestScale});
+    targets->_goalBackground = bar;
+    // Row and centring parent: both children of the bar, so they share its space.
+    targets->_targetCoinsParent = Rect("TargetCoinsParent", bar, kCentre, {0, 0}, {0, 0});
+    targets->_testParent = Rect("TargetCoinsCentre", bar, kCentre, {0, 0}, {0, 0})->transform();
+
+    // Four resource counters (hidden: the game has no resources besides money yet).
+    Object* resources = Rect("ResourcePanel", canvas, kTop, {0, -420}, {900, 90});
+    auto* panel = resources->AddComponent<ResourcePanelUI>();
+    engine::Text** texts[] = {&panel->ResourceOneText, &panel->ResourceTwoText, &panel->ResourceThreeText,
+                              &panel->ResourceFourText};
+    for (int i = 0; i < 4; ++i)
+        *texts[i] = Label("Resource" + std::to_string(i + 1), resources, {0.125f + 0.25f * i, 0.5f}, {0, 0}, {200, 80},
+                          "0", 44)
+                        ->GetComponent<engine::Text>();
+    resources->SetActive(false);
+
+    BuildTesterPanel(canvas, ui, my);
+    return canvas;
+}
+
+/// The stage-complete backdrop and the reward pop-up, above every screen.
+void BuildGoalPopup(TargetManager* targets) {
+    Object* canvas = MakeCanvas(kGoalPopupCanvasName, 10);
+    Object* back = FullRect("CompleteBG", canvas);
+    AddImage(back, "dark", kDim, true);
+    back->SetActive(false);
+    targets->_completeBG = back;
+
+    // Opened (scale 17) it spans 918 x 1122 units around the screen centre: under the
+    // goal bar and above the merge button at the reference size.
+    Object* popUp = Rect(kPopUpName, canvas, kCentre, {0, 0}, kPopUpSize);
+    AddImage(popUp, "panel", kPanel, true);
+    popUp->transform()->SetLocalScale({0, 0, 0});
+    Object* spiral = Rect("Spiral", popUp, kCentre, {0, 6}, {80, 80});
+    AddImage(spiral, "spiral", Color{1.0f, 0.85f, 0.35f, 0.6f}, false);
+    spiral->SetActive(false);
+    Object* cash = Rect("CashSet", popUp, kCentre, {0, 6}, {600, 420});
+    AddImage(cash, "cashpile", kCash, false);
+    cash->transform()->SetLocalScale({0, 0, 0});
+    Label("PopUpTitle", popUp, kTop, {0, -7}, {50, 8}, "Stage complete!", 5, kGold);
+    // The reward between the cash and the button; the button (at its shown scale
+    // 0.45) stays below the reward.
+    Label("PopUpReward", popUp, kCentre, {0, -7}, {40, 6}, "+50", 4, kGold);
+    engine::Button* cont = MakeButton(kContinueButtonName, popUp, {0.5f, 0}, {0, 11}, {90, 26}, "Continue", 12, kGreen);
+    cont->onClick.AddListener([targets] { targets->ContinueButton(); }, targets);
+    cont->gameObject()->SetActive(false);
+    popUp->SetActive(false);
+
+    targets->_popUp = popUp;
+    targets->_spiral = spiral;
+    targets->_cashSet = cash;
+    targets->_nextTargetButton = cont->gameObject();
+}
+
+}  // namespace
+
+BoardRegion BoardRegionFor(engine::Vec2 screen) {
+    const float w = screen.x > 0 ? screen.x : 1, h = screen.y > 0 ? screen.y : 1;
+    float k = 0;
+    if (Object* canvas = GamePlayCanvas())
+        if (auto* c = canvas->GetComponent<engine::Canvas>()) k = c->scaleFactor();
+    // Without the HUD: the canvases' own scaling (1080 x 1920, width and height matched half each).
+    if (!(k > 0)) k = std::sqrt((w / 1080.0f) * (h / 1920.0f));
+    BoardRegion r;
+    r.left = kSideMargin * k;
+    r.right = w - kSideMargin * k;
+    r.top = kTopReserve * k;
+    r.bottom = h - kBottomReserve * k;
+    r.topBand = kTopCaptionBand * k;
+    r.bottomBand = kBottomCaptionBand * k;
+    // A window too short for both reserves still shows the board: the region keeps a
+    // fifth of the height, centred on where the reserves meet, and the bands go.
+    if (r.bottom - r.top < 0.2f * h) {
+        const float mid = std::clamp((r.top + r.bottom) * 0.5f, 0.1f * h, 0.9f * h);
+        r.top = mid - 0.1f * h;
+        r.bottom = mid + 0.1f * h;
+        r.topBand = r.bottomBand = 0;
+    }
+    if (r.right - r.left < 0.5f * w) r.left = 0.25f * w, r.right = 0.75f * w;
+    return r;
+}
+
+engine::Object* GamePlayCanvas() {
+    engine::Runtime* rt = engine::Runtime::CurrentOrNull();
+    return rt ? rt->Find(kGamePlayCanvasName) : nullptr;
+}
+
+void BuildUiObjects() {
+    engine::Runtime* rt = engine::Runtime::CurrentOrNull();
+    if (rt && !rt->FindObjectOfType<engine::EventSystem>())
+        Object::Create("EventSystem")->AddComponent<engine::EventSystem>();
+
+    Object* managers = Object::Create("HudManagers");
+    managers->AddComponent<HudPoolKinds>();
+    auto* ui = managers->AddComponent<UIManager>();
+    auto* my = managers->AddComponent<MyUiManager>();
+    auto* targets = managers->AddComponent<TargetManager>();
+    targets->_uiManager = ui;
+
+    Object* gamePlay = BuildGamePlay(ui, my, targets);
+    Object* mainMenu = BuildMainMenu();
+    Object* complete = BuildStageComplete();
+    Object* fail = BuildStageFail();
+    BuildGoalPopup(targets);
+    Object* fx = MakeCanvas(kFxCanvasName, 20);
+    if (auto* money = gamePlay->GetComponentInChildren<MoneyManager>(true)) money->_canvas = fx->GetComponent<engine::Canvas>();
+
+    ui->MainMenuCanvas = mainMenu;
+    ui->GamePlayCanvas = gamePlay;
+    ui->StageCompleteCanvas = complete;
+    ui->StageFailCanvas = fail;
+}
+
+}  // namespace ui

@@ -1,0 +1,86 @@
+// UI part of the game scene (the HUD): the four screens, the goal bar and the
+// stage-complete pop-up, the money counter and its flying cash, the tester
+// panel with the refill toggle, and the managers that drive them
+// (TargetManager, MoneyManager, UIManager, MyUiManager and the two end-screen
+// controllers).
+//
+// Canvases (reference 1080 x 1920, canvas units, y up):
+//   MainMenuCanvas       (order 5)  title and "Tap to play"; lets presses through
+//   GamePlayCanvas       (order 0)  level text, tester/haptics/reload buttons, money
+//                                   counter, goal bar; the bottom kBottomReserve units
+//                                   are left to the merge, shuffle and joker buttons
+//   StageCompleteCanvas  (order 6)  NextButton
+//   StageFailCanvas      (order 6)  RetryButton
+//   GoalPopupCanvas      (order 10) the stage-complete backdrop and reward pop-up
+//   FxCanvas             (order 20) flying cash
+// Pool kinds registered here: "targetCoin" (goal-bar entries) and "cash".
+#pragma once
+
+#include <string>
+
+#include "engine/core/math.h"
+
+namespace engine {
+class Object;
+}
+
+namespace ui {
+
+// ---- object names scripts and the window use ----
+inline constexpr const char* kMainMenuCanvasName = "MainMenuCanvas";
+inline constexpr const char* kGamePlayCanvasName = "GamePlayCanvas";
+inline constexpr const char* kStageCompleteCanvasName = "StageCompleteCanvas";
+inline constexpr const char* kStageFailCanvasName = "StageFailCanvas";
+inline constexpr const char* kGoalPopupCanvasName = "GoalPopupCanvas";
+inline constexpr const char* kFxCanvasName = "FxCanvas";
+inline constexpr const char* kContinueButtonName = "ContinueButton";
+inline constexpr const char* kReloadButtonName = "ReloadButton";
+inline constexpr const char* kHapticButtonName = "HapticButton";
+inline constexpr const char* kSettingsButtonName = "SettingsButton";
+inline constexpr const char* kSettingsCrossName = "SettingsCross";
+inline constexpr const char* kResetProgressButtonName = "ResetProgressButton";
+inline constexpr const char* kNextButtonName = "NextButton";
+inline constexpr const char* kRetryButtonName = "RetryButton";
+inline constexpr const char* kWinButtonName = "WinButton";
+inline constexpr const char* kFailButtonName = "FailButton";
+inline constexpr const char* kRefillToggleName = "RefillToggle";
+inline constexpr const char* kTesterPanelName = "MySettingsPanel";
+inline constexpr const char* kPopUpName = "GoalPopUp";
+
+/// Height (canvas units) at the bottom of the playing screen kept free for the merge,
+/// shuffle and joker buttons.
+inline constexpr float kBottomReserve = 420;
+
+/// Canvas units below the top edge where the goal bar ends at rest; everything of the
+/// top band (level text, buttons, money counter, goal bar) lies above it.
+inline constexpr float kTopReserve = 354;
+/// Caption bands of the playing screen's free middle (canvas units): under the goal
+/// bar the main menu title and the tutorial captions hang, over the bottom reserve
+/// the "Tap to play" band stands. The board keeps clear of them where it can.
+inline constexpr float kTopCaptionBand = 130;
+inline constexpr float kBottomCaptionBand = 90;
+/// Canvas units the board keeps from the screen's side edges.
+inline constexpr float kSideMargin = 40;
+
+/// The part of the screen the board may use, in pixels (top-left origin, y down):
+/// between the goal bar and the bottom reserve, the side margins taken off, and the
+/// caption bands at its top and bottom.
+struct BoardRegion {
+    float left = 0, top = 0, right = 0, bottom = 0;
+    float topBand = 0, bottomBand = 0;
+};
+/// The board's region on a screen of `screen` pixels, scaled as the HUD canvases are
+/// (by the playing screen's canvas when the scene has one).
+BoardRegion BoardRegionFor(engine::Vec2 screen);
+
+/// Builds the UI objects of the game scene (called by the game scene builder).
+void BuildUiObjects();
+
+/// The playing screen's canvas object of the current scene, or nullptr.
+engine::Object* GamePlayCanvas();
+
+/// Adds the dump keys `screens` (names of the screens shown) and `refillToggle`
+/// to the script language.
+void RegisterUiScript();
+
+}  // namespace ui
