@@ -18,6 +18,7 @@
 const char* AppUsage() {
     return "usage: coinstack [options]\n"
            "       coinstack save ARGS...       inspect or repair the save file (coinstack save --help)\n"
+           "       coinstack author ARGS...     tile layouts for level designers (coinstack author --help)\n"
            "\n"
            "Starts the game in a window. Options:\n"
            "  --headless            run without a window (needs --script or --frames)\n"

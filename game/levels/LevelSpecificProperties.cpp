@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "camera/CameraFollow.h"
+#include "engine/loop/runtime.h"
 #include "engine/storage/log.h"
 
 std::optional<LevelSpecificPropertiesScriptable> LevelSpecificPropertiesScriptable::FromLevel(
@@ -27,6 +29,9 @@ std::optional<LevelSpecificPropertiesScriptable> LevelSpecificPropertiesScriptab
 }
 
 void LevelSpecificProperties::OnEnable() {
-    // The free camera's follow component arrives with the camera rig; until the
-    // scene has one there is nothing to limit.
+    _cameraFollow = engine::Runtime::Current().FindObjectOfType<CameraFollow>();
+    if (!_cameraFollow) return;  // no free camera in the scene
+    // Maximum first: setting the minimum then leaves the camera fully zoomed out.
+    _cameraFollow->SetCameraZoomMaxValue(Properties.CameraZoomMaxValue);
+    _cameraFollow->SetCameraZoomMinValue(Properties.CameraZoomMinValue);
 }

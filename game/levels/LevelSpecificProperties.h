@@ -12,6 +12,8 @@
 
 #include "engine/scene/component.h"
 
+class CameraFollow;
+
 /// The zoom limits of the free camera for one level.
 struct LevelSpecificPropertiesScriptable {
     float CameraZoomMinValue = 0;
@@ -33,5 +35,5 @@ public:
     void OnEnable() override;
 
 private:
-    engine::Component* _cameraFollow = nullptr;
+    CameraFollow* _cameraFollow = nullptr;
 };

@@ -5,7 +5,6 @@
 // Each subsystem adds its calls in between.
 #include "scenes/GameScene.h"
 
-#include "scenes/AuthoringScene.h"
 #include "scenes/BoardScene.h"
 #include "scenes/CoreScene.h"
 #include "scenes/GoalsScene.h"
@@ -26,7 +25,6 @@ void BuildGameScene() {
     goals::BuildTutorialObjects();
     goals::BuildJokerObjects();
     levels::BuildLevelsObjects();
-    authoring::BuildAuthoringObjects();
 
     core::BuildCoreFinalObjects();
 }

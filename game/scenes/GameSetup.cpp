@@ -2,7 +2,6 @@
 #include "game/scenes/GameSetup.h"
 
 #include "engine/loop/runtime.h"
-#include "scenes/AuthoringScene.h"
 #include "scenes/BoardScene.h"
 #include "scenes/CoreScene.h"
 #include "scenes/GameScene.h"
@@ -25,5 +24,4 @@ void RegisterGameScript() {
     goals::RegisterGoalsScript();
     board::RegisterBoardScript();
     levels::RegisterLevelsScript();
-    authoring::RegisterAuthoringScript();
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "camera/CameraFollow.h"
 #include "engine/loop/runtime.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/object.h"
@@ -22,9 +23,11 @@
 #include "levels/LevelEditor.h"
 #include "levels/LevelGenerator.h"
 #include "levels/LevelManager.h"
+#include "levels/LevelSpecificProperties.h"
 #include "levels/ReadGoogleSheet.h"
 #include "levels/Tiles.h"
-#include "scenes/AuthoringScene.h"
+#include "scenes/LevelsScene.h"
+#include "scenes/LevelsTemplates.h"
 #include "tests/support/loopback_http_server.h"
 
 namespace fs = std::filesystem;
@@ -87,16 +90,7 @@ protected:
         engine::Resources::ClearCache();
     }
     /// The level-editor object as the game scene builds it, active.
-    engine::Object* EditorObject() {
-        authoring::BuildAuthoringObjects();
-        engine::Object* o = rt->Find(authoring::kLevelEditorName);
-        if (!o) {
-            for (engine::Object* x : rt->objects())
-                if (x->name() == authoring::kLevelEditorName) o = x;
-            o->SetActive(true);
-        }
-        return o;
-    }
+    engine::Object* EditorObject() { return levels::BuildLevelEditor(true); }
     static std::vector<Tiles*> TilesOf(const engine::Object* layout) {
         std::vector<Tiles*> out;
         for (engine::Transform* c : layout->transform()->children()) out.push_back(c->gameObject()->GetComponent<Tiles>());
@@ -118,7 +112,7 @@ TEST_F(AuthoringTest, CodeNamesShowTheirModels) {
         {"3,0,0", "inside obstacles"},
         {"4,0,0", "exit"},
     };
-    Tiles* tile = authoring::MakeTile();
+    Tiles* tile = levels::MakeTile();
     EXPECT_EQ(Showing(tile), "inside");
     for (const auto& c : cases) {
         // Walls shown by hand are hidden by every code name.
@@ -130,7 +124,7 @@ TEST_F(AuthoringTest, CodeNamesShowTheirModels) {
 }
 
 TEST_F(AuthoringTest, AMalformedCodeNameLeavesAClearedTile) {
-    Tiles* tile = authoring::MakeTile();
+    Tiles* tile = levels::MakeTile();
     for (const char* bad : {"", "2,1", "2,1,1,0", "a,0,0", "2,,1", "5,0,0", "2,4,1", "-1,0,0", " 2,0,0", "2,0,0 ",
                             "99999999999,0,0", "+2,0,0"}) {
         ASSERT_TRUE(tile->SetTileByCodeName("2,2,1"));
@@ -148,7 +142,7 @@ TEST_F(AuthoringTest, AMalformedCodeNameLeavesAClearedTile) {
 TEST_F(AuthoringTest, GridIsCentredWithTheFirstRowAtTheHighestZ) {
     LevelEditor* editor = EditorObject()->GetComponent<LevelEditor>();
     editor->SampleTile = [] {
-        Tiles* t = authoring::MakeTile();
+        Tiles* t = levels::MakeTile();
         t->transform()->SetLocalScale({1, 1, 1});
         return t;
     };
@@ -407,6 +401,31 @@ TEST_F(SheetRequest, FailuresLogTheReasonWithoutTheKeyAndChangeNothing) {
     sheet->ReadSheet();
     Answered(sheet);
     EXPECT_TRUE(AnyLineHas("onnect")) << (engine::Debug::Lines().empty() ? "" : engine::Debug::Lines().back());
+}
+
+// ============================================================ per-level zoom limits
+
+TEST_F(AuthoringTest, LevelPropertiesGiveTheFreeCameraTheirZoomLimits) {
+    auto* follow = engine::Object::Create("Camera")->AddComponent<CameraFollow>();
+    follow->Zoom(0.2f);
+    const nlohmann::json level = {{"LevelSpecificProperties", {{"CameraZoomMinValue", 6}, {"CameraZoomMaxValue", 18}}}};
+    auto props = LevelSpecificPropertiesScriptable::FromLevel(level, "Levels/Level-9");
+    ASSERT_TRUE(props);
+    // Enabled when the level is instantiated: the camera ends fully zoomed out.
+    rt->Batch([&] { engine::Object::Create("Level-9")->AddComponent<LevelSpecificProperties>()->Properties = *props; });
+    EXPECT_FLOAT_EQ(follow->_zoomMaxValue, 18);
+    EXPECT_FLOAT_EQ(follow->_zoomMinValue, 6);
+    EXPECT_FLOAT_EQ(follow->ZoomOutCurrentValue, 1);
+    EXPECT_FLOAT_EQ(follow->ZoomOutOffsetCurrent(), 18);
+
+    EXPECT_FALSE(LevelSpecificPropertiesScriptable::FromLevel(nlohmann::json::object(), "Levels/Level-1"));
+    for (const char* bad : {R"({"CameraZoomMinValue":6})", R"({"CameraZoomMinValue":9,"CameraZoomMaxValue":3})",
+                            R"({"CameraZoomMinValue":"6","CameraZoomMaxValue":9})", R"([6,9])"}) {
+        engine::Debug::ClearLines();
+        nlohmann::json l = {{"LevelSpecificProperties", nlohmann::json::parse(bad)}};
+        EXPECT_FALSE(LevelSpecificPropertiesScriptable::FromLevel(l, "Levels/Level-2")) << bad;
+        EXPECT_TRUE(Logged("\"Levels/Level-2\"")) << bad;
+    }
 }
 
 // ============================================================ the game scene

@@ -1,18 +1,12 @@
-// Authoring part of the game scene (see AuthoringScene.h).
-#include "scenes/AuthoringScene.h"
+// Levels templates (see LevelsTemplates.h).
+#include "scenes/LevelsTemplates.h"
 
 #include "engine/loop/runtime.h"
 #include "engine/render/render.h"
 #include "engine/scene/object.h"
-#include "engine/storage/log.h"
-#include "levels/LevelEditor.h"
-#include "levels/LevelGenerator.h"
-#include "levels/LevelManager.h"
-#include "levels/ReadGoogleSheet.h"
 #include "levels/Tiles.h"
-#include "levels/TileLayout.h"
 
-namespace authoring {
+namespace levels {
 
 using engine::Color;
 using engine::Object;
@@ -94,27 +88,4 @@ Tiles* MakeTile() {
     });
 }
 
-void BuildAuthoringObjects() {
-    engine::Runtime& rt = engine::Runtime::Current();
-    rt.Batch([&rt] {
-        Object* obj = Object::Create(kLevelEditorName);
-        obj->transform()->SetPosition({0, kLayoutHeight, 0});
-        auto* editor = obj->AddComponent<LevelEditor>();
-        editor->SampleTile = MakeTile;
-        obj->AddComponent<ReadGoogleSheet>();
-        auto* generator = obj->AddComponent<LevelGenerator>();
-        generator->SampleTile = MakeTile;
-        obj->SetActive(rt.options().levelEditor);
-
-        LevelManager* levels = nullptr;
-        for (Object* o : rt.objects())
-            if (!o->IsDestroyed())
-                if (auto* l = o->GetComponent<LevelManager>()) levels = l;
-        if (levels)
-            levels->LevelEditor = obj->transform();
-        else
-            engine::Debug::LogWarning("Authoring: the scene has no LevelManager for the level editor");
-    });
-}
-
-}  // namespace authoring
+}  // namespace levels
