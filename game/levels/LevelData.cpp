@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/text.h"
 #include "engine/resources/resources.h"
 #include "engine/storage/log.h"
 #include "engine/storage/storage.h"
@@ -97,13 +98,6 @@ bool LevelData::Override(const std::string& path) const {
 }
 
 std::vector<std::string> LevelData::SplitLayout(const std::string& layout) {
-    std::vector<std::string> out;
-    if (layout.empty()) return out;
-    for (size_t start = 0;;) {
-        const size_t slash = layout.find('/', start);
-        out.push_back(layout.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
-        if (slash == std::string::npos) break;
-        start = slash + 1;
-    }
-    return out;
+    if (layout.empty()) return {};
+    return engine::SplitAt(layout, '/');
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/GameStateManager.h"
+#include "engine/core/text.h"
 #include "engine/loop/runtime.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/object.h"
@@ -95,13 +96,7 @@ bool LevelManager::RemoteOrderEntry(int levelIndex, std::string& entry) {
         return false;
     }
     // Split at every "/", empty pieces included ("1//3" has three entries).
-    std::vector<std::string> pieces;
-    for (size_t start = 0;;) {
-        const size_t slash = order.find('/', start);
-        pieces.push_back(order.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
-        if (slash == std::string::npos) break;
-        start = slash + 1;
-    }
+    const std::vector<std::string> pieces = engine::SplitAt(order, '/');
     // The index comes from the authored order's length, so a shorter remote order
     // has no entry for the last levels.
     if (levelIndex < 0 || levelIndex >= static_cast<int>(pieces.size())) {

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <vector>
 
+#include "engine/core/text.h"
 #include "engine/scene/object.h"
 
 namespace {
@@ -61,13 +62,7 @@ bool Tiles::SetTileByCodeName(const std::string& codeName, std::string* error) {
         ClearTile();
         return false;
     };
-    std::vector<std::string> parts;
-    for (size_t start = 0;;) {
-        const size_t comma = codeName.find(',', start);
-        parts.push_back(codeName.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-        if (comma == std::string::npos) break;
-        start = comma + 1;
-    }
+    const std::vector<std::string> parts = engine::SplitAt(codeName, ',');
     int type = 0, colour = 0, lock = 0;
     if (parts.size() != 3 || !ReadNumber(parts[0], type) || !ReadNumber(parts[1], colour) ||
         !ReadNumber(parts[2], lock))
@@ -101,12 +96,6 @@ void Tiles::ClearForSet() {
 void Tiles::ClearTile() {
     HasLocked = false;
     TileType = TileTypes::Inside;
-    Show(OutsideTileModel, false);
+    ClearForSet();
     Show(InsideTileModel, true);
-    Show(ExitTileModel, false);
-    Show(Cars, false);
-    ShowChildren(Cars, false);
-    Show(Lock, false);
-    Show(Obstacles, false);
-    ShowChildren(Walls, false);
 }
