@@ -30,6 +30,7 @@ const char* AppUsage() {
            "  --development         development build: debug log lines and tester objects\n"
            "  --level-editor        the level-editor object is on: every level also builds its tile layout\n"
            "  --memory-mb N         pretend the device has N MB of memory (quality tiers)\n"
+           "  --platform P          run as an android, ios or desktop device (default desktop)\n"
            "  --remote-config URL   fetch remote configuration values from URL (HTTP GET, JSON object)\n"
            "  --frames N            run N frames, then quit\n"
            "  --fullscreen          window: start full screen\n"
@@ -113,6 +114,10 @@ int ParseAppOptions(int argc, char** argv, AppOptions& o) {
         } else if (a == "--memory-mb") {
             if (!value(v) || !ParseLong(v, 1, 1 << 30, n)) return Usage("--memory-mb needs a positive number");
             o.memoryMB = static_cast<int>(n);
+        } else if (a == "--platform") {
+            if (!value(v) || (std::strcmp(v, "android") && std::strcmp(v, "ios") && std::strcmp(v, "desktop")))
+                return Usage("--platform needs android, ios or desktop");
+            o.platform = v;
         } else if (a == "--remote-config") {
             if (!value(v) || !*v) return Usage("--remote-config needs a URL");
             o.remoteConfigUrl = v;
@@ -140,6 +145,7 @@ engine::RuntimeOptions MakeRuntimeOptions(const AppOptions& o) {
     r.screen = o.screen;
     r.development = o.development;
     r.levelEditor = o.levelEditor;
+    r.platform = o.platform;
     return r;
 }
 

@@ -25,6 +25,7 @@ struct AppOptions {
     bool development = false;          // --development: development build (dev log, debug objects)
     bool levelEditor = false;          // --level-editor: the scene's level-editor object is active
     int memoryMB = 0;                  // --memory-mb N: pretend the device has N MB (0: real)
+    std::string platform = "desktop";  // --platform android|ios|desktop: the device the game runs as
     std::string remoteConfigUrl;       // --remote-config URL: remote values over HTTP GET
     // window front end
     bool fullscreen = false;           // --fullscreen

@@ -680,7 +680,10 @@ void Renderer::Render(const FrameScene& scene, int width, int height, float rend
     RenderAtSize(scene, sw, sh);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, scaledFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
-    glBlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    // A whole-number scale-up (a render scale of 1/2, 1/3 …) shows whole
+    // coarse pixels; any other factor is filtered.
+    const bool whole = width % sw == 0 && height % sh == 0 && width / sw == height / sh;
+    glBlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, whole ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     glViewport(0, 0, width, height);
 }

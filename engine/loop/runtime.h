@@ -49,6 +49,9 @@ struct RuntimeOptions {
     Vec2 screen{1080, 1920};
     bool development = false;  // development build (debug objects, dev log)
     bool levelEditor = false;  // the game scene's level-editor object is active
+    /// The device the game runs as: "desktop", "android" or "ios" (the scenes
+    /// choose their platform components by it).
+    std::string platform = "desktop";
 };
 
 /// A scene that the game can load: its build index, name and builder.

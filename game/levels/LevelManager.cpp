@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "core/GameStateManager.h"
-#include "engine/core/text.h"
 #include "engine/loop/runtime.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/object.h"
@@ -95,8 +94,7 @@ bool LevelManager::RemoteOrderEntry(int levelIndex, std::string& entry) {
     } else {
         return false;
     }
-    // Split at every "/", empty pieces included ("1//3" has three entries).
-    const std::vector<std::string> pieces = engine::SplitAt(order, '/');
+    const std::vector<std::string> pieces = SplitRemoteList(order);  // "1//3" has three entries
     // The index comes from the authored order's length, so a shorter remote order
     // has no entry for the last levels.
     if (levelIndex < 0 || levelIndex >= static_cast<int>(pieces.size())) {

@@ -86,6 +86,8 @@ protected:
     bool development = false;
     /// Launch with the scene's level-editor object active (--level-editor).
     bool levelEditor = false;
+    /// The device the runtime runs as ("desktop", "android" or "ios").
+    std::string platform = "desktop";
     /// Where the pointer is: the last press or move, in screen pixels.
     engine::Vec2 pointer{0, 0};
 
@@ -144,6 +146,7 @@ protected:
         opts.dataDir = dataDir;
         opts.development = development;
         opts.levelEditor = levelEditor;
+        opts.platform = platform;
         rt = std::make_unique<engine::Runtime>(opts);
         return *rt;
     }

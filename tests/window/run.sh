@@ -5,10 +5,11 @@
 # merge (real SDL mouse events), a finger's tap to start. The screenshots are
 # checked pixel by pixel (pngcheck): several coin colours where the board is, the
 # numbers on the coin faces, the HUD's texts, the board changing where the stack
-# and the merge happen, the shadow modes. Then SIGTERM must run the quit hooks
-# (the save holds the money earned), the tessellated-mesh mode must draw through
-# --screenshot, with --level-editor the level's stored tile layout must show
-# around the board, and without a display the game must refuse in one line.
+# and the merge happen, the shadow modes, the VERY_LOW and HIGH device tiers.
+# Then SIGTERM must run the quit hooks (the save holds the money earned), the
+# tessellated-mesh mode must draw through --screenshot, with --level-editor the
+# level's stored tile layout must show around the board, and without a display
+# the game must refuse in one line.
 # Usage: run.sh COINSTACK_BINARY SOURCE_DIR [PNGCHECK_BINARY]
 # (the checker defaults to coinstack_pngcheck beside the game's binary; both are
 # built with the window). scripts/test.sh runs this after ctest.
@@ -81,6 +82,8 @@ shadows hard
 frames 1
 screenshot $TMP/hard.png
 shadows soft
+frames 1
+screenshot $TMP/soft.png
 render-scale 0.5
 frames 1
 screenshot $TMP/halfscale.png
@@ -108,7 +111,8 @@ dump
 wait 300
 SCRIPT
 
-"$BIN" --data-dir "$TMP/data" --script "$TMP/play.txt" >"$TMP/out" 2>"$TMP/err" &
+# 16 GB: the HIGH tier (full resolution, hard shadows) on any machine
+"$BIN" --data-dir "$TMP/data" --memory-mb 16384 --script "$TMP/play.txt" >"$TMP/out" 2>"$TMP/err" &
 GPID=$!
 KILL_AT_EXIT+=("$GPID")
 # the script's dumps, each within two minutes (the window draws on software OpenGL)
@@ -160,8 +164,8 @@ pixels "the stack changed the last cell" differ "$TMP/menu.png" "$TMP/stacked.pn
 pixels "the merge changed the cell" differ "$TMP/stacked.png" "$TMP/merged.png" $cell33 10
 pixels "the board still shows four colours" colors "$TMP/merged.png" $board 4
 pixels "the money counter after the merge" ink "$TMP/merged.png" $(rect MoneyText)
-pixels "soft shadows darken the board" differ "$TMP/noshadow.png" "$TMP/merged.png" $board 1
-pixels "hard shadows differ from soft ones" differ "$TMP/hard.png" "$TMP/merged.png" $board 1
+pixels "shadows darken the board" differ "$TMP/noshadow.png" "$TMP/merged.png" $board 1
+pixels "hard shadows differ from soft ones" differ "$TMP/hard.png" "$TMP/soft.png" $board 1
 pixels "a resized window is drawn at its new size" size "$TMP/resized.png" 600 800
 pixels "the resized window shows the board" colors "$TMP/resized.png" 0 0 600 800 4
 pixels "at half render scale the board still shows" colors "$TMP/halfscale.png" $board 4
@@ -174,6 +178,36 @@ if COINSTACK_SHAPES=meshes "$BIN" --data-dir "$TMP/data2" --screenshot "$TMP/mes
   pixels "meshes: a coin face shows its value" ink "$TMP/meshes.png" $(centre $cell02)
 else
   fail "--screenshot with meshes" "exit non-zero: $(tail -1 "$TMP/err3")"
+fi
+
+# ---- device tiers on Android: 2 GB is VERY_LOW (half resolution, no shadows),
+# 16 GB is HIGH (full resolution, hard shadows). Each run shoots the board as the
+# tier left it, then with the light's shadows switched off and on.
+tier_shots() {
+  cat >"$TMP/tier-$1.txt" <<SCRIPT
+frames 60
+expect quality.tier == $2
+screenshot $TMP/tier-$1.png
+shadows none
+frames 1
+screenshot $TMP/tier-$1-off.png
+shadows hard
+frames 1
+screenshot $TMP/tier-$1-hard.png
+quit
+SCRIPT
+  "$BIN" --data-dir "$TMP/tier-$1" --platform android --memory-mb "$3" --script "$TMP/tier-$1.txt" \
+    >/dev/null 2>"$TMP/tier-$1.err"
+}
+if tier_shots low VERY_LOW 2048 && tier_shots high HIGH 16384; then
+  pixels "VERY_LOW draws coarser pixels than HIGH" coarser "$TMP/tier-low.png" "$TMP/tier-high.png" $board 15
+  pixels "VERY_LOW draws no shadows (switching them off changes nothing)" \
+    same "$TMP/tier-low.png" "$TMP/tier-low-off.png" $board 1
+  pixels "VERY_LOW: the board could show shadows" differ "$TMP/tier-low.png" "$TMP/tier-low-hard.png" $board 1
+  pixels "HIGH draws shadows" differ "$TMP/tier-high.png" "$TMP/tier-high-off.png" $board 1
+  pixels "HIGH's shadows are the hard ones" same "$TMP/tier-high.png" "$TMP/tier-high-hard.png" $board 1
+else
+  fail "the device-tier runs (VERY_LOW at 2 GB, HIGH at 16 GB)" "$(tail -1 "$TMP"/tier-*.err | tr '\n' ' ')"
 fi
 
 # ---- the level editor: the stored layout of the level played, a floor of tiles
