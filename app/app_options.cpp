@@ -96,6 +96,9 @@ int ParseAppOptions(int argc, char** argv, AppOptions& o) {
             o.fullscreen = true;
         } else if (a == "--script") {
             if (!value(v) || !*v) return Usage("--script needs a FILE ('-' for standard input)");
+            // A folder opens like a file but reads nothing: the run would end at once, "done".
+            if (std::error_code ec; std::filesystem::is_directory(v, ec))
+                return Usage(std::string("--script: ") + v + " is a folder, not a script file");
             o.scriptPath = v;
         } else if (a == "--data-dir") {
             if (!value(v) || !*v) return Usage("--data-dir needs a DIR");
