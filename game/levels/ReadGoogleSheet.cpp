@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/json/json_text.h"
+#include "engine/core/json_limits.h"
 #include "engine/scene/object.h"
 #include "engine/services/services.h"
 #include "engine/storage/log.h"
@@ -18,8 +18,9 @@ bool ReadSheetAnswer(std::string_view answer, SheetAnswer& out, std::string& err
     engine::JsonLimits limits;
     limits.maxBytes = kMaxSheetAnswerBytes;
     limits.maxDepth = 8;  // an answer nests three levels deep
-    const std::optional<nlohmann::json> doc = engine::ParseJsonLimited(answer, limits, error);
-    if (!doc) return false;
+    const nlohmann::json parsed = engine::ParseBoundedJson(answer, limits, error);
+    if (parsed.is_discarded()) return false;
+    const nlohmann::json* doc = &parsed;
     if (!doc->is_object() || !doc->contains("values") || !(*doc)["values"].is_array()) {
         error = "it has no \"values\" array";
         return false;
@@ -66,13 +67,13 @@ nlohmann::json SettingsFile() {
     std::string error;
     engine::JsonLimits limits;
     limits.maxBytes = 64 * 1024;
-    std::optional<nlohmann::json> doc = engine::ParseJsonLimited(ss.str(), limits, error);
-    if (!doc || !doc->is_object()) {
+    nlohmann::json doc = engine::ParseBoundedJson(ss.str(), limits, error);
+    if (doc.is_discarded() || !doc.is_object()) {
         engine::Debug::LogError("ReadGoogleSheet: the settings file sheets.json cannot be read (" +
-                                (doc ? std::string("not an object") : error) + "); it is ignored");
+                                (doc.is_discarded() ? error : std::string("not an object")) + "); it is ignored");
         return nlohmann::json::object();
     }
-    return *doc;
+    return doc;
 }
 
 std::string Setting(const nlohmann::json& file, const char* key) {

@@ -284,9 +284,9 @@ TEST(SheetAnswer, ReadsTextCellsAndRefusesEverythingElse) {
         {R"({"values":[["1,0,0"],"2,0,0"]})", "entry 1 is not an array of strings"},
         {R"({"values":[["1,0,0",5]]})", "entry 0 is not an array of strings"},
         {R"({"values":[[["1,0,0"]]]})", "entry 0 is not an array of strings"},
-        {"{\"values\":" + std::string(100000, '[') + std::string(100000, ']') + "}", "nested deeper than 8 levels"},
-        {"{\"values\":[[\"" + std::string(kMaxSheetAnswerBytes, 'x') + "\"]]}", "larger than"},
-        {"{\"values\":[[", "not valid JSON"},
+        {"{\"values\":" + std::string(100000, '[') + std::string(100000, ']') + "}", "nesting deeper than 8 levels"},
+        {"{\"values\":[[\"" + std::string(kMaxSheetAnswerBytes, 'x') + "\"]]}", "more than"},
+        {"{\"values\":[[", "parse error"},
     };
     for (const auto& b : bad) {
         SheetAnswer untouched;
