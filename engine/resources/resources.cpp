@@ -149,6 +149,8 @@ nlohmann::json Resources::Parse(std::string_view text, std::string& why) {
     return ParseBoundedJson(text, ResourceLimits(), why);
 }
 
+std::string Resources::FileFor(const std::string& path) { return SafeRelative(path) ? FileOf(path) : std::string(); }
+
 bool Resources::Exists(const std::string& path) {
     if (!SafeRelative(path)) return false;
     std::error_code ec;

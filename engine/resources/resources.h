@@ -31,6 +31,9 @@ struct Resources {
     /// A resource file's text as a document, or a discarded value with the
     /// reason in `why` (malformed, or nested or sized beyond any game data).
     static nlohmann::json Parse(std::string_view text, std::string& why);
+    /// The file a resource path names (<root>/<path>.json), for the authoring
+    /// tools that write resources; "" when the path would leave the root.
+    static std::string FileFor(const std::string& path);
     /// The resources root in force (no trailing slash).
     static std::string Root();
     /// Root used when no Runtime names one (the app sets it; empty clears it).
