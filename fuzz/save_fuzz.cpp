@@ -13,7 +13,7 @@
 #include "persistence/RecordCodec.h"
 #include "persistence/SaveCodec.h"
 #include "persistence/SaveErrors.h"
-#include "engine/core/json_limits.h"
+#include "persistence/SaveTransfer.h"
 
 using Corvane::SaveLoadManager::SaveLoadError;
 
@@ -46,13 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::string text =
         save_codec::ShortestFloats(exported).dump(2, ' ', false, SaveJson::error_handler_t::replace);
-    engine::JsonLimits limits;
-    limits.maxDepth = save_codec::kMaxDepth;
-    limits.maxBytes = save_codec::kMaxFileBytes;
-    limits.maxValues = save_codec::kMaxValues;
-    limits.maxStringBytes = save_codec::kMaxTextBytes;
     std::string why;
-    const SaveJson parsed = engine::ParseBoundedOrderedJson(text, limits, why);
+    const SaveJson parsed = save_transfer::ParseSaveJson(text, why);
     if (parsed.is_discarded() || !parsed.is_object()) return 0;
     try {
         auto imported = RecordCodec<GameData>::Decode(save_codec::EncodeTree(parsed));
