@@ -6,6 +6,7 @@
 #include "goals/TargetManager.h"
 #include "persistence/GlobalVariables.h"
 #include "persistence/SaveLoadController.h"
+#include "services/SoundController.h"
 
 void ResetGameStatics() {
     // Each subsystem resets its class-level flags here.
@@ -21,4 +22,6 @@ void ResetGameStatics() {
     TargetManager::IsNextTargetAnimation = false;
     // Play actions: no booster armed.
     CoinInputManager::FunctionalClick = false;
+    // Services: nobody listens to the sound setting.
+    SoundController::SoundsChanged.RemoveAllListeners();
 }

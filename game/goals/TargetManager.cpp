@@ -19,6 +19,8 @@
 #include "levels/LevelResource.h"
 #include "persistence/MyGameData.h"
 #include "services/EventController.h"
+#include "services/SoundBank.h"
+#include "services/SoundController.h"
 #include "ui/UIManager.h"
 
 namespace tw = engine::tween;
@@ -255,6 +257,7 @@ void TargetManager::CheckTargetComplete() {
 void TargetManager::NextTarget() {
     if (_isNexTarget) return;
     _isNexTarget = true;
+    SoundController::Play(sound_bank::kFanfare, 0.8f);
     if (EventController::Instance) EventController::Instance->LevelCompleteEvent();
     if (CoinInputManager::Instance) CoinInputManager::Instance->_ignoreRaycast = true;
     if (MyGameData* data = goals::Data()) {

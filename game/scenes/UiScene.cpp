@@ -210,15 +210,24 @@ Object* BuildGamePlay(UIManager* ui, MyUiManager* my, TargetManager* targets) {
 
     ui->LevelNumberText = Label("LevelText", canvas, kTop, {0, -95}, {420, 90}, "Level 1", 60)->GetComponent<engine::Text>();
 
-    MakeButton(kSettingsButtonName, canvas, kTopLeft, {85, -95}, {120, 120}, "T", 56, kInk)
+    // Top row: haptics, sound, reload; the tester's button (development builds) under
+    // the money counter, clear of the goal bar and of the debug console's button.
+    MakeButton(kSettingsButtonName, canvas, kTopRight, {-85, -235}, {120, 120}, "T", 56, kInk)
         ->onClick.AddListener([my] { my->MySettingButtonOnClick(); }, my);
-    engine::Button* haptic = MakeButton(kHapticButtonName, canvas, kTopLeft, {225, -95}, {120, 120}, "", 40, kInk);
+    engine::Button* haptic = MakeButton(kHapticButtonName, canvas, kTopLeft, {85, -95}, {120, 120}, "", 40, kInk);
     Object* on = Label("HapticOn", haptic->gameObject(), kCentre, {0, 0}, {120, 120}, "((o))", 34, kGreen);
     Object* off = Label("HapticOff", haptic->gameObject(), kCentre, {0, 0}, {120, 120}, "(o)", 34, kRed);
     off->SetActive(false);
     ui->HapticOnImageGO = on;
     ui->HapticOffImageGO = off;
     haptic->onClick.AddListener([ui] { ui->OnHapticButtonClicked(); }, ui);
+    engine::Button* sound = MakeButton(kSoundButtonName, canvas, kTopLeft, {225, -95}, {120, 120}, "", 40, kInk);
+    Object* soundOn = Label("SoundOn", sound->gameObject(), kCentre, {0, 0}, {120, 120}, "<))", 40, kGreen);
+    Object* soundOff = Label("SoundOff", sound->gameObject(), kCentre, {0, 0}, {120, 120}, "<x", 40, kRed);
+    soundOff->SetActive(false);
+    ui->SoundOnImageGO = soundOn;
+    ui->SoundOffImageGO = soundOff;
+    sound->onClick.AddListener([ui] { ui->OnSoundButtonClicked(); }, ui);
     MakeButton(kReloadButtonName, canvas, kTopLeft, {365, -95}, {120, 120}, "R", 56, kInk)
         ->onClick.AddListener([ui] { ui->OnReloadButtonClicked(); }, ui);
 

@@ -1,4 +1,4 @@
-// UIManager: screens per state, level text, haptics button, level rebuilds.
+// UIManager: screens per state, level text, haptics and sound buttons, level rebuilds.
 #include "ui/UIManager.h"
 
 #include <string>
@@ -15,6 +15,8 @@
 #include "persistence/MyGameData.h"
 #include "services/EventController.h"
 #include "services/EventManager.h"
+#include "services/SoundBank.h"
+#include "services/SoundController.h"
 #include "services/VibrationController.h"
 #include "ui/MyUiManager.h"
 
@@ -29,6 +31,17 @@ void SetActive(engine::Object* obj, bool on) {
 }
 
 }  // namespace
+
+void UIManager::Start() {
+    GameStateDependency::Start();
+    SoundController::SoundsChanged.AddListener([this](bool) { ShowSoundImages(); }, this);
+    ShowSoundImages();
+}
+
+void UIManager::OnDestroy() {
+    SoundController::SoundsChanged.RemoveListener(this);
+    GameStateDependency::OnDestroy();
+}
 
 void UIManager::DisableAllCanvases() {
     SetActive(MainMenuCanvas, false);
@@ -54,6 +67,7 @@ void UIManager::OnStateChangePlayingCallback() {
     SetActive(GamePlayCanvas, true);
     Haptic(HapticTypes::SoftImpact);
     ShowHapticImages();
+    ShowSoundImages();
     if (EventManager::Instance) {
         MyGameData* data = goals::Data();
         EventManager::Instance->SendProgressionEvent(EventManager::ProgressionTypes::START,
@@ -65,12 +79,14 @@ void UIManager::OnStateChangeLevelCompleteCallback() {
     DisableAllCanvases();
     SetActive(StageCompleteCanvas, true);
     Haptic(HapticTypes::Success);
+    SoundController::Play(sound_bank::kFanfare, 0.8f);
 }
 
 void UIManager::OnStateChangeLevelFailCallback() {
     DisableAllCanvases();
     SetActive(StageFailCanvas, true);
     Haptic(HapticTypes::Failure);
+    SoundController::Play(sound_bank::kFail, 0.7f);
 }
 
 void UIManager::ShowHapticImages() {
@@ -82,6 +98,17 @@ void UIManager::ShowHapticImages() {
 void UIManager::OnHapticButtonClicked() {
     goals::SetVibration(!goals::VibrationOn());
     ShowHapticImages();
+}
+
+void UIManager::ShowSoundImages() {
+    const bool on = SoundController::SoundsOn();
+    SetActive(SoundOnImageGO, on);
+    SetActive(SoundOffImageGO, !on);
+}
+
+void UIManager::OnSoundButtonClicked() {
+    SoundController::SetSounds(!SoundController::SoundsOn());
+    ShowSoundImages();
 }
 
 void UIManager::OnWinButtonClicked() {
