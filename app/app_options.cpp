@@ -10,6 +10,7 @@
 
 #include "engine/resources/resources.h"
 #include "engine/services/services.h"
+#include "scenes/CameraScene.h"
 
 #ifndef COINSTACK_VERSION
 #define COINSTACK_VERSION "0"
@@ -18,6 +19,7 @@
 const char* AppUsage() {
     return "usage: coinstack [options]\n"
            "       coinstack save ARGS...       inspect or repair the save file (coinstack save --help)\n"
+           "       coinstack author ARGS...     tile layouts for level designers (coinstack author --help)\n"
            "\n"
            "Starts the game in a window. Options:\n"
            "  --headless            run without a window (needs --script or --frames)\n"
@@ -27,16 +29,20 @@ const char* AppUsage() {
            "  --seed N              seed of the random generator (default 12345)\n"
            "  --screen WxH          screen size in pixels for headless runs (default 1080x1920)\n"
            "  --development         development build: debug log lines and tester objects\n"
+           "  --level-editor        the level-editor object is on: every level also builds its tile layout\n"
            "  --memory-mb N         pretend the device has N MB of memory (quality tiers)\n"
            "  --platform P          run as an android, ios or desktop device (default desktop)\n"
            "  --remote-config URL   fetch remote configuration values from URL (HTTP GET, JSON object)\n"
+           "  --camera free|target  the camera set-up: the pannable, zoomable free camera, or the\n"
+           "                        target camera that keeps the board framed (the default)\n"
            "  --frames N            run N frames, then quit\n"
            "  --fullscreen          window: start full screen\n"
            "  --screenshot FILE     window: write the last frame as PNG (with --frames N)\n"
            "  --bench-frames N      window: measure N frames and print frame-time figures\n"
            "  --help, --version\n"
            "\n"
-           "Script commands: frames N, wait SECONDS, press X Y, move X Y, release, key K,\n"
+           "Script commands: frames N, wait SECONDS, press X Y, move X Y, release,\n"
+           "touch ID down|move|up X Y, wheel STEPS, key K,\n"
            "keys K1 K2..., click NAME, dump, expect PATH OP VALUE, pause, resume, quit, help.\n"
            "Exit status: 0 success, 1 a failed expect, 2 bad usage or a script error.\n";
 }
@@ -88,10 +94,15 @@ int ParseAppOptions(int argc, char** argv, AppOptions& o) {
             o.headless = true;
         } else if (a == "--development") {
             o.development = true;
+        } else if (a == "--level-editor") {
+            o.levelEditor = true;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
         } else if (a == "--script") {
             if (!value(v) || !*v) return Usage("--script needs a FILE ('-' for standard input)");
+            // A folder opens like a file but reads nothing: the run would end at once, "done".
+            if (std::error_code ec; std::filesystem::is_directory(v, ec))
+                return Usage(std::string("--script: ") + v + " is a folder, not a script file");
             o.scriptPath = v;
         } else if (a == "--data-dir") {
             if (!value(v) || !*v) return Usage("--data-dir needs a DIR");
@@ -117,6 +128,10 @@ int ParseAppOptions(int argc, char** argv, AppOptions& o) {
         } else if (a == "--remote-config") {
             if (!value(v) || !*v) return Usage("--remote-config needs a URL");
             o.remoteConfigUrl = v;
+        } else if (a == "--camera") {
+            CameraManager::CameraTypes type;
+            if (!value(v) || !camera::ParseCameraType(v, type)) return Usage("--camera needs free or target");
+            o.camera = v;
         } else if (a == "--frames") {
             if (!value(v) || !ParseLong(v, 0, INT_MAX, n)) return Usage("--frames needs a count of 0 or more");
             o.frames = static_cast<int>(n);
@@ -140,6 +155,7 @@ engine::RuntimeOptions MakeRuntimeOptions(const AppOptions& o) {
     r.assetsDir = o.assetsDir;
     r.screen = o.screen;
     r.development = o.development;
+    r.levelEditor = o.levelEditor;
     r.platform = o.platform;
     return r;
 }
@@ -147,6 +163,8 @@ engine::RuntimeOptions MakeRuntimeOptions(const AppOptions& o) {
 std::unique_ptr<engine::Runtime> MakeRuntime(const AppOptions& o) {
     auto rt = std::make_unique<engine::Runtime>(MakeRuntimeOptions(o));
     if (o.memoryMB > 0) engine::Device::SetSystemMemorySizeOverride(o.memoryMB);
+    CameraManager::CameraTypes type;
+    if (camera::ParseCameraType(o.camera, type)) camera::SetCameraTypeOverride(type);
     if (!o.remoteConfigUrl.empty())
         if (auto* ev = engine::Services::LocalEvents()) ev->SetRemoteConfigUrl(o.remoteConfigUrl);
     return rt;

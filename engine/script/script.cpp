@@ -281,6 +281,7 @@ void AddBuiltins(Registry& r) {
         NeedArgs(a, 1, "frames N");
         const int n = ParseInt(a[0]);
         if (n < 0) throw Error("frames: the count must be 0 or more");
+        if (n > kMaxScriptFrames) throw Error("frames: too many (at most " + std::to_string(kMaxScriptFrames) + ")");
         c.StepFrames(n);
     });
     add("wait", "wait SECONDS", [](Context& c, const std::vector<std::string>& a) {
@@ -289,7 +290,7 @@ void AddBuiltins(Registry& r) {
         if (s < 0) throw Error("wait: the time must be 0 or more");
         // Whole frames, rounded up; the small slack absorbs float error (1 s = 30 frames).
         const double frames = std::ceil(static_cast<double>(s) / c.frameTime - 1e-4);
-        if (frames > 1e7) throw Error("wait: too long");
+        if (frames > kMaxScriptFrames) throw Error("wait: too long");
         c.StepFrames(static_cast<int>(std::max(0.0, frames)));
     });
     add("press", "press X Y", [](Context& c, const std::vector<std::string>& a) {
@@ -303,6 +304,28 @@ void AddBuiltins(Registry& r) {
     add("release", "release", [](Context& c, const std::vector<std::string>& a) {
         NeedArgs(a, 0, "release");
         c.Release();
+    });
+    add("touch", "touch ID down|move|up X Y", [](Context& c, const std::vector<std::string>& a) {
+        NeedArgs(a, 4, "touch ID down|move|up X Y");
+        const int id = ParseInt(a[0]);
+        if (id < 0) throw Error("touch: the finger ID must be 0 or more");
+        const Vec2 p{ParseFloat(a[2]), ParseFloat(a[3])};
+        InputState& in = c.rt.input();
+        if (a[1] == "down") {
+            if (!in.FeedTouchDown(id, p)) throw Error("touch: finger " + a[0] + " is already down");
+        } else if (a[1] == "move") {
+            if (!in.FeedTouchMove(id, p)) throw Error("touch: finger " + a[0] + " is not down");
+        } else if (a[1] == "up") {
+            if (!in.FeedTouchUp(id, p)) throw Error("touch: finger " + a[0] + " is not down");
+        } else {
+            throw Error("touch: the action is down, move or up, not '" + a[1] + "'");
+        }
+        c.StepFrames(1);
+    });
+    add("wheel", "wheel STEPS", [](Context& c, const std::vector<std::string>& a) {
+        NeedArgs(a, 1, "wheel STEPS");
+        c.rt.input().scrollDelta += ParseFloat(a[0]);
+        c.StepFrames(1);
     });
     add("key", "key K", [](Context& c, const std::vector<std::string>& a) {
         NeedArgs(a, 1, "key K");

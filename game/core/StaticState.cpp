@@ -2,10 +2,13 @@
 
 #include "core/GameStateDataScriptable.h"
 #include "board/CoinInputManager.h"
+#include "camera/CameraBehaviourAssets.h"
+#include "camera/CameraManager.h"
 #include "core/GameStateFactory.h"
 #include "goals/TargetManager.h"
 #include "persistence/GlobalVariables.h"
 #include "persistence/SaveLoadController.h"
+#include "scenes/CameraScene.h"
 #include "services/SoundController.h"
 
 void ResetGameStatics() {
@@ -22,6 +25,11 @@ void ResetGameStatics() {
     TargetManager::IsNextTargetAnimation = false;
     // Play actions: no booster armed.
     CoinInputManager::FunctionalClick = false;
+    // Camera: no manager, no camera-state listeners, the behaviour assets read
+    // afresh, the authored camera type.
+    CameraManager::ResetStatics();
+    CameraBehaviourAssets::Reset();
+    camera::SetCameraTypeOverride(std::nullopt);
     // Services: nobody listens to the sound setting.
     SoundController::SoundsChanged.RemoveAllListeners();
 }

@@ -20,7 +20,7 @@
 #include "engine/ui/ui.h"
 #include "levels/LevelManager.h"
 #include "levels/LevelResource.h"
-#include "scenes/BoardFraming.h"
+#include "levels/LevelSpecificProperties.h"
 #include "scenes/BoardTemplates.h"
 #include "scenes/UiBuild.h"
 #include "scenes/UiScene.h"
@@ -31,11 +31,6 @@ namespace {
 
 /// Coins made when the pool is first filled (an authored first board holds about 50).
 constexpr float kCoinPoolCount = 60;
-
-// The fixed camera looks down on the board at 75° from straight ahead; BoardFraming
-// places it along that view so the board fills the screen between the goal bar and
-// the buttons, for any window size.
-const engine::Vec3 kCameraEuler{75, 0, 0};
 
 void ReadLevelOrder(LevelManager* manager) {
     const nlohmann::json* order = engine::Resources::Load("LevelOrder");
@@ -67,14 +62,7 @@ void BuildBoardObjects() {
     RegisterBoardLayers();
     engine::Runtime& rt = engine::Runtime::Current();
     rt.Batch([&rt] {
-        // ---- camera and light ----
-        engine::Object* camObj = engine::Object::Create("Main Camera");
-        camObj->tag = "MainCamera";
-        auto* cam = camObj->AddComponent<engine::Camera>();
-        cam->fieldOfView = 60;
-        camObj->transform()->SetEulerAngles(kCameraEuler);
-        camObj->AddComponent<BoardFraming>();
-
+        // ---- light (the cameras are the camera part's) ----
         engine::Object* lightObj = engine::Object::Create("Directional Light");
         lightObj->transform()->SetEulerAngles({50, -30, 0});
         auto* light = lightObj->AddComponent<engine::Light>();
@@ -113,6 +101,9 @@ engine::Object* InstantiateLevel(const std::string& entry, const std::string& pa
         resource->Entry = entry;
         resource->Path = path;
         resource->Data = data;
+        // Per-level zoom limits, when the resource carries them (applied as the level is enabled).
+        if (auto props = LevelSpecificPropertiesScriptable::FromLevel(data, path))
+            level->AddComponent<LevelSpecificProperties>()->Properties = *props;
 
         engine::Object* makerObj = engine::Object::Create("CoinMaker");
         makerObj->transform()->SetParent(level->transform(), false);
