@@ -30,6 +30,12 @@ void SetActive(engine::Object* obj, bool on) {
     if (obj) obj->SetActive(on);
 }
 
+/// One of the two looks of an on/off button.
+void ShowLook(engine::Object* onLook, engine::Object* offLook, bool on) {
+    SetActive(onLook, on);
+    SetActive(offLook, !on);
+}
+
 }  // namespace
 
 void UIManager::Start() {
@@ -89,22 +95,14 @@ void UIManager::OnStateChangeLevelFailCallback() {
     SoundController::Play(sound_bank::kFail, 0.7f);
 }
 
-void UIManager::ShowHapticImages() {
-    const bool on = goals::VibrationOn();
-    SetActive(HapticOnImageGO, on);
-    SetActive(HapticOffImageGO, !on);
-}
+void UIManager::ShowHapticImages() { ShowLook(HapticOnImageGO, HapticOffImageGO, goals::VibrationOn()); }
 
 void UIManager::OnHapticButtonClicked() {
     goals::SetVibration(!goals::VibrationOn());
     ShowHapticImages();
 }
 
-void UIManager::ShowSoundImages() {
-    const bool on = SoundController::SoundsOn();
-    SetActive(SoundOnImageGO, on);
-    SetActive(SoundOffImageGO, !on);
-}
+void UIManager::ShowSoundImages() { ShowLook(SoundOnImageGO, SoundOffImageGO, SoundController::SoundsOn()); }
 
 void UIManager::OnSoundButtonClicked() {
     SoundController::SetSounds(!SoundController::SoundsOn());
