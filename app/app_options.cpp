@@ -28,6 +28,7 @@ const char* AppUsage() {
            "  --screen WxH          screen size in pixels for headless runs (default 1080x1920)\n"
            "  --development         development build: debug log lines and tester objects\n"
            "  --memory-mb N         pretend the device has N MB of memory (quality tiers)\n"
+           "  --platform P          run as an android, ios or desktop device (default desktop)\n"
            "  --remote-config URL   fetch remote configuration values from URL (HTTP GET, JSON object)\n"
            "  --frames N            run N frames, then quit\n"
            "  --fullscreen          window: start full screen\n"
@@ -91,6 +92,9 @@ int ParseAppOptions(int argc, char** argv, AppOptions& o) {
             o.fullscreen = true;
         } else if (a == "--script") {
             if (!value(v) || !*v) return Usage("--script needs a FILE ('-' for standard input)");
+            // A folder opens like a file but reads nothing: the run would end at once, "done".
+            if (std::error_code ec; std::filesystem::is_directory(v, ec))
+                return Usage(std::string("--script: ") + v + " is a folder, not a script file");
             o.scriptPath = v;
         } else if (a == "--data-dir") {
             if (!value(v) || !*v) return Usage("--data-dir needs a DIR");
@@ -109,6 +113,10 @@ int ParseAppOptions(int argc, char** argv, AppOptions& o) {
         } else if (a == "--memory-mb") {
             if (!value(v) || !ParseLong(v, 1, 1 << 30, n)) return Usage("--memory-mb needs a positive number");
             o.memoryMB = static_cast<int>(n);
+        } else if (a == "--platform") {
+            if (!value(v) || (std::strcmp(v, "android") && std::strcmp(v, "ios") && std::strcmp(v, "desktop")))
+                return Usage("--platform needs android, ios or desktop");
+            o.platform = v;
         } else if (a == "--remote-config") {
             if (!value(v) || !*v) return Usage("--remote-config needs a URL");
             o.remoteConfigUrl = v;
@@ -135,6 +143,7 @@ engine::RuntimeOptions MakeRuntimeOptions(const AppOptions& o) {
     r.assetsDir = o.assetsDir;
     r.screen = o.screen;
     r.development = o.development;
+    r.platform = o.platform;
     return r;
 }
 

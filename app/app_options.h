@@ -24,6 +24,7 @@ struct AppOptions {
     bool screenGiven = false;          // --screen was on the command line
     bool development = false;          // --development: development build (dev log, debug objects)
     int memoryMB = 0;                  // --memory-mb N: pretend the device has N MB (0: real)
+    std::string platform = "desktop";  // --platform android|ios|desktop: the device the game runs as
     std::string remoteConfigUrl;       // --remote-config URL: remote values over HTTP GET
     // window front end
     bool fullscreen = false;           // --fullscreen

@@ -20,254 +20,13 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "app/window/meshes.h"
-#include "app/window/shape_shaders.h"
+#include "app/window/shaders.h"
 
 namespace window {
 
 // ============================================================ programs
 
 namespace {
-
-// Over the still layer, moving things test their depth against the layer's
-// depth texture (copying that depth into the window every frame would cost
-// more than everything else drawn).
-constexpr const char* kStillTest = R"(
-uniform int uStillTest;
-uniform sampler2D uStillDepth;
-bool BehindStill(float depth) {
-    return uStillTest != 0 && depth > texelFetch(uStillDepth, ivec2(gl_FragCoord.xy), 0).r + 1e-6;
-}
-)";
-
-// Lighting shared by both modes: a directional light with a hemisphere
-// ambient, a little specular, and the shadow map.
-constexpr const char* kLighting = R"(
-uniform vec3 uToLight;
-uniform vec3 uLightColor;
-uniform vec3 uCameraPos;
-uniform int uShadowMode;      // 0 none, 1 hard, 2 soft
-uniform vec2 uShadowTexel;
-uniform float uNormalBias;    // world units: offset along the normal against acne
-uniform mat4 uLightViewProj;
-uniform sampler2DShadow uShadowMap;
-float Shadow(vec3 world, vec3 n) {
-    float slope = 1.0 - clamp(dot(n, uToLight), 0.0, 1.0);
-    vec4 lp = uLightViewProj * vec4(world + n * uNormalBias * (0.5 + slope), 1.0);
-    vec3 p = lp.xyz / lp.w * 0.5 + 0.5;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    if (uShadowMode == 1) return texture(uShadowMap, p);
-    // four bilinear taps: a soft edge a few texels wide
-    float s = texture(uShadowMap, vec3(p.xy + vec2(-1.0, -1.0) * uShadowTexel, p.z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(1.0, -1.0) * uShadowTexel, p.z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(-1.0, 1.0) * uShadowTexel, p.z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(1.0, 1.0) * uShadowTexel, p.z));
-    return s * 0.25;
-}
-vec3 Shade(vec3 base, vec3 n, vec3 world) {
-    float diffuse = max(dot(n, uToLight), 0.0);
-    float lit = (uShadowMode != 0 && diffuse > 0.0) ? Shadow(world, n) : 1.0;
-    vec3 v = normalize(uCameraPos - world);
-    vec3 h = normalize(uToLight + v);
-    float specular = pow(max(dot(n, h), 0.0), 40.0) * 0.28 * lit;
-    vec3 ambient = mix(vec3(0.30, 0.29, 0.33), vec3(0.46, 0.48, 0.54), n.y * 0.5 + 0.5);
-    return base * (ambient + uLightColor * diffuse * lit * 0.75) + uLightColor * specular;
-}
-)";
-
-// ---- Meshes mode: copies of a mesh, each vertex knowing its copy
-constexpr const char* kMeshVs = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in float aCopy;
-uniform samplerBuffer uInstances;
-uniform int uBase;
-uniform mat4 uViewProj;
-out vec3 vNormal;
-out vec3 vWorld;
-out vec4 vColor;
-void main() {
-    int id = (uBase + int(aCopy)) * 5;
-    vec4 c0 = texelFetch(uInstances, id), c1 = texelFetch(uInstances, id + 1), c2 = texelFetch(uInstances, id + 2);
-    mat4 M = mat4(c0, c1, c2, texelFetch(uInstances, id + 3));
-    vColor = texelFetch(uInstances, id + 4);
-    vec4 world = M * vec4(aPos, 1.0);
-    // inverse-transpose of a rotation-times-scale matrix, without inverse()
-    vec3 s2 = vec3(dot(c0.xyz, c0.xyz), dot(c1.xyz, c1.xyz), dot(c2.xyz, c2.xyz));
-    vNormal = mat3(M) * (aNormal / max(s2, vec3(1e-8)));
-    vWorld = world.xyz;
-    gl_Position = uViewProj * world;
-}
-)";
-
-const std::string kMeshFs = std::string(R"(#version 330 core
-in vec3 vNormal;
-in vec3 vWorld;
-in vec4 vColor;
-out vec4 fragColor;
-)") + kLighting + kStillTest + R"(
-void main() {
-    if (BehindStill(gl_FragCoord.z)) discard;
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    fragColor = vec4(Shade(vColor.rgb, n, vWorld), vColor.a);
-}
-)";
-
-constexpr const char* kMeshDepthVs = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 2) in float aCopy;
-uniform samplerBuffer uInstances;
-uniform int uBase;
-uniform mat4 uViewProj;
-void main() {
-    int id = (uBase + int(aCopy)) * 5;
-    mat4 M = mat4(texelFetch(uInstances, id), texelFetch(uInstances, id + 1), texelFetch(uInstances, id + 2),
-                  texelFetch(uInstances, id + 3));
-    gl_Position = uViewProj * (M * vec4(aPos, 1.0));
-}
-)";
-
-constexpr const char* kMeshDepthFs = R"(#version 330 core
-void main() {}
-)";
-
-// ---- Shapes mode: ray-cast solids
-const std::string kShapeFsHead = std::string(R"(#version 330 core
-noperspective in vec3 vLocalNear;
-noperspective in vec3 vLocalFar;
-noperspective in vec3 vWorldNear;
-noperspective in vec3 vWorldFar;
-flat in vec4 vColor;
-flat in mat3 vNormalMat;
-uniform mat4 uViewProj;
-)") + shaders::kShapeIntersect + R"(
-// The hit in the world, with its depth written; false (discarded) on a miss.
-bool Trace(out vec3 world, out vec3 localNormal) {
-    float t;
-    if (!HitShape(vLocalNear, vLocalFar - vLocalNear, t, localNormal)) return false;
-    world = mix(vWorldNear, vWorldFar, t);
-    vec4 clip = uViewProj * vec4(world, 1.0);
-    gl_FragDepth = clip.z / clip.w * 0.5 + 0.5;
-    return true;
-}
-)";
-
-const std::string kShapeFs = kShapeFsHead + kLighting + kStillTest + R"(
-out vec4 fragColor;
-void main() {
-    vec3 world, nl;
-    if (!Trace(world, nl) || BehindStill(gl_FragDepth)) discard;
-    vec3 n = normalize(vNormalMat * nl);
-    fragColor = vec4(Shade(vColor.rgb, n, world), vColor.a);
-}
-)";
-
-// Depth from the light; the constant bias stands in for glPolygonOffset, which
-// a written gl_FragDepth does not get.
-const std::string kShapeDepthFs = kShapeFsHead + R"(
-void main() {
-    vec3 world, nl;
-    if (!Trace(world, nl)) discard;
-    gl_FragDepth += 0.0015;
-}
-)";
-
-// ---- letters: one quad per four letters (FrameScene::TextQuad)
-constexpr const char* kTextVs = R"(#version 330 core
-uniform samplerBuffer uTexts;  // 13 texels a quad: matrix columns, colour, 4 rects, 4 uv rects
-uniform mat4 uViewProj;
-out vec2 vPos;
-flat out vec4 vColor;
-flat out vec4 vRect[4];
-flat out vec4 vUv[4];
-const vec2 kCorner[6] = vec2[6](vec2(0, 0), vec2(1, 0), vec2(1, 1), vec2(0, 0), vec2(1, 1), vec2(0, 1));
-void main() {
-    int id = (gl_VertexID / 6) * 13;
-    mat4 M = mat4(texelFetch(uTexts, id), texelFetch(uTexts, id + 1), texelFetch(uTexts, id + 2),
-                  texelFetch(uTexts, id + 3));
-    vColor = texelFetch(uTexts, id + 4);
-    for (int i = 0; i < 4; ++i) {
-        vRect[i] = texelFetch(uTexts, id + 5 + i);
-        vUv[i] = texelFetch(uTexts, id + 9 + i);
-    }
-    vPos = kCorner[gl_VertexID % 6];
-    gl_Position = uViewProj * (M * vec4(vPos, 0.0, 1.0));
-}
-)";
-
-const std::string kTextFs = std::string(R"(#version 330 core
-in vec2 vPos;
-flat in vec4 vColor;
-flat in vec4 vRect[4];
-flat in vec4 vUv[4];
-uniform sampler2D uAtlas;
-out vec4 fragColor;
-)") + kStillTest + R"(
-void main() {
-    if (BehindStill(gl_FragCoord.z)) discard;
-    float a = 0.0;
-    for (int i = 0; i < 4; ++i) {
-        vec4 r = vRect[i];
-        if (vPos.x < r.x || vPos.x > r.z || vPos.y < r.y || vPos.y > r.w) continue;
-        vec2 f = (vPos - r.xy) / (r.zw - r.xy);
-        // atlas v grows downward, the quad's y upward
-        a = max(a, texture(uAtlas, vec2(mix(vUv[i].x, vUv[i].z, f.x), mix(vUv[i].w, vUv[i].y, f.y))).a);
-    }
-    a *= vColor.a;
-    if (a < 0.02) discard;
-    fragColor = vec4(vColor.rgb, a);
-}
-)";
-
-constexpr const char* kLineVs = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec4 aColor;
-uniform mat4 uViewProj;
-out vec4 vColor;
-void main() { vColor = aColor; gl_Position = uViewProj * vec4(aPos, 1.0); }
-)";
-
-const std::string kLineFs = std::string(R"(#version 330 core
-in vec4 vColor;
-out vec4 fragColor;
-)") + kStillTest + R"(
-void main() {
-    if (BehindStill(gl_FragCoord.z)) discard;
-    fragColor = vColor;
-}
-)";
-
-// Particles: camera-facing round sprites.
-constexpr const char* kParticleVs = R"(#version 330 core
-layout(location = 0) in vec2 aCorner;
-layout(location = 2) in vec4 iPosSize;
-layout(location = 3) in vec4 iColor;
-uniform mat4 uViewProj;
-uniform vec3 uCamRight;
-uniform vec3 uCamUp;
-out vec2 vCorner;
-out vec4 vColor;
-void main() {
-    vCorner = aCorner * 2.0 - 1.0;
-    vColor = iColor;
-    vec3 p = iPosSize.xyz + (uCamRight * vCorner.x + uCamUp * vCorner.y) * (0.5 * iPosSize.w);
-    gl_Position = uViewProj * vec4(p, 1.0);
-}
-)";
-
-const std::string kParticleFs = std::string(R"(#version 330 core
-in vec2 vCorner;
-in vec4 vColor;
-out vec4 fragColor;
-)") + kStillTest + R"(
-void main() {
-    if (BehindStill(gl_FragCoord.z)) discard;
-    float r = length(vCorner);
-    float a = vColor.a * (1.0 - smoothstep(0.55, 1.0, r));
-    if (a < 0.01) discard;
-    fragColor = vec4(vColor.rgb, a);
-}
-)";
 
 GLuint Compile(const char* name, GLenum type, const char* src, std::string* err) {
     GLuint s = glCreateShader(type);
@@ -357,18 +116,19 @@ bool Renderer::Init(std::string* err) {
     const bool shapes = mode_ == Mode::Shapes;
     struct {
         GLuint* out;
-        const char *name, *vs, *fs;
+        const char* name;
+        const std::string &vs, &fs;
     } programs[] = {
-        {&litProgram_, shapes ? "shape" : "mesh", shapes ? shaders::kShapeVs : kMeshVs,
-         shapes ? kShapeFs.c_str() : kMeshFs.c_str()},
-        {&depthProgram_, shapes ? "shape depth" : "mesh depth", shapes ? shaders::kShapeVs : kMeshDepthVs,
-         shapes ? kShapeDepthFs.c_str() : kMeshDepthFs},
-        {&textProgram_, "text", kTextVs, kTextFs.c_str()},
-        {&lineProgram_, "line", kLineVs, kLineFs.c_str()},
-        {&particleProgram_, "particle", kParticleVs, kParticleFs.c_str()},
+        {&litProgram_, shapes ? "shape" : "mesh", shapes ? shaders::kShapeVs : shaders::kMeshVs,
+         shapes ? shaders::kShapeFs : shaders::kMeshFs},
+        {&depthProgram_, shapes ? "shape depth" : "mesh depth", shapes ? shaders::kShapeVs : shaders::kMeshDepthVs,
+         shapes ? shaders::kShapeDepthFs : shaders::kMeshDepthFs},
+        {&textProgram_, "text", shaders::kTextVs, shaders::kTextFs},
+        {&lineProgram_, "line", shaders::kLineVs, shaders::kLineFs},
+        {&particleProgram_, "particle", shaders::kParticleVs, shaders::kParticleFs},
     };
     for (auto& p : programs) {
-        *p.out = gl::BuildProgram(p.name, p.vs, p.fs, err);
+        *p.out = gl::BuildProgram(p.name, p.vs.c_str(), p.fs.c_str(), err);
         if (!*p.out) return false;
     }
     glGenVertexArrays(1, &emptyVao_);
@@ -920,7 +680,10 @@ void Renderer::Render(const FrameScene& scene, int width, int height, float rend
     RenderAtSize(scene, sw, sh);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, scaledFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
-    glBlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    // A whole-number scale-up (a render scale of 1/2, 1/3 …) shows whole
+    // coarse pixels; any other factor is filtered.
+    const bool whole = width % sw == 0 && height % sh == 0 && width / sw == height / sh;
+    glBlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, whole ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     glViewport(0, 0, width, height);
 }

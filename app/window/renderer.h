@@ -13,7 +13,7 @@
 //
 // Shapes are drawn in one of two modes (chosen at Init):
 //   Shapes  each instance is a screen rectangle whose pixels ray-cast the exact
-//           solid (shape_shaders.h): two triangles an instance. The default on
+//           solid (shaders.h): two triangles an instance. The default on
 //           software renderers (llvmpipe, softpipe), where triangles are dear.
 //   Meshes  the tessellated meshes of meshes.h, many copies of a shape per draw.
 //           The default on GPUs.

@@ -25,8 +25,8 @@
 #include <string>
 #include <vector>
 
-#include "app/window/shape_shaders.h"
 #include "app/window/meshes.h"
+#include "app/window/shaders.h"
 #include "app/window/window_app.h"
 #include "engine/render/render.h"
 #include "engine/script/script.h"

@@ -48,6 +48,9 @@ struct RuntimeOptions {
     std::string assetsDir;  // resources root; empty: ./assets or the build's copy
     Vec2 screen{1080, 1920};
     bool development = false;  // development build (debug objects, dev log)
+    /// The device the game runs as: "desktop", "android" or "ios" (the scenes
+    /// choose their platform components by it).
+    std::string platform = "desktop";
 };
 
 /// A scene that the game can load: its build index, name and builder.

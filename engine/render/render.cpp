@@ -296,10 +296,9 @@ std::string QualitySettings::levelName(int level) { return kLevelNames[std::clam
 
 float QualitySettings::renderScale() { return currentRenderPipeline()->renderScale; }
 
-void QualitySettings::SetRenderScale(float s) {
-    if (std::isnan(s)) s = 1;
-    currentRenderPipeline()->renderScale = std::clamp(s, 0.1f, 2.0f);
-}
+void RenderPipelineAsset::SetRenderScale(float s) { renderScale = std::isnan(s) ? 1.0f : std::clamp(s, 0.1f, 2.0f); }
+
+void QualitySettings::SetRenderScale(float s) { currentRenderPipeline()->SetRenderScale(s); }
 
 RenderPipelineAsset* QualitySettings::GetRenderPipelineAsset(int level) {
     return &Render().assets[std::clamp(level, 0, 3)];

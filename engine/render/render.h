@@ -203,6 +203,9 @@ public:
 struct RenderPipelineAsset {
     std::string name;
     float renderScale = 1;  // 0.1 .. 2: fraction of the screen resolution rendered
+
+    /// Sets the render scale, clamped to 0.1 .. 2 (not a number: 1).
+    void SetRenderScale(float s);
 };
 
 /// Quality levels 0..3 ("Very Low", "Low", "Medium", "High"), each with its own

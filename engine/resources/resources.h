@@ -9,8 +9,10 @@
 // Loaded documents are cached by file path for the life of the process and
 // never change, so the returned pointer stays valid and may be kept.
 // A missing or malformed resource gives one log line naming it and nullptr;
-// paths that try to leave the root ("..", absolute paths) are refused the
-// same way, because parts of the path come from the remote configuration.
+// paths that try to leave the root ("..", absolute paths, symbolic links
+// inside the root that lead out of it) are refused the same way, because parts
+// of the path come from the remote configuration. Files larger than a few
+// megabytes, or nested deeper than any game data, are refused when read.
 #pragma once
 
 #include <string>

@@ -106,6 +106,27 @@ void GridCell::SetTutoDark(bool state) {
     if (_tutoDark) _tutoDark->SetActive(state);
 }
 
+bool GridCell::FillAtRest(int value, int amount) {
+    std::vector<Coin*> old = MyCoins;
+    for (Coin* coin : old) {
+        coin->DestroySelf();
+        RemoveMyCoinList(coin);
+    }
+    bool complete = true;
+    for (int i = 0; i < amount; ++i) {
+        engine::Object* obj = MyObjectPool::Instance->GetObjectFromPool(Coin::kPoolName);
+        Coin* coin = obj ? obj->GetComponent<Coin>() : nullptr;
+        if (!coin) {
+            complete = false;
+            break;
+        }
+        AddMyCoinList(coin);
+        coin->SetMyValue(value);
+    }
+    SetMyCoinPositions();
+    return complete;
+}
+
 // ============================================================ refill helpers
 
 const std::vector<Coin*>& GridCell::GetMyCoins(int index) {

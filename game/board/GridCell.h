@@ -79,6 +79,11 @@ public:
     int Value() const;
     /// Row number read from the object name.
     int Row() const;
+    /// The cell holds `amount` coins of `value` at rest: its coins go back to the pool,
+    /// new ones come from MyObjectPool (which must exist when `amount` > 0), and merge
+    /// eligibility is re-evaluated. The tester's `set-cell` and the tests fill cells
+    /// this way. False when the pool gave no coin (the cell then holds fewer).
+    bool FillAtRest(int value, int amount);
 
 private:
     void FindMyNeighbours();

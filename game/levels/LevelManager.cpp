@@ -1,4 +1,5 @@
 #include "levels/LevelManager.h"
+#include "engine/core/math.h"
 
 #include <optional>
 #include <string>
@@ -88,19 +89,18 @@ bool LevelManager::RemoteOrderEntry(int levelIndex, std::string& entry) {
         // The last order received outlives the run: it reaches the save file with the next save.
         if (settings) settings->RemoteLevelOrder = *received;
         order = *received;
-    } else if (settings && settings->RemoteLevelOrder && !settings->RemoteLevelOrder->empty()) {
+    } else if (std::string why; settings && settings->RemoteLevelOrder && !settings->RemoteLevelOrder->empty()) {
+        // The saved copy is outside text too (an edited or damaged save).
+        if (!RemoteConfigController::AcceptableLevelOrder(*settings->RemoteLevelOrder, why)) {
+            engine::Debug::LogWarning("LevelManager: the saved remote level order is refused (" + why +
+                                      "); using the authored entry");
+            return false;
+        }
         order = *settings->RemoteLevelOrder;
     } else {
         return false;
     }
-    // Split at every "/", empty pieces included ("1//3" has three entries).
-    std::vector<std::string> pieces;
-    for (size_t start = 0;;) {
-        const size_t slash = order.find('/', start);
-        pieces.push_back(order.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
-        if (slash == std::string::npos) break;
-        start = slash + 1;
-    }
+    const std::vector<std::string> pieces = SplitRemoteList(order);  // "1//3" has three entries
     // The index comes from the authored order's length, so a shorter remote order
     // has no entry for the last levels.
     if (levelIndex < 0 || levelIndex >= static_cast<int>(pieces.size())) {
@@ -169,7 +169,7 @@ void LevelManager::LoadLevel() {
 // ============================================================ level moves
 
 void LevelManager::NextLevel() {
-    _levelNumber += 1;
+    _levelNumber = engine::SatAdd(_levelNumber, 1);
     if (GameData* game = SavedGame()) game->LevelNumber = _levelNumber;
     if (SaveLoadController::Instance) SaveLoadController::Instance->SaveGameData();
     SetLevelIndex(_levelNumber);

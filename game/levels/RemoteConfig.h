@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 class RemoteConfig {
 public:
@@ -48,3 +49,7 @@ public:
     /// The "/"-separated order received in this run; absent until an update arrives.
     std::optional<std::string> CurrentLevelOrder;
 };
+
+/// The pieces of a "/"-separated remote value (the level order, the memory
+/// thresholds), empty pieces included: "1//3" has three.
+std::vector<std::string> SplitRemoteList(const std::string& text);

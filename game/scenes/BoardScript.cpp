@@ -56,19 +56,7 @@ void SetCellCommand(engine::script::Context&, const std::vector<std::string>& ar
         throw Error("set-cell: AMOUNT must lie in 0 .. " + std::to_string(kMaxSetAmount) + ", got " + args[3]);
     if (amount > 0 && !MyObjectPool::Instance) throw Error("set-cell: no coin pool in this scene");
 
-    std::vector<Coin*> old = cell->MyCoins;
-    for (Coin* coin : old) {
-        coin->DestroySelf();
-        cell->RemoveMyCoinList(coin);
-    }
-    for (int i = 0; i < amount; ++i) {
-        engine::Object* obj = MyObjectPool::Instance->GetObjectFromPool(Coin::kPoolName);
-        Coin* coin = obj ? obj->GetComponent<Coin>() : nullptr;
-        if (!coin) throw Error("set-cell: the coin pool gave no coin");
-        cell->AddMyCoinList(coin);
-        coin->SetMyValue(value);
-    }
-    cell->SetMyCoinPositions();  // at rest; merge eligibility re-evaluated
+    if (!cell->FillAtRest(value, amount)) throw Error("set-cell: the coin pool gave no coin");
 }
 
 void SetTutorial(engine::script::Context&, const std::vector<std::string>& args) {

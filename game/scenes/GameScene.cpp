@@ -20,6 +20,7 @@ void BuildGameScene() {
     services::BuildServicesObjects();
     ui::BuildUiObjects();
     board::BuildBoardObjects();
+    services::BuildQualityObjects();  // sets the board's directional light
     board::BuildPlayObjects();
 
     goals::BuildTutorialObjects();

@@ -9,11 +9,14 @@
 #include "scenes/LevelsScene.h"
 #include "scenes/LoaderScene.h"
 #include "scenes/PersistenceScene.h"
+#include "scenes/ServicesScene.h"
 #include "scenes/UiScene.h"
 
 void RegisterGameScenes(engine::Runtime& rt) {
     rt.RegisterScene({0, "LoaderScene", BuildLoaderScene});
     rt.RegisterScene({1, "GameScene", BuildGameScene});
+    // Project data that outlives every scene: the render-pipeline asset of each quality level.
+    services::LoadRenderPipelineAssets();
 }
 
 void RegisterGameScript() {
@@ -24,4 +27,5 @@ void RegisterGameScript() {
     goals::RegisterGoalsScript();
     board::RegisterBoardScript();
     levels::RegisterLevelsScript();
+    services::RegisterServicesScript();
 }

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # The headless runner as a user meets it: output, exit codes and messages.
 # Usage: runner.sh COINSTACK_BINARY SOURCE_DIR
-source "$(dirname "$0")/lib/common.sh" "$@"
+source "$(dirname "$0")/../lib/checks.sh" "$@"
 
-# check NAME WANT_EXIT WANT_STDOUT_PART WANT_STDERR_LINE -- command...
+# outcome NAME WANT_EXIT WANT_STDOUT_PART WANT_STDERR_LINE -- command...
 # (an empty part means: not checked; the stderr line must match exactly)
-check() {
+outcome() {
   local name="$1" want_rc="$2" want_out="$3" want_err="$4"
   shift 5
   "$@" >"$TMP/out" 2>"$TMP/err"
@@ -15,42 +15,41 @@ check() {
   if [ -n "$want_out" ] && ! grep -qF -- "$want_out" "$TMP/out"; then ok=0; fi
   if [ -n "$want_err" ] && ! grep -qxF -- "$want_err" "$TMP/err"; then ok=0; fi
   if [ "$ok" -eq 0 ]; then
-    echo "FAIL $name: exit $rc (want $want_rc)"
+    fail "$name" "exit $rc (want $want_rc)"
     echo "  stdout: $(head -c 400 "$TMP/out")"
     echo "  stderr: $(head -c 400 "$TMP/err")"
-    fails=$((fails + 1))
   else
-    echo "ok   $name"
+    ok "$name"
   fi
 }
 
 # script_run SCRIPT_TEXT: a headless run on $TMP/data, its output left to the caller.
 script_run() { printf "$1" | "$BIN" --headless --data-dir "$TMP/data" --script - ; }
 
-check "dump after 30 frames" 0 '"frame":30' "" -- script_run 'frames 30\ndump\n'
-check "wait 1 is 30 frames" 0 '"time":1.0' "" -- script_run 'wait 1\ndump\n'
-check "passing expect" 0 "" "" -- script_run 'frames 3\nexpect frame == 3\nexpect scene.name == GameScene\n'
-check "failing expect" 1 "" "expect failed at line 2: frame is 30, expected > 31" -- script_run 'frames 30\nexpect frame > 31\n'
-check "unknown command" 2 "" "script line 3: unknown command 'foo'" -- script_run '# a comment\n\nfoo bar\n'
-check "bad number" 2 "" "script line 1: bad number 'ten'" -- script_run 'frames ten\n'
-check "quit ends the run" 0 '"frame":2' "" -- script_run 'frames 2\ndump\nquit\nfoo\n'
-check "click on nothing" 2 "" "script line 1: click: 'Nowhere' is not shown" -- script_run 'click Nowhere\n'
+outcome "dump after 30 frames" 0 '"frame":30' "" -- script_run 'frames 30\ndump\n'
+outcome "wait 1 is 30 frames" 0 '"time":1.0' "" -- script_run 'wait 1\ndump\n'
+outcome "passing expect" 0 "" "" -- script_run 'frames 3\nexpect frame == 3\nexpect scene.name == GameScene\n'
+outcome "failing expect" 1 "" "expect failed at line 2: frame is 30, expected > 31" -- script_run 'frames 30\nexpect frame > 31\n'
+outcome "unknown command" 2 "" "script line 3: unknown command 'foo'" -- script_run '# a comment\n\nfoo bar\n'
+outcome "bad number" 2 "" "script line 1: bad number 'ten'" -- script_run 'frames ten\n'
+outcome "quit ends the run" 0 '"frame":2' "" -- script_run 'frames 2\ndump\nquit\nfoo\n'
+outcome "click on nothing" 2 "" "script line 1: click: 'Nowhere' is not shown" -- script_run 'click Nowhere\n'
 
 printf 'frames 5 # five\ndump\n' >"$TMP/five.txt"
-check "script from a file" 0 '"frame":5' "" -- "$BIN" --headless --data-dir "$TMP/data" --script "$TMP/five.txt"
-check "script from any directory" 0 '"frame":5' "" -- bash -c "cd / && '$BIN' --headless --data-dir '$TMP/data' --script '$TMP/five.txt'"
-check "missing script file" 2 "" "coinstack: cannot open script $TMP/none.txt: No such file or directory" -- \
+outcome "script from a file" 0 '"frame":5' "" -- "$BIN" --headless --data-dir "$TMP/data" --script "$TMP/five.txt"
+outcome "script from any directory" 0 '"frame":5' "" -- bash -c "cd / && '$BIN' --headless --data-dir '$TMP/data' --script '$TMP/five.txt'"
+outcome "missing script file" 2 "" "coinstack: cannot open script $TMP/none.txt: No such file or directory" -- \
   "$BIN" --headless --script "$TMP/none.txt"
-check "frames option" 0 "" "" -- "$BIN" --headless --data-dir "$TMP/data" --frames 10
-check "headless needs work" 2 "" "coinstack: --headless needs --script FILE or --frames N" -- "$BIN" --headless
-check "unknown option" 2 "" "coinstack: unknown option '--bogus'" -- "$BIN" --bogus
-check "bad screen" 2 "" "coinstack: --screen needs WxH, e.g. 1080x1920" -- "$BIN" --headless --screen 10by20 --frames 1
-check "missing assets folder" 2 "" "coinstack: --assets: no such folder: $TMP/nope" -- "$BIN" --headless --assets "$TMP/nope" --frames 1
-check "help" 0 "--script FILE" "" -- "$BIN" --help
-check "version" 0 "coinstack " "" -- "$BIN" --version
-check "same seed, same run" 0 "" "" -- bash -c "
+outcome "frames option" 0 "" "" -- "$BIN" --headless --data-dir "$TMP/data" --frames 10
+outcome "headless needs work" 2 "" "coinstack: --headless needs --script FILE or --frames N" -- "$BIN" --headless
+outcome "unknown option" 2 "" "coinstack: unknown option '--bogus'" -- "$BIN" --bogus
+outcome "bad screen" 2 "" "coinstack: --screen needs WxH, e.g. 1080x1920" -- "$BIN" --headless --screen 10by20 --frames 1
+outcome "missing assets folder" 2 "" "coinstack: --assets: no such folder: $TMP/nope" -- "$BIN" --headless --assets "$TMP/nope" --frames 1
+outcome "help" 0 "--script FILE" "" -- "$BIN" --help
+outcome "version" 0 "coinstack " "" -- "$BIN" --version
+outcome "same seed, same run" 0 "" "" -- bash -c "
   a=\$(printf 'frames 3\ndump\n' | '$BIN' --headless --seed 7 --data-dir '$TMP/a' --script - | sed 's/\"time\":[^,]*,//')
   b=\$(printf 'frames 3\ndump\n' | '$BIN' --headless --seed 7 --data-dir '$TMP/b' --script - | sed 's/\"time\":[^,]*,//')
   [ -n \"\$a\" ] && [ \"\$a\" = \"\$b\" ]"
 
-finish runner
+finish

@@ -5,7 +5,7 @@
 #include "engine/scene/object.h"
 #include "engine/services/services.h"
 #include "engine/storage/prefs.h"
-#include "flow_support.h"
+#include "game_fixture.h"
 #include "goals/MoneyManager.h"
 #include "goals/TargetCoin.h"
 #include "goals/TargetManager.h"
@@ -18,7 +18,7 @@ using nlohmann::json;
 
 namespace {
 
-class AnalyticsTest : public flowtest::FlowTest {
+class AnalyticsTest : public GameTestBase {
 protected:
     EventController* events = nullptr;
     EventManager* dispatcher = nullptr;
@@ -31,7 +31,7 @@ protected:
         Object* o = Object::Create("EventManager");
         dispatcher = o->AddComponent<EventManager>();
         events = o->AddComponent<EventController>();
-        Step();
+        Frames(1);
     }
     /// The custom events the event service received, oldest first.
     static std::vector<json> Custom() { return engine::Services::Journal().Find("events", "custom"); }
@@ -103,11 +103,11 @@ TEST_F(AnalyticsTest, BoosterAndResetCountersPersistAcrossRestarts) {
 
 TEST_F(AnalyticsTest, PlayTimeCounterStepsEveryThirtyGameSeconds) {
     Start();
-    Step(95 * 30);
+    Frames(95 * 30);
     EXPECT_EQ(events->_fakeLevel, 3);
     EXPECT_EQ(engine::PlayerPrefs::GetInt("FakeLevel"), 3);
     engine::Time::SetTimeScale(0);  // game time stands still
-    Step(40 * 30);
+    Frames(40 * 30);
     EXPECT_EQ(events->_fakeLevel, 3);
 
     Start();  // continues from the stored value with a fresh timer

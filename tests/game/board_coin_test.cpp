@@ -5,7 +5,7 @@
 #include "board/CoinMovementController.h"
 #include "board/MergeController.h"
 #include "engine/resources/resources.h"
-#include "board_fixture.h"
+#include "game_fixture.h"
 #include "engine/loop/random.h"
 #include "engine/render/render.h"
 
@@ -32,19 +32,13 @@ class FiveMaterials : public BoardTest {
 protected:
     void SetUp() override {
         namespace fs = std::filesystem;
-        const fs::path root = ScratchDir("coinstack-board-five-materials");
-        fs::remove_all(root);
+        const fs::path root = Scratch("assets");
         fs::create_directories(root / "CoinMaterials");
         for (int i = 0; i < 5; ++i)
             std::ofstream(root / "CoinMaterials" / ("New Material " + std::to_string(i) + ".json"))
                 << "{\"color\":[" << i / 10.0 << ",0.5,0.5,1]}";
         assetsDir = root.string();
         BoardTest::SetUp();
-    }
-    void TearDown() override {
-        BoardTest::TearDown();
-        std::error_code ec;
-        std::filesystem::remove_all(ScratchDir("coinstack-board-five-materials"), ec);
     }
 };
 

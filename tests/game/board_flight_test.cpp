@@ -1,7 +1,7 @@
 // Coin flights: start spacing, landing heights, the refill after a stack, the arc and
 // the flip direction.
 #include "board/CoinMovementController.h"
-#include "board_fixture.h"
+#include "game_fixture.h"
 
 namespace {
 

@@ -17,7 +17,7 @@ using Rect = engine::RectTransform::Rect;
 class BoardFramingTest : public GameTestBase {
 protected:
     void SetUp() override {
-        BeginTest("coinstack-framing");
+        GameTestBase::SetUp();
         StartGame();
         Frames(2);
         Seconds(3);  // the coins land and the goal bar comes to rest

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "board/MergeManager.h"
-#include "board_fixture.h"
+#include "game_fixture.h"
 
 namespace {
 

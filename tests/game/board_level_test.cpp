@@ -1,7 +1,8 @@
 // Level management: number → index, the level moves, and bad level data.
+#include <functional>
 #include <fstream>
 
-#include "board_fixture.h"
+#include "game_fixture.h"
 #include "engine/resources/resources.h"
 #include "levels/LevelManager.h"
 #include "persistence/SaveLoadController.h"
@@ -44,8 +45,7 @@ protected:
 
     void SetUp() override {
         namespace fs = std::filesystem;
-        const fs::path root = ScratchDir("coinstack-board-levels");
-        fs::remove_all(root);
+        const fs::path root = Scratch("assets");
         fs::create_directories(root / "Levels");
         fs::copy(fs::path(COINSTACK_SOURCE_ASSETS) / "CoinMaterials", root / "CoinMaterials");
         Write(root / "Levels" / "Level-1.json", Board(2, 2));
@@ -54,11 +54,6 @@ protected:
         Write(root / "Levels" / "Level-4.json", Board(1, 3));
         assetsDir = root.string();
         BoardTest::SetUp();
-    }
-    void TearDown() override {
-        BoardTest::TearDown();
-        std::error_code ec;
-        std::filesystem::remove_all(ScratchDir("coinstack-board-levels"), ec);
     }
 
     void Start(int savedLevel, std::vector<std::string> order = {"1", "2", "3", "4", "9"}) {
@@ -197,6 +192,44 @@ TEST_F(LevelTest, ReleaseBuildHidesTheDebugObjectsAndTheIndexLine) {
     EXPECT_TRUE(fps->activeSelf());
     levels->RetryLevel();
     EXPECT_EQ(engine::Debug::Count("LevelIndex = 0"), 1);
+}
+
+TEST(LevelResources, OversizedListsAndOutOfRangeNumbersAreRefused) {
+    const nlohmann::json good = LevelResource::FallbackData();
+    std::string reason;
+    ASSERT_TRUE(LevelResource::Validate(good, reason)) << reason;
+    auto targets = [](size_t n) {
+        nlohmann::json t = nlohmann::json::array();
+        for (size_t i = 0; i < n; ++i) t.push_back({{"CoinValue", 2}, {"CoinAmount", 1}});
+        return t;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(nlohmann::json&)> edit;
+        const char* why;
+    } cases[] = {
+        {"1,001 target sets",
+         [&](nlohmann::json& d) { d["TargetHolders"] = nlohmann::json::array(); for (int i = 0; i < 1001; ++i) d["TargetHolders"].push_back({{"Targets", targets(1)}}); },
+         "\"TargetHolders\" has 1001 entries"},
+        {"101 targets in a set", [&](nlohmann::json& d) { d["TargetHolders"][0]["Targets"] = targets(101); },
+         "target set 0 \"Targets\" has 101 entries"},
+        {"a goal value near the int limit", [](nlohmann::json& d) { d["TargetHolders"][0]["Targets"][0]["CoinValue"] = 2147483647; },
+         "\"CoinValue\" is 2147483647"},
+        {"a coin range past the limit", [](nlohmann::json& d) { d["TargetHolders"][0]["LevelCoinMaxValue"] = 1e12; },
+         "\"LevelCoinMaxValue\""},
+        {"a cell value past the limit", [](nlohmann::json& d) { d["_defaultGridData"][0]["Value"] = -2000000000; },
+         "\"_defaultGridData\" entry 0 \"Value\""},
+        {"1,001 tutorial steps",
+         [](nlohmann::json& d) { d["Tutorials"] = nlohmann::json::array(); for (int i = 0; i < 1001; ++i) d["Tutorials"].push_back(nlohmann::json::object()); },
+         "\"Tutorials\" has 1001 entries"},
+    };
+    for (const Case& c : cases) {
+        nlohmann::json d = good;
+        c.edit(d);
+        reason.clear();
+        EXPECT_FALSE(LevelResource::Validate(d, reason)) << c.name;
+        EXPECT_NE(reason.find(c.why), std::string::npos) << c.name << ": " << reason;
+    }
 }
 
 TEST(LevelResources, AuthoredLevelsAreValidAndTheFirstCarriesTheTutorial) {

@@ -1,5 +1,5 @@
 // The object pool: batch growth, unknown kinds, objects given back twice, refills.
-#include "board_fixture.h"
+#include "game_fixture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Refill: stacks drop whole into empty cells below them, new coins wait beyond the top
 // row, and every pass ends with the completion call.
 #include "board/CoinMovementController.h"
-#include "board_fixture.h"
+#include "game_fixture.h"
 
 namespace {
 

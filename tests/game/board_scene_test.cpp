@@ -4,7 +4,7 @@
 #include <cmath>
 #include <set>
 
-#include "board_fixture.h"
+#include "game_fixture.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
 #include "engine/resources/resources.h"

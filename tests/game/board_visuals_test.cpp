@@ -2,7 +2,7 @@
 #include "board/DotCircle.h"
 #include "board/GridCoinAnimationController.h"
 #include "board/LineController.h"
-#include "board_fixture.h"
+#include "game_fixture.h"
 #include "engine/render/render.h"
 
 namespace {

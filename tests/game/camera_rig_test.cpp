@@ -24,7 +24,7 @@ protected:
     engine::Camera* cam = nullptr;
 
     void SetUp() override {
-        BeginTest("coinstack-rig");
+        GameTestBase::SetUp();
         MakeRuntime();
         rt->input().screen = {1000, 2000};
         engine::Object* rigObj = engine::Object::Create("FreeCamera");

@@ -3,20 +3,21 @@
 #include <filesystem>
 
 #include "engine/scene/object.h"
-#include "flow_support.h"
+#include "game_fixture.h"
 #include "game/scenes/GameSetup.h"
 #include "persistence/GlobalVariables.h"
 #include "persistence/SaveCodec.h"
 #include "persistence/SaveTransfer.h"
 #include "scenes/CoreScene.h"
 
-class GameSceneTest : public flowtest::FlowTest {
+class GameSceneTest : public GameTestBase {
 protected:
     void Launch(bool development) {
-        MakeRuntime(development);
+        this->development = development;
+        MakeRuntime();
         RegisterGameScenes(*rt);
         rt->LoadSceneNow(0);
-        Step(3);  // loader frame, then the game scene's first frames
+        Frames(3);  // loader frame, then the game scene's first frames
     }
     nlohmann::json Dump() {
         nlohmann::json j;
@@ -36,11 +37,11 @@ TEST_F(GameSceneTest, FirstLaunchCreatesTheSaveAndEntersTheMainMenu) {
     EXPECT_EQ(rt->activeSceneName(), "GameScene");
     EXPECT_EQ(rt->activeSceneIndex(), 1);
     EXPECT_EQ(LoadErrors(), 1);
-    EXPECT_TRUE(std::filesystem::exists(dir.File("GameData.corv")));
+    EXPECT_TRUE(std::filesystem::exists(DataFile("GameData.corv")));
     ASSERT_TRUE(GlobalVariables::GameData);
     // The record written at once holds the fresh values (the level manager
     // sets its level number in memory afterwards).
-    auto saved = nlohmann::json::parse(save_transfer::ExportSave(dir.path).output);
+    auto saved = nlohmann::json::parse(save_transfer::ExportSave(dataDir).output);
     EXPECT_EQ(saved["LevelNumber"], 0);
     EXPECT_EQ(saved["MyGameData"], nlohmann::json::parse(save_codec::ShortestFloats(MyGameData().ToJson()).dump()));
     EXPECT_EQ(Dump()["state"], "MAIN_MENU");
@@ -77,7 +78,7 @@ TEST_F(GameSceneTest, DevelopmentBuildHasTheDebugKeys) {
     const int level = GlobalVariables::GameData->LevelNumber;
     Keys({"N"});
     EXPECT_EQ(GlobalVariables::GameData->LevelNumber, level + 1);
-    auto saved = nlohmann::json::parse(save_transfer::ExportSave(dir.path).output);
+    auto saved = nlohmann::json::parse(save_transfer::ExportSave(dataDir).output);
     EXPECT_EQ(saved["LevelNumber"], level + 1);
     EXPECT_EQ(engine::Debug::Count("Player is being Resetting"), 2);
 }

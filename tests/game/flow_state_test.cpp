@@ -14,7 +14,7 @@
 #include "core/ScreenSwitches.h"
 #include "core/TestLogic.h"
 #include "engine/scene/object.h"
-#include "flow_support.h"
+#include "game_fixture.h"
 #include "levels/LevelManager.h"
 #include "scenes/CoreScene.h"
 #include "services/LogManager.h"
@@ -68,7 +68,7 @@ struct PlayingOnly : GameStateDependency {
 
 }  // namespace
 
-class StateMachineTest : public flowtest::FlowTest {};
+class StateMachineTest : public GameTestBase {};
 
 TEST_F(StateMachineTest, EachStateRaisesGeneralEventsFirstThenExactlyItsOwnEvent) {
     MakeRuntime();
@@ -76,7 +76,7 @@ TEST_F(StateMachineTest, EachStateRaisesGeneralEventsFirstThenExactlyItsOwnEvent
     std::vector<std::string> log;
     MakeRecorder("a", log);
     MakeRecorder("b", log);
-    Step();  // listeners subscribe
+    Frames(1);  // listeners subscribe
     for (int v = 0; v <= 9; ++v) {
         const auto s = static_cast<GameStates>(v);
         log.clear();
@@ -91,7 +91,7 @@ TEST_F(StateMachineTest, EnteringTheCurrentStateAgainRunsEveryListenerAgain) {
     MakeRuntime();
     MakeController();
     auto* p = Object::Create("p")->AddComponent<PlayingOnly>();
-    Step();
+    Frames(1);
     Enter(GameStates::LEVEL_FAIL);
     Enter(GameStates::PLAYING);
     Enter(GameStates::PLAYING);
@@ -198,7 +198,7 @@ TEST_F(StateMachineTest, TestStateEntersTheAssetsTestState) {
 
 // ---------------------------------------------------------------- listeners
 
-class StateListenerTest : public flowtest::FlowTest {};
+class StateListenerTest : public GameTestBase {};
 
 TEST_F(StateListenerTest, DestroyedListenerGetsNothingAndOthersKeepTheirSubscription) {
     MakeRuntime();
@@ -206,7 +206,7 @@ TEST_F(StateListenerTest, DestroyedListenerGetsNothingAndOthersKeepTheirSubscrip
     std::vector<std::string> log;
     auto* a = MakeRecorder("a", log);
     MakeRecorder("b", log);
-    Step();
+    Frames(1);
     Object::DestroyImmediate(a->gameObject());
     Enter(GameStates::PAUSE);
     EXPECT_EQ(log, (std::vector<std::string>{"b:general PAUSE", "b:PAUSE"}));
@@ -222,7 +222,7 @@ TEST_F(StateListenerTest, ListenerDestroyedDuringARaiseIsSkipped) {
     c->OnGameStateChange.AddListener([&](GameStates) {
         if (!victim->IsDestroyed()) Object::DestroyImmediate(victim->gameObject());
     });
-    Step();
+    Frames(1);
     Enter(GameStates::SETTINGS);
     EXPECT_TRUE(log.empty());
 }
@@ -231,14 +231,14 @@ TEST_F(StateListenerTest, ListenerOutlivingItsControllerLeavesItAlone) {
     MakeRuntime();
     auto* c = MakeController();
     auto* p = Object::Create("p")->AddComponent<PlayingOnly>();
-    Step();
+    Frames(1);
     EXPECT_TRUE(p->IsSubscribed());
     Object::DestroyImmediate(c->gameObject());
     EXPECT_EQ(GameStateController::Instance, nullptr);
     // A new controller (a reloaded scene) is not touched by the old listener's removal.
     auto* c2 = MakeController();
     auto* q = Object::Create("q")->AddComponent<PlayingOnly>();
-    Step();
+    Frames(1);
     Object::DestroyImmediate(p->gameObject());
     EXPECT_EQ(c2->OnGameStateChangePlaying.Count(), 1u);
     Enter(GameStates::PLAYING);
@@ -256,7 +256,7 @@ TEST_F(StateListenerTest, EachScreenIsShownExactlyInItsOwnState) {
     win->AddComponent<LevelComplete>();
     Object* fail = Object::Create("fail");
     fail->AddComponent<LevelFail>();
-    Step();
+    Frames(1);
     auto shown = [&] {
         std::string s;
         for (Object* o : {menu, play, win, fail}) s += o->activeSelf() ? "1" : "0";
@@ -276,18 +276,19 @@ TEST_F(StateListenerTest, EachScreenIsShownExactlyInItsOwnState) {
 
 // ---------------------------------------------------------------- debug keys
 
-class DebugKeysTest : public flowtest::FlowTest {
+class DebugKeysTest : public GameTestBase {
 protected:
     std::vector<std::string> changes;
     void SetUpScene(bool withGameLogic) {
-        MakeRuntime(true);
+        development = true;
+        MakeRuntime();
         auto* c = MakeController();
         c->OnGameStateChange.AddListener([this](GameStates s) { changes.push_back(ToString(s)); });
         Object::Create("GameStateManager")->AddComponent<GameStateManager>();
         Object* debug = Object::Create("debug");
         if (withGameLogic) debug->AddComponent<GameLogic>();
         debug->AddComponent<TestLogic>();
-        Step();
+        Frames(1);
         changes.clear();
     }
 };
@@ -328,11 +329,12 @@ TEST_F(DebugKeysTest, TestLogicActsOnEveryPressedKeyInTableOrder) {
 }
 
 TEST_F(DebugKeysTest, GameLogicEntersMainMenuBeforeItsFirstFrame) {
-    MakeRuntime(true);
+    development = true;
+        MakeRuntime();
     MakeController();
     GameStateDataScriptable::Asset().CurrentGameState = GameStates::PAUSE;
     Object::Create("debug")->AddComponent<GameLogic>();
-    Step();
+    Frames(1);
     EXPECT_EQ(GameStateDataScriptable::Asset().CurrentGameState, GameStates::MAIN_MENU);
     EXPECT_EQ(GameStateDataScriptable::Asset().PrevGameState, GameStates::PAUSE);
 }
@@ -343,7 +345,7 @@ namespace {
 struct NoResetOverride : SceneResetController {};
 }  // namespace
 
-class SceneResetTest : public flowtest::FlowTest {
+class SceneResetTest : public GameTestBase {
 protected:
     LevelManager* MakeLevelManager(LevelManager::BuildTypes type) {
         Object* o = Object::Create("LevelManager");
@@ -366,7 +368,7 @@ TEST_F(SceneResetTest, PlayerHookWritesItsLinesOnlyInADevelopmentBuild) {
         LevelManager* lm = MakeLevelManager(type);
         ASSERT_EQ(LevelManager::Instance, lm);
         Object::Create("Player")->AddComponent<PlayerController>();
-        Step();
+        Frames(1);
         lm->OnResetScene.Invoke();
         Enter(GameStates::PLAYING);
         Enter(GameStates::SCENE_INTRO);
@@ -384,7 +386,7 @@ TEST_F(SceneResetTest, MissingOverrideIsLoggedAtEveryResetAndRemovalIsSafe) {
     MakeController();
     LevelManager* lm = MakeLevelManager(LevelManager::BuildTypes::RELEASE);
     auto* r = Object::Create("r")->AddComponent<NoResetOverride>();
-    Step();
+    Frames(1);
     lm->OnResetScene.Invoke();
     lm->OnResetScene.Invoke();
     EXPECT_EQ(engine::Debug::Count("Not Implemented"), 2);
@@ -392,7 +394,7 @@ TEST_F(SceneResetTest, MissingOverrideIsLoggedAtEveryResetAndRemovalIsSafe) {
     EXPECT_EQ(lm->OnResetScene.Count(), 0u);
     // The level manager going first leaves a later listener removal harmless.
     auto* r2 = Object::Create("r2")->AddComponent<NoResetOverride>();
-    Step();
+    Frames(1);
     Object::DestroyImmediate(lm->gameObject());
     Object::DestroyImmediate(r2->gameObject());
     SUCCEED();
@@ -401,7 +403,8 @@ TEST_F(SceneResetTest, MissingOverrideIsLoggedAtEveryResetAndRemovalIsSafe) {
 TEST_F(SceneResetTest, DevelopmentLogFollowsTheRuntimeFlagWithoutALevelManager) {
     for (bool dev : {true, false}) {
         engine::Debug::ClearLines();
-        MakeRuntime(dev);
+        development = dev;
+        MakeRuntime();
         LogManager::DebugLog("dev line");
         EXPECT_EQ(engine::Debug::Count("dev line"), dev ? 1 : 0);
     }

@@ -1,6 +1,6 @@
 // Money: the start-up load, the counter's count-up and abbreviations, the flying cash,
 // spending, the tester reset and the no-money pulse.
-#include "goals_fixture.h"
+#include "game_fixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // per cell with emptied cells saved as one new coin of the set's range, and the goal
 // amounts as whole numbers.
 #include "board/GridDataSaver.h"
-#include "board_fixture.h"
+#include "game_fixture.h"
 #include "goals/TargetCoin.h"
 #include "goals/TargetCoinsDataSaver.h"
 #include "goals/TargetManager.h"

@@ -3,7 +3,7 @@
 #include "board/CoinInputManager.h"
 #include "engine/render/render.h"
 #include "engine/tween/tween.h"
-#include "goals_fixture.h"
+#include "game_fixture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "board/CoinController.h"
 #include "board/GridDataSaver.h"
 #include "engine/services/services.h"
-#include "jokers_fixture.h"
+#include "game_fixture.h"
 #include "ui/UIManager.h"
 
 namespace {

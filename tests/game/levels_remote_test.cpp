@@ -6,26 +6,20 @@
 // The controller tests call GetRemoteConfigValues() every frame from a small
 // caller component (SdkManager's part, without starting the service, so no
 // update comes until the test sends one with SimulateRemoteUpdate).
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 
-#include "core/StaticState.h"
 #include "engine/loop/runtime.h"
 #include "engine/scene/object.h"
 #include "engine/services/services.h"
 #include "engine/storage/log.h"
+#include "game_fixture.h"
 #include "levels/RemoteConfigController.h"
 #include "scenes/LoaderScene.h"
 #include "services/SdkManager.h"
 
 namespace {
-
-constexpr float kFrame = 1.0f / 30.0f;
 
 /// Calls GetRemoteConfigValues() `callsPerFrame` times every frame, as SdkManager does once ready.
 class RemoteValuesCaller : public engine::Component {
@@ -37,31 +31,14 @@ public:
     }
 };
 
-class LoaderTest : public ::testing::Test {
+class LoaderTest : public GameTestBase {
 protected:
-    std::string dataDir;
-    std::unique_ptr<engine::Runtime> rt;
     int gameSceneLoads = 0;
 
     void SetUp() override {
-        ResetGameStatics();
-        engine::Debug::SetEcho(false);
-        engine::Debug::ClearLines();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dataDir = (std::filesystem::temp_directory_path() /
-                   ("coinstack-levels-" + std::to_string(::getpid()) + "-" + info->name()))
-                      .string();
-        std::filesystem::remove_all(dataDir);
-        std::filesystem::create_directories(dataDir);
-        engine::RuntimeOptions o;
-        o.dataDir = dataDir;
-        rt = std::make_unique<engine::Runtime>(o);
+        GameTestBase::SetUp();
+        MakeRuntime();
         rt->RegisterScene({1, "GameScene", [this] { ++gameSceneLoads; }});
-    }
-    void TearDown() override {
-        rt.reset();
-        ResetGameStatics();
-        std::filesystem::remove_all(dataDir);
     }
 
     /// A loader scene of the controller (remote configuration on or off) and the caller.
@@ -77,9 +54,6 @@ protected:
                            }});
         rt->LoadSceneNow(0);
         return RemoteConfigController::Instance;
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) rt->Frame(kFrame);
     }
     static engine::LocalEventService& Events() { return *engine::Services::LocalEvents(); }
 };
@@ -124,6 +98,29 @@ TEST_F(LoaderTest, WithoutAnUpdateTheTimerMovesOnAtTwoSecondsAndALateUpdateStill
     Events().SimulateRemoteUpdate({{"level_order", "4/3/2/1"}});
     Frames(1);
     EXPECT_EQ(c->RemoteConfigData.CurrentLevelOrder, "4/3/2/1");
+    EXPECT_EQ(gameSceneLoads, 1);
+}
+
+TEST_F(LoaderTest, AnOrderWithAControlCharacterOrFarTooLongIsTreatedAsNoValue) {
+    RemoteConfigController* c = LoadControllerScene(true);
+    struct Case {
+        std::string order;
+        const char* why;
+    } cases[] = {
+        {std::string("3/1\0/2/4", 8), "a control character (0x00) at byte 3"},
+        {"3/1\n2/4", "a control character (0x0A) at byte 3"},
+        {std::string(RemoteConfigController::kMaxLevelOrderBytes + 1, '1'), "bytes, more than"},
+    };
+    for (const Case& k : cases) {
+        engine::Debug::ClearLines();
+        Events().SimulateRemoteUpdate({{"level_order", k.order}});
+        Frames(1);
+        EXPECT_EQ(c->RemoteConfigData.CurrentLevelOrder, "1/2/3/4");
+        ASSERT_EQ(engine::Debug::Lines().size(), 1u);
+        const std::string& line = engine::Debug::Lines()[0];
+        EXPECT_NE(line.find(k.why), std::string::npos) << line;
+        EXPECT_EQ(line.find('\0'), std::string::npos);
+    }
     EXPECT_EQ(gameSceneLoads, 1);
 }
 

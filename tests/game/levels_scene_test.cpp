@@ -24,8 +24,7 @@ protected:
     std::unique_ptr<engine::script::Context> ctx;
 
     void SetUp() override {
-        BeginTest("coinstack-levels");
-        engine::Debug::ClearLines();
+        GameTestBase::SetUp();
         RegisterGameScript();
     }
     void TearDown() override {

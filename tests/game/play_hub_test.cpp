@@ -1,7 +1,7 @@
 // The gameplay hub: the selection tick follows the vibration switch, and a step
 // of the coin range clears the cells that fall below it.
 #include "engine/services/services.h"
-#include "play_fixture.h"
+#include "game_fixture.h"
 #include "persistence/SettingsData.h"
 
 namespace {

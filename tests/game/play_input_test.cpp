@@ -4,7 +4,7 @@
 #include <set>
 
 #include "goals/TargetManager.h"
-#include "play_fixture.h"
+#include "game_fixture.h"
 #include "scenes/BoardTemplates.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "engine/ui/ui.h"
 #include "goals/MoneyManager.h"
 #include "levels/LevelManager.h"
-#include "play_fixture.h"
+#include "game_fixture.h"
 #include "scenes/BoardScene.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "board/CoinMaker.h"
 #include "board/LineController.h"
 #include "engine/render/render.h"
-#include "play_fixture.h"
+#include "game_fixture.h"
 
 namespace {
 

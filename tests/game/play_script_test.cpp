@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "engine/script/script.h"
-#include "play_fixture.h"
+#include "game_fixture.h"
 
 namespace {
 

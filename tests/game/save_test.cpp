@@ -2,13 +2,14 @@
 // files on disk, SaveLoadController's load/save/reset paths, the JSON export
 // and import, and the storage layer under them.
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/scene/object.h"
 #include "engine/storage/storage.h"
-#include "flow_support.h"
+#include "game_fixture.h"
 #include "persistence/DataManager.h"
 #include "persistence/GameData.h"
 #include "persistence/GlobalVariables.h"
@@ -58,9 +59,9 @@ std::shared_ptr<GameData> LoadAndMigrate(const SaveJson& stored) {
 
 // ================================================================ records and migration
 
-class SaveRecordTest : public flowtest::FlowTest {};
+// Pure functions of the records: no runtime, no fixture.
 
-TEST_F(SaveRecordTest, FreshRecordHoldsTheFirstLaunchValues) {
+TEST(SaveRecord, FreshRecordHoldsTheFirstLaunchValues) {
     auto g = Fresh();
     ASSERT_TRUE(g->Settings && g->Player && g->MyGameData);
     const MyGameData& m = *g->MyGameData;
@@ -97,7 +98,7 @@ TEST_F(SaveRecordTest, FreshRecordHoldsTheFirstLaunchValues) {
     EXPECT_FLOAT_EQ(MyGameData().CoinMoveDelay, 0.95f);
 }
 
-TEST_F(SaveRecordTest, MigrationDecidesNewMembersByNameOnly) {
+TEST(SaveRecord, MigrationDecidesNewMembersByNameOnly) {
     auto base = Fresh();
     base->MyGameData->CurrentMoney = 77;
     base->MyGameData->JokerBuyPrice = 250;
@@ -148,7 +149,7 @@ TEST_F(SaveRecordTest, MigrationDecidesNewMembersByNameOnly) {
     }
 }
 
-TEST_F(SaveRecordTest, MembersAreReachableByName) {
+TEST(SaveRecord, MembersAreReachableByName) {
     auto g = Fresh();
     EXPECT_EQ(g->MyGameData->GetMember("MinMergeAmount"), 3);
     EXPECT_TRUE(g->MyGameData->SetMember("MinMergeAmount", 5));
@@ -160,14 +161,14 @@ TEST_F(SaveRecordTest, MembersAreReachableByName) {
 
 // ================================================================ the store on disk
 
-class SaveStoreTest : public flowtest::FlowTest {
+class SaveStoreTest : public GameTestBase {
 protected:
     SaveLoadController* MakeController() {
         return rt->Batch([] { return Object::Create("SaveLoadController")->AddComponent<SaveLoadController>(); });
     }
-    std::string SaveFile() const { return dir.File("GameData.corv"); }
+    std::string SaveFile() const { return DataFile("GameData.corv"); }
     std::shared_ptr<GameData> ReadSave() {
-        return RecordCodec<GameData>::Decode(flowtest::ReadBytes(SaveFile()));
+        return RecordCodec<GameData>::Decode(ReadBytes(SaveFile()));
     }
     static std::shared_ptr<GameData> BigRecord() {
         auto g = Fresh();
@@ -188,7 +189,7 @@ protected:
     }
     std::vector<std::string> TempFiles() const {
         std::vector<std::string> out;
-        for (auto& e : fs::directory_iterator(dir.path))
+        for (auto& e : fs::directory_iterator(dataDir))
             if (e.path().filename().string().find(".tmp.") != std::string::npos) out.push_back(e.path());
         return out;
     }
@@ -225,9 +226,9 @@ TEST_F(SaveStoreTest, BytesAfterTheRecordAreIgnored) {
     auto g = BigRecord();
     auto bytes = RecordCodec<GameData>::Encode(*g);
     for (int i = 0; i < 300; ++i) bytes.push_back(static_cast<std::uint8_t>(i * 37));
-    flowtest::WriteBytes(SaveFile(), bytes);
+    WriteBytes(SaveFile(), bytes);
     MakeController();
-    Step();
+    Frames(1);
     EXPECT_EQ(LoadErrors(), 0);
     EXPECT_EQ(GlobalVariables::GameData->MyGameData->CurrentMoney, 1234);
     EXPECT_EQ(GlobalVariables::GameData->LevelNumber, 17);
@@ -236,19 +237,19 @@ TEST_F(SaveStoreTest, BytesAfterTheRecordAreIgnored) {
 TEST_F(SaveStoreTest, FirstLaunchLogsOnceAndWritesAFreshRecord) {
     MakeRuntime();
     auto* c = MakeController();
-    Step();
+    Frames(1);
     EXPECT_EQ(LoadErrors(), 1);
     EXPECT_EQ(engine::Debug::Lines().front().rfind("Game Data Loading Error = FileNotFoundError", 0), 0u);
     ASSERT_TRUE(GlobalVariables::GameData);
     EXPECT_EQ(GlobalVariables::GameData, c->_gameData);
     EXPECT_EQ(GlobalVariables::GameData->LevelNumber, 0);
-    EXPECT_FALSE(fs::exists(dir.File("GameData.corv.bad")));  // nothing to keep
+    EXPECT_FALSE(fs::exists(DataFile("GameData.corv.bad")));  // nothing to keep
     EXPECT_EQ(ReadSave()->ToJson(), GlobalVariables::GameData->ToJson());
     // The next start reads it without complaint.
     engine::Debug::ClearLines();
     MakeRuntime();
     MakeController();
-    Step();
+    Frames(1);
     EXPECT_EQ(LoadErrors(), 0);
 }
 
@@ -270,6 +271,25 @@ TEST_F(SaveStoreTest, UnreadableSavesAreKeptAsideAndReplacedByAFreshRecord) {
     Corvane::SaveLoadManager::GameData sample;
     sample.CurrentLevel = 1;
     const std::string text = "hello, this is not a save\n";
+    // Caps: one byte of an empty map would become a whole target set in memory.
+    auto setsOf = [](std::vector<std::uint8_t> list) {
+        const std::string m = "MyGameData", t = "TargetHoldersData";
+        std::vector<std::uint8_t> out = {0xA1, static_cast<std::uint8_t>(0x60 + m.size())};
+        out.insert(out.end(), m.begin(), m.end());
+        out.push_back(0xA1);
+        out.push_back(static_cast<std::uint8_t>(0x60 + t.size()));
+        out.insert(out.end(), t.begin(), t.end());
+        out.insert(out.end(), list.begin(), list.end());
+        return out;
+    };
+    SaveJson longText = Fresh()->ToJson();
+    longText["Settings"]["RemoteLevelOrder"] = std::string(save_codec::kMaxTextBytes + 1, '1');
+    SaveJson nanFloat = Fresh()->ToJson();
+    nanFloat["MyGameData"]["JokerBuyPrice"] = std::nan("");
+    SaveJson hugeFloat = Fresh()->ToJson();
+    hugeFloat["MyGameData"]["CoinMoveSpeed"] = 1e30;
+    SaveJson hugeMoney = Fresh()->ToJson();
+    hugeMoney["MyGameData"]["CurrentMoney"] = 2'000'000'000;
 
     struct Case {
         const char* name;
@@ -293,22 +313,79 @@ TEST_F(SaveStoreTest, UnreadableSavesAreKeptAsideAndReplacedByAFreshRecord) {
         {"tagged value", {0xC1, 0x1A, 0, 0, 0, 1}},
         {"member of the wrong type", save_codec::EncodeTree(wrongType)},
         {"int out of range", save_codec::EncodeTree(bigInt)},
+        {"2 MB of empty target sets", setsOf(repeat({0x9F}, 1, repeat({0xA0}, 2'000'000, {0xFF})))},
+        {"10,001 target sets", setsOf(repeat({0x99, 0x27, 0x11}, 1, repeat({0xA0}, 10'001, {})))},
+        {"a text over 1 MiB", save_codec::EncodeTree(longText)},
+        {"NaN price", save_codec::EncodeTree(nanFloat)},
+        {"float of 1e30", save_codec::EncodeTree(hugeFloat)},
+        {"money of two billion", save_codec::EncodeTree(hugeMoney)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engine::Debug::ClearLines();
-        fs::remove(dir.File("GameData.corv.bad"));
-        flowtest::WriteBytes(SaveFile(), c.bytes);
+        fs::remove(DataFile("GameData.corv.bad"));
+        WriteBytes(SaveFile(), c.bytes);
         MakeRuntime();
         MakeController();
-        Step();
+        Frames(1);
         EXPECT_EQ(LoadErrors(), 1);
         ASSERT_TRUE(GlobalVariables::GameData);
         EXPECT_EQ(GlobalVariables::GameData->LevelNumber, 0);
         EXPECT_FLOAT_EQ(GlobalVariables::GameData->MyGameData->CoinMoveDelay, 0.95f);
-        EXPECT_EQ(flowtest::ReadBytes(dir.File("GameData.corv.bad")), c.bytes);
+        EXPECT_EQ(ReadBytes(DataFile("GameData.corv.bad")), c.bytes);
         EXPECT_EQ(ReadSave()->ToJson(), GlobalVariables::GameData->ToJson());
     }
+}
+
+TEST_F(SaveStoreTest, ErrorsNameTheMemberEvenAfterALongIndefiniteText) {
+    // An unknown member whose name is an indefinite text, holding a map whose own
+    // key is a longer indefinite text and whose second key is no text: the error is
+    // reported while the outer name still labels the path.
+    auto indefinite = [](const std::string& t) {
+        std::vector<std::uint8_t> b = {0x7F, 0x78, static_cast<std::uint8_t>(t.size())};
+        b.insert(b.end(), t.begin(), t.end());
+        b.push_back(0xFF);
+        return b;
+    };
+    for (size_t inner : {100, 200}) {
+        SCOPED_TRACE(inner);
+        std::vector<std::uint8_t> bytes = {0xA1};
+        for (auto b : indefinite("UnknownMemberName_ABCDEFGH")) bytes.push_back(b);
+        bytes.push_back(0xA2);
+        for (auto b : indefinite(std::string(inner, 'K'))) bytes.push_back(b);
+        bytes.insert(bytes.end(), {0x01, 0x05, 0x00});
+        engine::Debug::ClearLines();
+        WriteBytes(SaveFile(), bytes);
+        MakeRuntime();
+        MakeController();
+        Frames(1);
+        ASSERT_EQ(LoadErrors(), 1);
+        EXPECT_NE(engine::Debug::Lines().front().find(
+                      "member GameData.UnknownMemberName_ABCDEFGH holds an integer, expected a text"),
+                  std::string::npos)
+            << engine::Debug::Lines().front();
+        EXPECT_EQ(ReadBytes(DataFile("GameData.corv.bad")), bytes);
+        fs::remove(DataFile("GameData.corv.bad"));
+    }
+}
+
+TEST_F(SaveStoreTest, AnHonestLongSaveStaysReadable) {
+    // The caps sit far above what a long game writes: thousands of target sets and
+    // a long remote order load back exactly.
+    MakeRuntime();
+    auto g = Fresh();
+    for (int i = 0; i < 5000; ++i) {
+        TargetHolder h;
+        for (int k = 0; k < 5; ++k) h.Targets.push_back({i + k, 10 + k});
+        h.LevelCoinMinValue = i;
+        h.LevelCoinMaxValue = i + 4;
+        g->MyGameData->TargetHoldersData.push_back(h);
+    }
+    g->MyGameData->CurrentMoney = 999'999'999;
+    g->Settings->RemoteLevelOrder = std::string(60'000, '7');
+    Corvane::SaveLoadManager::DataManagerFacade store;
+    store.Save(*g, "GameData");
+    EXPECT_EQ(store.Load<GameData>("GameData")->ToJson(), g->ToJson());
 }
 
 TEST_F(SaveStoreTest, NoSingleBitFlipCrashesTheReader) {
@@ -330,10 +407,10 @@ TEST_F(SaveStoreTest, NoSingleBitFlipCrashesTheReader) {
 TEST_F(SaveStoreTest, LoadedRecordMissingANestedRecordGetsAFreshOne) {
     SaveJson s = Fresh()->ToJson();
     s["MyGameData"] = nullptr;  // its name is still in the list: the pass leaves it absent
-    flowtest::WriteBytes(SaveFile(), save_codec::EncodeTree(s));
+    WriteBytes(SaveFile(), save_codec::EncodeTree(s));
     MakeRuntime();
     MakeController();
-    Step();
+    Frames(1);
     EXPECT_EQ(LoadErrors(), 0);
     ASSERT_TRUE(GlobalVariables::GameData->MyGameData);
     EXPECT_EQ(GlobalVariables::GameData->MyGameData->MinMergeAmount, 3);
@@ -343,7 +420,7 @@ TEST_F(SaveStoreTest, LoadedRecordMissingANestedRecordGetsAFreshOne) {
 TEST_F(SaveStoreTest, PausingAndQuittingSaveResumingDoesNot) {
     MakeRuntime();
     MakeController();
-    Step();
+    Frames(1);
     auto& money = GlobalVariables::GameData->MyGameData->CurrentMoney;
     money = 11;
     rt->Pause(false);
@@ -358,7 +435,7 @@ TEST_F(SaveStoreTest, PausingAndQuittingSaveResumingDoesNot) {
 TEST_F(SaveStoreTest, FailedSaveIsLoggedAndTouchesNothing) {
     MakeRuntime();
     auto* c = MakeController();
-    Step();
+    Frames(1);
     fs::remove(SaveFile());
     fs::create_directories(SaveFile() + "/keep");  // the save's name is now a folder
     c->SaveGameData();
@@ -375,7 +452,7 @@ TEST_F(SaveStoreTest, FailedSaveIsLoggedAndTouchesNothing) {
 TEST_F(SaveStoreTest, ResetTakesTheCameraDefaultsSavesAndClearsThePreferences) {
     MakeRuntime();
     auto* c = MakeController();
-    Step();
+    Frames(1);
     auto& s = *GlobalVariables::GameData->Settings;
     const Vector3DataType authored = s.FreeCameraPositionOffsetDefault;
     s.FreeCameraPositionOffset = {1, 2, 3};
@@ -404,16 +481,16 @@ TEST_F(SaveStoreTest, ASecondControllerRemovesItself) {
 TEST_F(SaveStoreTest, StoreDebugComponentRoundTripsItsSample) {
     MakeRuntime();
     auto* t = Object::Create("t")->AddComponent<Corvane::SaveLoadManager::TestLogic>();
-    Step();
+    Frames(1);
     rt->input().FeedPointerDown({10, 10});
-    Step();
+    Frames(1);
     EXPECT_EQ(t->TestText, "1 === Katana25 --- 100 --- Katana25");
     // The game refuses that file as a record of another type, and keeps it.
     engine::Debug::ClearLines();
     MakeController();
-    Step();
+    Frames(1);
     EXPECT_EQ(engine::Debug::CountPrefix("Game Data Loading Error = InvalidCastError"), 1);
-    EXPECT_TRUE(fs::exists(dir.File("GameData.corv.bad")));
+    EXPECT_TRUE(fs::exists(DataFile("GameData.corv.bad")));
 }
 
 // ================================================================ export and import
@@ -421,13 +498,13 @@ TEST_F(SaveStoreTest, StoreDebugComponentRoundTripsItsSample) {
 class SaveTransferTest : public SaveStoreTest {};
 
 TEST_F(SaveTransferTest, ExportShowsTheStoredRecordAndFailsWithoutOne) {
-    auto none = save_transfer::ExportSave(dir.path);
+    auto none = save_transfer::ExportSave(dataDir);
     EXPECT_EQ(none.exitCode, 1);
     EXPECT_NE(none.message.find("no save file"), std::string::npos);
     MakeRuntime();
     MakeController();
-    Step();
-    auto r = save_transfer::ExportSave(dir.path);
+    Frames(1);
+    auto r = save_transfer::ExportSave(dataDir);
     ASSERT_EQ(r.exitCode, 0) << r.message;
     EXPECT_NE(r.output.find("\"CoinMoveDelay\": 0.95,"), std::string::npos);
     auto j = nlohmann::json::parse(r.output);
@@ -442,24 +519,24 @@ TEST_F(SaveTransferTest, ImportRefusesWhatTheGameCouldNotReadAndWritesNothing) {
     deep += "1";
     for (int i = 0; i < 100; ++i) deep += "}";
     for (const char* bad : {"{\"LevelNumber\": 3", "[1, 2]", "42", "{\"Settings\": 5}", "{\"Foo\": 1}"}) {
-        auto r = save_transfer::ImportSave(bad, dir.path);
+        auto r = save_transfer::ImportSave(bad, dataDir);
         EXPECT_EQ(r.exitCode, 2) << bad;
         EXPECT_FALSE(r.message.empty());
     }
-    EXPECT_EQ(save_transfer::ImportSave(deep, dir.path).exitCode, 2);
+    EXPECT_EQ(save_transfer::ImportSave(deep, dataDir).exitCode, 2);
     EXPECT_FALSE(fs::exists(SaveFile()));
 }
 
 TEST_F(SaveTransferTest, ImportedOldSaveGainsItsNewMemberAfterOneRun) {
     SaveJson old = Without(BigRecord()->ToJson(), "MyGameData", "CoinMoveDelay");
-    auto r = save_transfer::ImportSave(old.dump(), dir.path);
+    auto r = save_transfer::ImportSave(old.dump(), dataDir);
     ASSERT_EQ(r.exitCode, 0) << r.message;
-    EXPECT_FALSE(nlohmann::json::parse(save_transfer::ExportSave(dir.path).output)["MyGameData"].contains("CoinMoveDelay"));
+    EXPECT_FALSE(nlohmann::json::parse(save_transfer::ExportSave(dataDir).output)["MyGameData"].contains("CoinMoveDelay"));
     MakeRuntime();
     MakeController();
-    Step();
+    Frames(1);
     rt->Quit();
-    auto j = nlohmann::json::parse(save_transfer::ExportSave(dir.path).output);
+    auto j = nlohmann::json::parse(save_transfer::ExportSave(dataDir).output);
     EXPECT_EQ(j["MyGameData"]["CoinMoveDelay"], 0.95);
     EXPECT_EQ(j["MyGameData"]["CurrentMoney"], 1234);
     EXPECT_EQ(LoadErrors(), 0);
@@ -467,21 +544,22 @@ TEST_F(SaveTransferTest, ImportedOldSaveGainsItsNewMemberAfterOneRun) {
 
 // ================================================================ storage layer
 
-class StorageTest : public flowtest::FlowTest {};
+class StorageTest : public GameTestBase {};
 
 TEST_F(StorageTest, PreferencesPersistAndACorruptStoreStartsEmpty) {
     MakeRuntime();
     engine::PlayerPrefs::SetInt("Toggle", 1);
-    flowtest::TempDir other;
-    flowtest::WriteBytes(other.File("PlayerPrefs.json"), {'{', 'x'});
+    const std::string other = Scratch("other").string();
+    const std::string otherPrefs = other + "/PlayerPrefs.json";
+    WriteBytes(otherPrefs, {'{', 'x'});
     {
         engine::RuntimeOptions o;
-        o.dataDir = other.path;
+        o.dataDir = other;
         engine::Runtime second(o);
         EXPECT_FALSE(engine::PlayerPrefs::HasKey("Toggle"));
-        EXPECT_EQ(engine::Debug::CountPrefix("PlayerPrefs: " + other.File("PlayerPrefs.json")), 1);
+        EXPECT_EQ(engine::Debug::CountPrefix("PlayerPrefs: " + otherPrefs), 1);
         engine::PlayerPrefs::SetInt("FakeLevel", 3);
-        EXPECT_EQ(nlohmann::json::parse(flowtest::ReadBytes(other.File("PlayerPrefs.json")))["FakeLevel"], 3);
+        EXPECT_EQ(nlohmann::json::parse(ReadBytes(otherPrefs))["FakeLevel"], 3);
     }
     // Back in the first folder: its value was on disk all along.
     EXPECT_EQ(engine::PlayerPrefs::GetInt("Toggle"), 1);
@@ -498,11 +576,11 @@ TEST_F(StorageTest, PreferencesPersistAndACorruptStoreStartsEmpty) {
 TEST_F(StorageTest, LogLinesReachTheDataFolderAndTheDataPathFollowsTheRuntime) {
     MakeRuntime();
     engine::Debug::Log("a line for the file");
-    EXPECT_EQ(std::string(engine::Application::persistentDataPath()), dir.path);
-    auto bytes = flowtest::ReadBytes(dir.File("coinstack.log"));
+    EXPECT_EQ(std::string(engine::Application::persistentDataPath()), dataDir);
+    auto bytes = ReadBytes(DataFile("coinstack.log"));
     EXPECT_NE(std::string(bytes.begin(), bytes.end()).find("a line for the file\n"), std::string::npos);
     std::string err;
-    EXPECT_FALSE(engine::Storage::WriteFileAtomic(dir.File("missing/sub/file"), {1}, &err));
+    EXPECT_FALSE(engine::Storage::WriteFileAtomic(DataFile("missing/sub/file"), {1}, &err));
     EXPECT_NE(err.find("cannot create"), std::string::npos);
 }
 

@@ -3,10 +3,9 @@
 #include <algorithm>
 
 #include "board/GridDataSaver.h"
-#include "board_fixture.h"
 #include "engine/scene/object.h"
 #include "engine/ui/ui.h"
-#include "jokers_fixture.h"
+#include "game_fixture.h"
 
 namespace {
 

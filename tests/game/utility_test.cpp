@@ -57,7 +57,7 @@ protected:
     engine::Transform* a = nullptr;
     engine::Transform* b = nullptr;
     void SetUp() override {
-        BeginTest("coinstack-utility");
+        GameTestBase::SetUp();
         MakeRuntime();
         a = engine::Object::Create("A")->transform();
         b = engine::Object::Create("B")->transform();

@@ -6,6 +6,10 @@
 //   pngcheck ink    FILE X Y W H              the region carries marks on a plain
 //                                             ground, as text does (not blank, not a block)
 //   pngcheck differ FILE1 FILE2 X Y W H PCT   at least PCT % of the region's pixels changed
+//   pngcheck same   FILE1 FILE2 X Y W H PCT   at most PCT % of the region's pixels changed
+//   pngcheck coarser FILE1 FILE2 X Y W H PCT  FILE1 is drawn with coarser pixels: it has at
+//                                             least PCT % fewer colour steps between
+//                                             neighbouring pixels than FILE2
 //
 // Regions are pixels, (X, Y) the top-left corner; they are clipped to the
 // picture. Exit 0 when the check holds, 1 (with the measured figure) when it
@@ -130,10 +134,27 @@ double ChangedShare(const Image& a, const Image& b, const Region& r) {
     return r.Area() ? static_cast<double>(changed) / static_cast<double>(r.Area()) : 0;
 }
 
+// ---- coarser: a picture drawn at a lower resolution and scaled up repeats
+// pixels, so fewer neighbouring pixels (right, below) differ. Share of such
+// pairs that differ visibly.
+double StepShare(const Image& img, const Region& r) {
+    auto step = [](const unsigned char* p, const unsigned char* q) {
+        return std::max({std::abs(p[0] - q[0]), std::abs(p[1] - q[1]), std::abs(p[2] - q[2])}) > 6;
+    };
+    long steps = 0, pairs = 0;
+    for (int y = r.y0; y + 1 < r.y1; ++y)
+        for (int x = r.x0; x + 1 < r.x1; ++x) {
+            const unsigned char* p = img.At(x, y);
+            steps += step(p, img.At(x + 1, y)) + step(p, img.At(x, y + 1));
+            pairs += 2;
+        }
+    return pairs ? static_cast<double>(steps) / static_cast<double>(pairs) : 0;
+}
+
 int Usage() {
     std::fprintf(stderr,
                  "usage: pngcheck size FILE W H | colors FILE X Y W H MIN | ink FILE X Y W H |"
-                 " differ FILE1 FILE2 X Y W H PCT\n");
+                 " differ|same|coarser FILE1 FILE2 X Y W H PCT\n");
     return 2;
 }
 
@@ -168,7 +189,7 @@ int main(int argc, char** argv) {
         std::printf("%s: %.1f %% of the region differs from its ground (text gives 2..70 %%)\n", argv[2], share * 100);
         return 1;
     }
-    if (cmd == "differ" && argc == 9) {
+    if ((cmd == "differ" || cmd == "same" || cmd == "coarser") && argc == 9) {
         Image other;
         if (!Load(argv[3], other)) return 2;
         if (other.w != img.w || other.h != img.h) {
@@ -177,10 +198,22 @@ int main(int argc, char** argv) {
         }
         int pct;
         if (!ParseRegion(argv + 4, img, r) || !ParseInt(argv[8], pct)) return Usage();
+        if (r.Area() == 0) {
+            std::printf("the region is empty\n");
+            return 1;
+        }
+        if (cmd == "coarser") {
+            const double mine = StepShare(img, r), theirs = StepShare(other, r);
+            const double fewer = theirs > 0 ? (1 - mine / theirs) * 100 : 0;
+            if (fewer >= pct) return 0;
+            std::printf("%s: %.1f %% of neighbouring pixels step, %s: %.1f %% (%.1f %% fewer, expected at least %d %%)\n",
+                        argv[2], mine * 100, argv[3], theirs * 100, fewer, pct);
+            return 1;
+        }
         const double share = ChangedShare(img, other, r);
-        if (r.Area() > 0 && share * 100 >= pct) return 0;
-        std::printf("%s -> %s: %.1f %% of the region changed, expected at least %d %%\n", argv[2], argv[3], share * 100,
-                    pct);
+        if (cmd == "differ" ? share * 100 >= pct : share * 100 <= pct) return 0;
+        std::printf("%s -> %s: %.1f %% of the region changed, expected %s %d %%\n", argv[2], argv[3], share * 100,
+                    cmd == "differ" ? "at least" : "at most", pct);
         return 1;
     }
     return Usage();

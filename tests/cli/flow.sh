@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Scenario: starting the game, its save file and the debug keys, as a player and a
-# tester meet them. First and second launch, an older save brought up to date,
-# saving when the game is paused or stopped, and the development build's keys.
-# Usage: scenario_flow.sh COINSTACK_BINARY SOURCE_DIR
-source "$(dirname "$0")/fixtures/scenario_lib.sh" "$@"
+# Starting the game, its save file and the debug keys, as a player and a tester
+# meet them, headless. First and second launch, damaged and older saves, the save
+# command's export and import, saving when the game is paused or stopped, and the
+# development build's keys.
+# Usage: flow.sh COINSTACK_BINARY SOURCE_DIR
+source "$(dirname "$0")/../lib/checks.sh" "$@"
 
 errors() { grep -c "^Game Data Loading Error = " "$TMP/err"; }
 
@@ -49,7 +50,7 @@ else
     "no GameData.corv while the first launch ran, or save export failed: $(cat "$TMP/export.err" 2>/dev/null)"
 fi
 
-if play "$D" 'frames 3\nexpect state == MAIN_MENU\nquit\n' && [ "$(errors)" = 0 ]; then
+if run "$D" 'frames 3\nexpect state == MAIN_MENU\nquit\n' && [ "$(errors)" = 0 ]; then
   ok "second launch reads the save without a loading error"
 else
   fail "second launch reads the save without a loading error" "$(errors) loading error line(s); $(why)"
@@ -66,6 +67,7 @@ files = {
     "huge-length": b"\xbb" + (2**62).to_bytes(8, "big") + b"\x60",  # a map claiming 2^62 entries
     "foreign": b"\x89PNG\r\n\x1a\n" + os.urandom(64),
     "bit-flipped": None,
+    "torn": None,
 }
 for name, data in files.items():
     if data is not None:
@@ -74,10 +76,12 @@ EOF
 # a real save with one byte flipped in its middle
 cp "$D/GameData.corv" "$TMP/badfiles/bit-flipped"
 python3 -c 'import sys; p = sys.argv[1]; b = bytearray(open(p, "rb").read()); b[len(b) // 2] ^= 0x5a; open(p, "wb").write(b)' "$TMP/badfiles/bit-flipped"
-for f in empty nested huge-length foreign bit-flipped; do
+# a real save cut off after 100 bytes
+head -c 100 "$D/GameData.corv" >"$TMP/badfiles/torn"
+for f in empty nested huge-length foreign bit-flipped torn; do
   B="$TMP/bad-$f"
   mkdir -p "$B" && cp "$TMP/badfiles/$f" "$B/GameData.corv"
-  play "$B" 'frames 3\nexpect state == MAIN_MENU\nquit\n'
+  run "$B" 'frames 3\nexpect state == MAIN_MENU\nquit\n'
   rc=$?
   n=$(errors)
   kept=no
@@ -92,6 +96,26 @@ for f in empty nested huge-length foreign bit-flipped; do
   fi
 done
 
+# ---- the save command's export and import refuse what they cannot use
+"$BIN" save export --data-dir "$TMP/none" >/dev/null 2>"$TMP/err"
+rc=$?
+if [ "$rc" = 1 ] && grep -q "no save file" "$TMP/err"; then
+  ok "export without a save exits 1 and says so"
+else
+  fail "export without a save exits 1 and says so" "exit $rc: $(head -1 "$TMP/err")"
+fi
+printf '{"LevelNumber": ' >"$TMP/malformed.json"
+printf '[1, 2]' >"$TMP/array.json"
+for f in malformed array; do
+  "$BIN" save import "$TMP/$f.json" --data-dir "$TMP/imp-$f" >/dev/null 2>"$TMP/err"
+  rc=$?
+  if [ "$rc" = 2 ] && [ ! -e "$TMP/imp-$f/GameData.corv" ]; then
+    ok "the import of a $f file exits 2 and writes no save"
+  else
+    fail "the import of a $f file exits 2 and writes no save" "exit $rc: $(head -1 "$TMP/err")"
+  fi
+done
+
 # ---- an older save: MyGameData without CoinMoveDelay, the name missing from its
 # recorded member names too; the other values are the player's own.
 O="$TMP/old"
@@ -103,7 +127,7 @@ del g["CoinMoveDelay"]
 g["PreviousFieldNames"] = [n for n in g["PreviousFieldNames"] if n != "CoinMoveDelay"]
 g["CurrentFieldNames"] = [n for n in g["CurrentFieldNames"] if n != "CoinMoveDelay"]
 ' && export_save "$O" "$TMP/old.json" && ! grep -q '"CoinMoveDelay"' "$TMP/old.json"; then
-  play "$O" 'frames 3\nquit\n'
+  run "$O" 'frames 3\nquit\n'
   export_save "$O" "$TMP/migrated.json"
   pycheck "an older save without CoinMoveDelay comes back with 0.95, the rest kept" "$TMP/migrated.json" <<'EOF'
 g = json.load(open(sys.argv[1]))["MyGameData"]
@@ -121,7 +145,7 @@ fi
 # The same save with the name still recorded: the member was there and held 0, so it stays 0.
 Z="$TMP/zero"
 if fresh_save "$Z" 'del g["CoinMoveDelay"]'; then
-  play "$Z" 'frames 3\nquit\n'
+  run "$Z" 'frames 3\nquit\n'
   export_save "$Z" "$TMP/zero.json"
   pycheck "a stored member known by name keeps its zero" "$TMP/zero.json" <<'EOF'
 g = json.load(open(sys.argv[1]))["MyGameData"]
@@ -150,31 +174,56 @@ else
   fail "pausing saves, resuming does not, quitting saves" "saved money after pause $a (want 77), after resume $b (want 77), after quit $c (want 88)"
 fi
 
-S="$TMP/sigterm"
-fresh_save "$S"
-live_start "$S"
-live_send 'wait 1\nset money 55\nwait 1\ndump\n'
-live_dumps 1
-stopped=no
-live_signal TERM && stopped=yes
-live_end
-export_save "$S" "$TMP/term.json"
-m=$(money "$TMP/term.json")
-if [ "$stopped" = yes ] && [ "$m" = 55 ]; then ok "SIGTERM saves before the game stops"
-else fail "SIGTERM saves before the game stops" "stopped by the signal: $stopped; saved money $m, want 55"; fi
+for case in "TERM 55" "INT 66"; do
+  set -- $case
+  S="$TMP/sig$1"
+  fresh_save "$S"
+  live_start "$S"
+  live_send "wait 1\nset money $2\nwait 1\ndump\n"
+  live_dumps 1
+  stopped=no
+  live_signal "$1" && stopped=yes
+  live_end
+  export_save "$S" "$TMP/sig$1.json"
+  m=$(money "$TMP/sig$1.json")
+  if [ "$stopped" = yes ] && [ "$m" = "$2" ]; then ok "SIG$1 saves before the game stops"
+  else fail "SIG$1 saves before the game stops" "stopped by the signal: $stopped; saved money $m, want $2"; fi
+done
 
-I="$TMP/sigint"
-fresh_save "$I"
-live_start "$I"
-live_send 'wait 1\nset money 66\nwait 1\ndump\n'
-live_dumps 1
+# SIGTERM while frames are being stepped (the runner is not waiting for a line)
+T="$TMP/term-wait"
+printf 'wait 1\nset money 55\ndump\nwait 100000\n' | "$BIN" --headless --data-dir "$T" --script - >"$TMP/out" 2>"$TMP/err" &
+pid=$!
+KILL_AT_EXIT+=("$pid")
+dumps_seen 1 "$pid"  # the dump line: the long wait has begun
+sleep 0.2
+kill -TERM "$pid" 2>/dev/null
 stopped=no
-live_signal INT && stopped=yes
-live_end
-export_save "$I" "$TMP/int.json"
-m=$(money "$TMP/int.json")
-if [ "$stopped" = yes ] && [ "$m" = 66 ]; then ok "SIGINT saves before the game stops"
-else fail "SIGINT saves before the game stops" "stopped by the signal: $stopped; saved money $m, want 66"; fi
+stops_within "$pid" 60 && stopped=yes
+[ "$stopped" = yes ] || kill -KILL "$pid" 2>/dev/null
+wait "$pid"
+rc=$?
+export_save "$T" "$TMP/term-wait.json"
+m=$(money "$TMP/term-wait.json")
+if [ "$stopped" = yes ] && [ "$rc" = 143 ] && [ "$m" = 55 ]; then
+  ok "SIGTERM during a long wait saves and ends with exit 143"
+else
+  fail "SIGTERM during a long wait saves and ends with exit 143" "stopped $stopped, exit $rc (want 143), saved money ${m:-none} (want 55)"
+fi
+
+# A script that ends by an error saves as a quit does; the exit status still tells which error.
+for case in "1 77 expect money == 5" "2 88 no-such-command"; do
+  set -- $case
+  want=$1 m=$2
+  shift 2
+  E="$TMP/error$want"
+  run "$E" "wait 1\nset money $m\n$*\nset money 1\n"
+  rc=$?
+  export_save "$E" "$TMP/error$want.json"
+  saved=$(money "$TMP/error$want.json")
+  if [ "$rc" = "$want" ] && [ "$saved" = "$m" ]; then ok "a script ended by '$*' exits $want and saves the session"
+  else fail "a script ended by '$*' exits $want and saves the session" "exit $rc (want $want), saved money ${saved:-none} (want $m)"; fi
+done
 
 # ---- the debug keys of a development build
 K="$TMP/keys"
@@ -202,7 +251,7 @@ expect prevState == PLAYING
 quit
 ' --development
 
-if play "$K" 'wait 1\nkey D\nkey SPACE\nexpect state == PLAYING\nexpect prevState == LEVEL_FAIL\nquit\n' --development &&
+if run "$K" 'wait 1\nkey D\nkey SPACE\nexpect state == PLAYING\nexpect prevState == LEVEL_FAIL\nquit\n' --development &&
   grep -qx "LEVEL_FAIL" "$TMP/err"; then
   ok "development build: Space logs the state's name and changes to PLAYING"
 else
@@ -234,7 +283,7 @@ expect prevState == LEVEL_FAIL
 quit
 ' --development
 
-if play "$K" 'wait 1\nexpect level == 1\nkey F\nkey R\nwait 1\nexpect state == PLAYING\nexpect level == 1\nquit\n' --development &&
+if run "$K" 'wait 1\nexpect level == 1\nkey F\nkey R\nwait 1\nexpect state == PLAYING\nexpect level == 1\nquit\n' --development &&
   [ "$(grep -cx "Player is being Resetting" "$TMP/err")" = 1 ]; then
   ok "development build: R resets the scene into PLAYING and the player logs its reset"
 else
@@ -268,9 +317,9 @@ expect level == 1
 quit
 '
 
-play "$TMP/release" 'wait 1\nclick SettingsButton\nquit\n'
+run "$TMP/release" 'wait 1\nclick SettingsButton\nquit\n'
 rel=$?
-play "$K" 'wait 1\nclick SettingsButton\nquit\n' --development
+run "$K" 'wait 1\nclick SettingsButton\nquit\n' --development
 dev=$?
 if [ "$rel" = 2 ] && [ "$dev" = 0 ]; then
   ok "the tester settings button shows in a development build only"
@@ -278,7 +327,7 @@ else
   fail "the tester settings button shows in a development build only" "clicking it: release build exit $rel (want 2, not shown), development build exit $dev (want 0)"
 fi
 
-if play "$TMP/release" 'wait 1\nkey B\nclick ReloadButton\nwait 1\nquit\n' && ! grep -q "Player is being Resetting\|^LevelIndex = " "$TMP/err"; then
+if run "$TMP/release" 'wait 1\nkey B\nclick ReloadButton\nwait 1\nquit\n' && ! grep -q "Player is being Resetting\|^LevelIndex = " "$TMP/err"; then
   ok "release build: no development log lines at a level reset"
 else
   fail "release build: no development log lines at a level reset" "$(why); $(grep -m1 "Player is being Resetting\|^LevelIndex = " "$TMP/err")"

@@ -1,19 +1,27 @@
 #!/usr/bin/env bash
-# Scenario: stages, money and boosters as a player plays them. Merges against the
+# Stages, money and boosters as a player plays them, headless. Merges against the
 # goal bar, a completed stage and its reward, the stages after the authored ones,
 # the hammer and the plus-one, the free shuffle of a stuck board, a stage resumed
-# after a restart, and the screens of each game state.
-# Usage: scenario_goals.sh COINSTACK_BINARY SOURCE_DIR
-source "$(dirname "$0")/fixtures/scenario_lib.sh" "$@"
+# after a restart, a damaged save, and the screens of each game state.
+# Usage: goals.sh COINSTACK_BINARY SOURCE_DIR
+source "$(dirname "$0")/../lib/checks.sh" "$@"
 
 # The player has finished the tutorial and has no money.
 fresh_save "$TMP/base" 'g["DoneTutorial"] = True'
 base_dir() { rm -rf "$1" && cp -r "$TMP/base" "$1"; }
 repeat() { local i out=""; for i in $(seq "$1"); do out+="$2"; done; printf '%s' "$out"; }
+# relaunch DIR FIRST SECOND: two runs on the same data folder; the dumps of both end
+# up in $TMP/both, the first run's first.
+relaunch() {
+  run "$1" "$2"
+  cp "$TMP/out" "$TMP/first"
+  run "$1" "$3"
+  cat "$TMP/first" "$TMP/out" >"$TMP/both"
+}
 
 # ---- merges lower the goal bar (first stage: 6 coins of 2, 4 coins of 3)
 base_dir "$TMP/count"
-play "$TMP/count" "${START}dump\nset-cell 0 0 2 5\nset-cell 0 2 1 3\nclick MergeButton\nframes 1\ndump\nwait 3\ndump\nset-cell 0 0 3 3\nclick MergeButton\nwait 2\nset-cell 0 0 3 3\nclick MergeButton\nframes 2\ndump\nwait 1\ndump\nquit\n"
+run "$TMP/count" "${START}dump\nset-cell 0 0 2 5\nset-cell 0 2 1 3\nclick MergeButton\nframes 1\ndump\nwait 3\ndump\nset-cell 0 0 3 3\nclick MergeButton\nwait 2\nset-cell 0 0 3 3\nclick MergeButton\nframes 2\ndump\nwait 1\ndump\nquit\n"
 pycheck "a merge lowers the target of its value by the merged count; other values change nothing" <<EOF
 want(len(dumps) == 5, "run ended early: $(why)")
 t0 = [(x["value"], x["remaining"]) for x in dumps[0]["targets"]]
@@ -34,10 +42,11 @@ want(b and b[0]["remaining"] == 0 and b[0]["done"], "1 s later: %s, want 0 left 
 EOF
 
 # ---- completing the stage: index raised before the pop-up, the reward paid once
+# (1500 in the purse, shown as 1.5K)
 base_dir "$TMP/stage"
-play "$TMP/stage" "${START}set money 200\nwait 1\nset-cell 0 0 2 6\nset-cell 0 2 3 4\nclick MergeButton\n$(repeat 45 'frames 1\ndump\n')wait 3\ndump\nclick ContinueButton\nframes 2\nclick ContinueButton\nwait 4\ndump\nquit\n"
+run "$TMP/stage" "${START}set money 1500\nexpect money == 1500\nexpect moneyText == 1.5K\nwait 1\nset-cell 0 0 2 6\nset-cell 0 2 3 4\nclick MergeButton\n$(repeat 45 'frames 1\ndump\n')wait 3\ndump\nclick ContinueButton\nframes 2\nclick ContinueButton\nwait 4\ndump\nquit\n"
 pycheck "completing every target raises the target index before the pop-up appears" <<EOF
-want(len(dumps) >= 46, "run ended early: $(why)")
+want(len(dumps) >= 46, "run ended early (1500 shown as 1.5K?): $(why)")
 seq = dumps[:45]
 early = [d["frame"] for d in seq if d["popup"] and d["targetIndex"] != 1]
 want(not early, "pop-up shown while the target index is still 0 (frames %s)" % early[:3])
@@ -61,11 +70,8 @@ EOF
 # Closing the game while the reward pop-up is shown: the next start plays the next
 # set, and the reward is not paid.
 base_dir "$TMP/closed"
-play "$TMP/closed" "${START}set money 200\nwait 1\nset-cell 0 0 2 6\nset-cell 0 2 3 4\nclick MergeButton\nwait 4\nexpect popup == true\ndump\nquit\n"
-cp "$TMP/out" "$TMP/closed-1"
-play "$TMP/closed" 'wait 2\ndump\nquit\n'
-cat "$TMP/closed-1" "$TMP/out" >"$TMP/closed-both"
-pycheck "closing during the reward pop-up: the next start plays the next set without the reward" "$TMP/closed-both" <<'EOF'
+relaunch "$TMP/closed" "${START}set money 200\nwait 1\nset-cell 0 0 2 6\nset-cell 0 2 3 4\nclick MergeButton\nwait 4\nexpect popup == true\ndump\nquit\n" 'wait 2\ndump\nquit\n'
+pycheck "closing during the reward pop-up: the next start plays the next set without the reward" "$TMP/both" <<'EOF'
 want(len(dumps) == 2, "a run ended early")
 a, b = dumps
 t = [(x["value"], x["remaining"]) for x in b["targets"]]
@@ -78,7 +84,7 @@ check "a saved amount of -1 starts with the start money, shown in full" "$TMP/mi
 
 # ---- the last authored set (4:12 5:10 6:6 7:3), then a generated one
 base_dir "$TMP/gen"
-play "$TMP/gen" "${START}set target-index 5\nwait 3\ndump\nset-cell 0 0 4 12\nset-cell 0 2 5 10\nset-cell 0 4 6 6\nset-cell 2 0 7 3\nclick MergeButton\nwait 4\ndump\nclick ContinueButton\nwait 4\ndump\nquit\n"
+run "$TMP/gen" "${START}set target-index 5\nwait 3\ndump\nset-cell 0 0 4 12\nset-cell 0 2 5 10\nset-cell 0 4 6 6\nset-cell 2 0 7 3\nclick MergeButton\nwait 4\ndump\nclick ContinueButton\nwait 4\ndump\nquit\n"
 pycheck "finishing the last authored set plays a generated set: 5 6 7 (10-14 each), 8 9 (4-6 each), coins 3 to 7" <<EOF
 want(len(dumps) == 3, "run ended early: $(why)")
 t = [(x["value"], x["remaining"]) for x in dumps[0]["targets"]]
@@ -95,7 +101,7 @@ EOF
 
 # ---- the hammer and the plus-one (price 100; coins of the first stage run 1 to 4)
 base_dir "$TMP/joker"
-play "$TMP/joker" "${START}set money 99\nwait 1\nclick HammerJoker\nframes 1\ndump\nset-cell 2 2 4 2\nset-cell 2 4 1 2\nset money 100\nwait 1\nclick HammerJoker\nframes 1\ndump\ndump\ncell 2 2\nwait 1\ndump\ncell 2 4\nframes 2\ndump\nwait 2\ndump\nwait 2\ndump\nquit\n"
+run "$TMP/joker" "${START}set money 99\nwait 1\nclick HammerJoker\nframes 1\ndump\nset-cell 2 2 4 2\nset-cell 2 4 1 2\nset money 100\nwait 1\nclick HammerJoker\nframes 1\ndump\ndump\ncell 2 2\nwait 1\ndump\ncell 2 4\nframes 2\ndump\nwait 2\ndump\nwait 2\ndump\nquit\n"
 pycheck "a joker does not arm without enough money" <<EOF
 want(len(dumps) >= 1, "run ended early: $(why)")
 d = dumps[0]
@@ -124,7 +130,7 @@ want(landed["joker"]["armed"] is None and not landed["input"]["functionalClick"]
 EOF
 
 base_dir "$TMP/plus"
-play "$TMP/plus" "${START}set money 130\nwait 1\nset-cell 2 0 3 2\nclick PlusOneJoker\nframes 1\ndump\ncell 2 0\nframes 2\ndump\nwait 2\ndump\nquit\n"
+run "$TMP/plus" "${START}set money 130\nwait 1\nset-cell 2 0 3 2\nclick PlusOneJoker\nframes 1\ndump\ncell 2 0\nframes 2\ndump\nwait 2\ndump\nquit\n"
 pycheck "the plus-one raises every coin of the tapped cell and charges once when it lands" <<EOF
 want(len(dumps) == 3, "run ended early: $(why)")
 a, flying, done = dumps
@@ -136,7 +142,7 @@ want(done["joker"]["usable"] and not done["input"]["functionalClick"], "usable %
 EOF
 
 base_dir "$TMP/cancel"
-play "$TMP/cancel" "${START}set money 150\nwait 1\ndump\nclick HammerJoker\nframes 1\nclick HammerJokerCross\nframes 1\ndump\ncell 2 2\nwait 2\ndump\nclick PlusOneJoker\nframes 1\nclick PlusOneJokerCross\nwait 1\ndump\nquit\n"
+run "$TMP/cancel" "${START}set money 150\nwait 1\ndump\nclick HammerJoker\nframes 1\nclick HammerJokerCross\nframes 1\ndump\ncell 2 2\nwait 2\ndump\nclick PlusOneJoker\nframes 1\nclick PlusOneJokerCross\nwait 1\ndump\nquit\n"
 pycheck "an armed joker cancelled with its cross costs nothing" <<EOF
 want(len(dumps) == 4, "run ended early: $(why)")
 start, c1, tapped, c2 = dumps
@@ -144,6 +150,58 @@ want(c1["joker"]["armed"] is None and not c1["input"]["functionalClick"] and c1[
 want(shown(tapped) == shown(start), "a tap after cancelling changed the board: " + diff(shown(tapped), shown(start)))
 want(c2["joker"]["armed"] is None and c2["money"] == 150 and tapped["money"] == 150, "money %s and %s, want 150; armed %s" % (tapped["money"], c2["money"], c2["joker"]["armed"]))
 EOF
+
+# ---- boosters on a first launch whose tutorial the tester marks done (`set tutorial done`)
+FIRST='wait 1\nset tutorial done\npress 540 300\nrelease\nwait 3\n'
+# Every cell one coin of its own value, far above the coin range: no move at all.
+DISTINCT=""
+for r in 0 1 2 3 4 5 6; do
+  for c in 0 1 2 3 4 5; do
+    DISTINCT+="set-cell $r $c $((20 + 10 * r + c)) 1\n"
+  done
+done
+check "the hammer charges its price once (250 leaves 150); the booster is usable again a second after it lands" "$TMP/hammer" "${FIRST}"'
+set-cell 0 0 1 4
+set money 250
+click HammerJoker
+expect joker.armed == hammer
+expect joker.usable == false
+cell 0 0
+wait 1
+expect money == 150
+expect board.cells.0.0.n >= 1
+expect joker.usable == false
+wait 1
+expect joker.usable == true
+expect input.functionalClick == false
+expect input.blocked == false
+'
+check "the last money spent on a board without a move offers the shuffle, and a shuffle that leaves it stuck offers it again" "$TMP/spent" "${FIRST}${DISTINCT}"'
+set-cell 0 0 1 1
+set money 100
+expect shuffleButton == false
+click HammerJoker
+cell 0 0
+wait 2
+expect money == 0
+expect shuffleButton == true
+click ShuffleButton
+wait 2
+expect money == 0
+expect shuffleButton == true
+'
+check "5 s after the last press the only region of three (values outside the coin range) pulses; no shuffle is offered" "$TMP/idle" "${FIRST}${DISTINCT}"'
+set-cell 1 1 90 1
+set-cell 2 1 90 1
+set-cell 2 2 90 1
+set money 0
+press 540 60
+release
+wait 4
+wait 2
+expect hint.2.1 >= 1
+expect shuffleButton == false
+'
 
 # ---- a stuck board: no merge, no three equal neighbours, little money
 # Values repeat in 2 x 2 blocks of 1 2 / 3 4, so no two neighbours are equal;
@@ -156,7 +214,7 @@ g["GridData"] = [{"Value": val[r % 2][c % 2], "Amount": 1 + (r * 3 + c * 5) % 2,
 g["CurrentTargetIndex"] = 1; g["MaxCoinValueData"] = 4; g["MinCoinValueData"] = 1; g["TargetCoinAmounts"] = []
 '
 fresh_save "$TMP/stuck" "g['DoneTutorial'] = True$STUCK"
-play "$TMP/stuck" "${START}dump\nclick ShuffleButton\nwait 3\ndump\nquit\n"
+run "$TMP/stuck" "${START}dump\nclick ShuffleButton\nwait 3\ndump\nquit\n"
 pycheck "a stuck board without money for a joker offers the shuffle" <<EOF
 want(dumps, "no dump: $(why)")
 d = dumps[0]
@@ -172,7 +230,7 @@ want(a != b, "no stack changed its cell")
 EOF
 
 fresh_save "$TMP/stuck-rich" "g['DoneTutorial'] = True; g['CurrentMoney'] = 100$STUCK"
-if play "$TMP/stuck-rich" "${START}expect money == 100\nexpect shuffleButton == false\nwait 21\nquit\n" &&
+if run "$TMP/stuck-rich" "${START}expect money == 100\nexpect shuffleButton == false\nwait 21\nquit\n" &&
   grep -q "merge yok stack yok para var joker goster" "$TMP/err"; then
   ok "with money for a joker the stuck board offers no shuffle; idle play points at the jokers"
 else
@@ -189,7 +247,7 @@ check "with three equal neighbours the board offers no shuffle" "$TMP/stuck-thre
 # ---- idle play: after 5 s without a move on the first stage the coins of the first
 # region of three equal neighbours pulse; a press that starts a path stops them
 base_dir "$TMP/hint"
-play "$TMP/hint" "${START}set-cell 2 2 4 1\nset-cell 3 3 4 1\nset-cell 2 3 4 1\nwait 6\ndump\npath 2,2 2,3\nframes 2\ndump\nquit\n"
+run "$TMP/hint" "${START}set-cell 2 2 4 1\nset-cell 3 3 4 1\nset-cell 2 3 4 1\nwait 6\ndump\npath 2,2 2,3\nframes 2\ndump\nquit\n"
 pycheck "idle play makes the first stackable region pulse, a press stops it" <<EOF
 want(len(dumps) == 2, "run ended early: $(why)")
 b = cells(dumps[0])
@@ -212,11 +270,8 @@ EOF
 
 # ---- a stage left in the middle comes back after a restart
 base_dir "$TMP/resume"
-play "$TMP/resume" "${START}set target-index 2\nwait 3\nset-cell 0 0 3 4\nclick MergeButton\nwait 2\nset-cell 2 0 1 1\nset-cell 2 1 1 1\nset-cell 2 2 1 2\npath 2,0 2,1 2,2\nwait 3\ndump\nquit\n"
-cp "$TMP/out" "$TMP/resume-1"
-play "$TMP/resume" 'wait 2\ndump\nquit\n'
-cat "$TMP/resume-1" "$TMP/out" >"$TMP/resume-both"
-pycheck "after quit and a new run the board and the remaining target amounts come back" "$TMP/resume-both" <<'EOF'
+relaunch "$TMP/resume" "${START}set target-index 2\nwait 3\nset-cell 0 0 3 4\nclick MergeButton\nwait 2\nset-cell 2 0 1 1\nset-cell 2 1 1 1\nset-cell 2 2 1 2\npath 2,0 2,1 2,2\nwait 3\ndump\nquit\n" 'wait 2\ndump\nquit\n'
+pycheck "after quit and a new run the board and the remaining target amounts come back" "$TMP/both" <<'EOF'
 want(len(dumps) == 2, "a run ended early")
 a, b = dumps
 want(a["targetIndex"] == 2 and [x["remaining"] for x in a["targets"]][0] == 5, "set-up: index %s, goal bar %s" % (a["targetIndex"], a["targets"]))
@@ -228,22 +283,29 @@ want(ta == tb, "goal bar %s after the restart, was %s" % (tb, ta))
 want(shown(a, False) == shown(b, False), "board differs after the restart: " + diff(shown(b, False), shown(a, False)))
 EOF
 
-# ---- a damaged save: a target index far past the saved sets, two goal amounts for
-# a set of five. The last saved set (ending in 7) gives the stage; missing amounts start full.
-fresh_save "$TMP/damaged" 'g["DoneTutorial"] = True; g["CurrentTargetIndex"] = 20; g["TargetCoinAmounts"] = [1, 2]; g["MaxCoinValueData"] = 0; g["MinCoinValueData"] = 0'
-play "$TMP/damaged" 'wait 2\ndump\nquit\n'
-pycheck "a target index past the saved sets plays a set generated from the last one" <<EOF
+# ---- a damaged save: a target index far past the saved sets, and two goal amounts
+# (or six) for a set of five. The last saved set (ending in 7) gives the stage;
+# missing amounts start full, extra ones are ignored.
+for amounts in "1, 2" "1, 2, 3, 4, 4, 9"; do
+  D="$TMP/damaged${amounts//[, ]/}"
+  fresh_save "$D" "g['DoneTutorial'] = True; g['CurrentTargetIndex'] = 20; g['TargetCoinAmounts'] = [$amounts]; g['MaxCoinValueData'] = 0; g['MinCoinValueData'] = 0"
+  run "$D" 'wait 2\ndump\nquit\n'
+  pycheck "a target index past the saved sets, saved amounts [$amounts]: a set generated from the last one" <<EOF
 want(last, "no dump: $(why)")
+saved = [$amounts][:5]
 t = [(x["value"], x["remaining"]) for x in last["targets"]]
+want(last["targetIndex"] == 20, "target index %s, want 20" % last["targetIndex"])
 want([v for v, _ in t] == [5, 6, 7, 8, 9], "goal bar %s, want the values 5 to 9" % t)
-want(t[0][1] == 1 and t[1][1] == 2 and all(10 <= n <= 14 for _, n in t[2:3]) and all(4 <= n <= 6 for _, n in t[3:]),
-     "amounts %s, want 1, 2, then full amounts" % [n for _, n in t])
+n = [n for _, n in t]
+want(n[:len(saved)] == saved and all(10 <= x <= 14 for x in n[len(saved):3]) and all(4 <= x <= 6 for x in n[max(3, len(saved)):]),
+     "amounts %s, want %s, then full amounts" % (n, saved))
 EOF
+done
 
 # ---- the reload button and the tester's reset of progress (the tester panel is
 # part of a development build)
 base_dir "$TMP/reload"
-play "$TMP/reload" "${START}set target-index 2\nwait 3\nset-cell 0 0 3 4\nclick MergeButton\nwait 3\nset money 77\nwait 1\ndump\nclick ReloadButton\nwait 3\ndump\nset target-index 3\nwait 3\nset money 5000\nwait 1\nclick SettingsButton\nclick ResetProgressButton\nframes 1\ndump\nquit\n" --development
+run "$TMP/reload" "${START}set target-index 2\nwait 3\nset-cell 0 0 3 4\nclick MergeButton\nwait 3\nset money 77\nwait 1\ndump\nclick ReloadButton\nwait 3\ndump\nset target-index 3\nwait 3\nset money 5000\nwait 1\nclick SettingsButton\nclick ResetProgressButton\nframes 1\ndump\nquit\n" --development
 pycheck "the reload button rebuilds the stage with full targets and keeps the money" <<EOF
 want(len(dumps) == 3, "run ended early: $(why)")
 a, b = dumps[0], dumps[1]
@@ -263,7 +325,7 @@ EOF
 
 # ---- the screens of each game state
 base_dir "$TMP/screens"
-play "$TMP/screens" "wait 1\ndump\npress 540 300\nrelease\nwait 3\ndump\nstate PAUSE\ndump\nstate TUTORIAL\ndump\nstate LEVEL_COMPLETE\ndump\nclick NextButton\nwait 2\ndump\nstate LEVEL_FAIL\ndump\nclick RetryButton\nwait 2\ndump\nclick SettingsButton\nclick WinButton\ndump\nstate PLAYING\nwait 1\nclick SettingsButton\nclick FailButton\ndump\nstate MAIN_MENU\ndump\nquit\n" --development
+run "$TMP/screens" "wait 1\ndump\npress 540 300\nrelease\nwait 3\ndump\nstate PAUSE\ndump\nstate TUTORIAL\ndump\nstate LEVEL_COMPLETE\ndump\nclick NextButton\nwait 2\ndump\nstate LEVEL_FAIL\ndump\nclick RetryButton\nwait 2\ndump\nclick SettingsButton\nclick WinButton\ndump\nstate PLAYING\nwait 1\nclick SettingsButton\nclick FailButton\ndump\nstate MAIN_MENU\ndump\nquit\n" --development
 pycheck "the screens follow the game state" <<EOF
 names = ["main menu", "first press", "PAUSE", "TUTORIAL", "LEVEL_COMPLETE", "next button", "LEVEL_FAIL", "retry button", "win button", "fail button", "MAIN_MENU"]
 want(len(dumps) == len(names), "run ended after %d of %d steps: $(why)" % (len(dumps), len(names)))
@@ -274,7 +336,16 @@ bad = ["%s: %s %s, want %s %s" % (n, d["state"], d["screens"], s, w) for n, d, (
        if d["state"] != s or sorted(d["screens"]) != sorted(w)]
 want(not bad, "; ".join(bad))
 want(dumps[5]["level"] == 2 and dumps[7]["level"] == 2, "level after next %s, after retry %s; want 2 and 2" % (dumps[5]["level"], dumps[7]["level"]))
+want(not dumps[7]["refillToggle"], "the refill toggle is on after next and retry")
 EOF
+
+# A player's build has the same screens for the states the game itself enters.
+check "a player's build: the screens follow the game state, next and retry" "$TMP/screens-player" '
+wait 1\nexpect screens.0 == MainMenuCanvas\nexpect screens.1 == GamePlayCanvas
+state LEVEL_COMPLETE\nexpect screens.0 == StageCompleteCanvas\nclick NextButton\nwait 1\nexpect screens.0 == GamePlayCanvas\nexpect level == 2
+state LEVEL_FAIL\nexpect screens.0 == StageFailCanvas\nclick RetryButton\nwait 1\nexpect screens.0 == GamePlayCanvas\nexpect level == 2
+quit
+'
 
 # ---- the refill toggle of the tester panel (a development build) is kept
 base_dir "$TMP/toggle"

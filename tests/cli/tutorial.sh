@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
-# Scenario: the first play of a new player, guided through two stacks and two
+# The first play of a new player, headless: guided through two stacks and two
 # merges, and what the game reports about play (events.jsonl in the data folder).
-# Usage: scenario_tutorial.sh COINSTACK_BINARY SOURCE_DIR
-source "$(dirname "$0")/fixtures/scenario_lib.sh" "$@"
+# Usage: tutorial.sh COINSTACK_BINARY SOURCE_DIR
+source "$(dirname "$0")/../lib/checks.sh" "$@"
 
 # On the authored first board the tutorial's coins of value 2 are row 3, columns
 # 1 to 3, and those of value 3 are row 5, columns 3 to 5; (4,3) is a plain 2.
 
 # ---- a new player's first play, step by step
 T="$TMP/new"
-play "$T" "wait 2
+run "$T" "wait 2
 dump
 press 540 300
 release
@@ -113,7 +113,7 @@ export_save "$T" "$TMP/done.json"
 if grep -q '"DoneTutorial": true' "$TMP/done.json"; then ok "the finished tutorial is saved (DoneTutorial true)"
 else fail "the finished tutorial is saved (DoneTutorial true)" "save export: $(grep -o '"DoneTutorial": [a-z]*' "$TMP/done.json")"; fi
 
-play "$T" 'wait 2\ndump\npress 540 300\nrelease\nframes 3\ndump\nwait 3\ndump\nquit\n'
+run "$T" 'wait 2\ndump\npress 540 300\nrelease\nframes 3\ndump\nwait 3\ndump\nquit\n'
 cat "$TMP/new.out" "$TMP/out" >"$TMP/restart"
 pycheck "a restart skips the tutorial, keeps the board and plays the goal-bar entrance" "$TMP/restart" <<'EOF'
 want(len(dumps) == 16, "run ended early")
@@ -126,9 +126,9 @@ EOF
 
 # ---- quitting during step 2 and starting again
 Q="$TMP/quit2"
-play "$Q" "wait 2\npress 540 300\nrelease\nwait 1\npath 3,1 3,2 3,3\nwait 1.5\nclick MergeButton\nwait 3\nexpect tutorial.step == 2\nquit\n"
+run "$Q" "wait 2\npress 540 300\nrelease\nwait 1\npath 3,1 3,2 3,3\nwait 1.5\nclick MergeButton\nwait 3\nexpect tutorial.step == 2\nquit\n"
 first="$(why)"
-play "$Q" "wait 2\ndump\npress 540 300\nrelease\nframes 3\ndump\nquit\n"
+run "$Q" "wait 2\ndump\npress 540 300\nrelease\nframes 3\ndump\nquit\n"
 pycheck "quitting during step 2 and starting again shows step 0 on the authored first board" <<EOF
 want(len(dumps) == 2, "a run ended early: first run: $first; second: $(why)")
 a = shown(dumps[0])
@@ -140,7 +140,7 @@ EOF
 # ---- an events file that cannot be written: one log line, and the tutorial plays on
 W="$TMP/unwritable"
 mkdir -p "$W/events.jsonl"
-if play "$W" "wait 2\npress 540 300\nrelease\nwait 1\npath 3,1 3,2 3,3\nwait 1.5\nclick MergeButton\nwait 3\nexpect tutorial.step == 2\nquit\n" &&
+if run "$W" "wait 2\npress 540 300\nrelease\nwait 1\npath 3,1 3,2 3,3\nwait 1.5\nclick MergeButton\nwait 3\nexpect tutorial.step == 2\nquit\n" &&
   [ "$(grep -ci "events" "$TMP/err")" = 1 ]; then
   ok "analytics that cannot be written log one line and play goes on"
 else
@@ -159,7 +159,7 @@ d["_defaultGridData"][3 * rows + 4]["IsTutorialCoin"] = True
 d["Tutorials"][0]["StackAmount"] = 4
 json.dump(d, open(p, "w"), indent=1)
 EOF
-play "$TMP/four" "wait 2\npress 540 300\nrelease\nwait 1\ndump\npath 3,1 3,2 3,3\nwait 2\ndump\npath 3,1 3,2 3,3 4,3\nwait 2\ndump\nquit\n" --assets "$TMP/assets4"
+run "$TMP/four" "wait 2\npress 540 300\nrelease\nwait 1\ndump\npath 3,1 3,2 3,3\nwait 2\ndump\npath 3,1 3,2 3,3 4,3\nwait 2\ndump\nquit\n" --assets "$TMP/assets4"
 pycheck "a path shorter than the step's StackAmount does not stack" <<EOF
 want(len(dumps) == 3, "run ended early: $(why)")
 want(shown(dumps[0]) == shown(dumps[1]), "a 3-cell path stacked with StackAmount 4: " + diff(shown(dumps[1]), shown(dumps[0])))
@@ -172,9 +172,9 @@ EOF
 # money, three targets of which one is done, after 95 s of earlier play.
 E="$TMP/events"
 fresh_save "$E" 'g["DoneTutorial"] = True'
-play "$E" 'wait 95\nquit\n'
+run "$E" 'wait 95\nquit\n'
 lines_before=$(wc -l <"$E/events.jsonl")
-play "$E" "${START}set target-index 1
+run "$E" "${START}set target-index 1
 wait 3
 set-cell 0 0 4 3
 click MergeButton
@@ -198,7 +198,7 @@ wait 2
 quit
 "
 second="$(why)"
-play "$E" "${START}click ReloadButton\nwait 3\nset money 100\nwait 1\nset-cell 2 4 1 2\nclick PlusOneJoker\nframes 1\ncell 2 4\nwait 2\nquit\n"
+run "$E" "${START}click ReloadButton\nwait 3\nset money 100\nwait 1\nset-cell 2 4 1 2\nclick PlusOneJoker\nframes 1\ncell 2 4\nwait 2\nquit\n"
 third="$(why)"
 ev() { python3 -c "
 import json, sys
