@@ -82,20 +82,21 @@ Tween DOLocalMoveZ(Transform* t, float to, float d) {
     return Shortcut(Kind::LocalMoveAxis, t, Vec4(to, 0, 0, 0), d, 2);
 }
 
-Tween DORotate(Transform* t, Vec3 euler, float d, RotateMode mode) {
+namespace {
+Tween RotateShortcut(Kind kind, Transform* t, Vec3 euler, float d, RotateMode mode) {
     TweenManager::Impl* m = nullptr;
-    Entry* e = MakeOn(m, Kind::Rotate, t, Vec4(euler, 0), d);
+    Entry* e = MakeOn(m, kind, t, Vec4(euler, 0), d);
     if (!e) return {};
     e->rotateMode = mode;
     return HandleOf(*m, e->self);
 }
+}  // namespace
 
+Tween DORotate(Transform* t, Vec3 euler, float d, RotateMode mode) {
+    return RotateShortcut(Kind::Rotate, t, euler, d, mode);
+}
 Tween DOLocalRotate(Transform* t, Vec3 euler, float d, RotateMode mode) {
-    TweenManager::Impl* m = nullptr;
-    Entry* e = MakeOn(m, Kind::LocalRotate, t, Vec4(euler, 0), d);
-    if (!e) return {};
-    e->rotateMode = mode;
-    return HandleOf(*m, e->self);
+    return RotateShortcut(Kind::LocalRotate, t, euler, d, mode);
 }
 
 Tween DOScale(Transform* t, Vec3 to, float d) { return Shortcut(Kind::Scale, t, Vec4(to, 0), d); }
