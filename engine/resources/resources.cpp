@@ -145,6 +145,8 @@ const nlohmann::json* Resources::Load(const std::string& path) {
     return it->second.get();
 }
 
+std::string Resources::FileFor(const std::string& path) { return SafeRelative(path) ? FileOf(path) : std::string(); }
+
 bool Resources::Exists(const std::string& path) {
     if (!SafeRelative(path)) return false;
     std::error_code ec;

@@ -28,6 +28,9 @@ struct Resources {
     static bool Exists(const std::string& path);
     /// Number of .json resources directly inside `folder` (0 when it is missing).
     static int Count(const std::string& folder);
+    /// The file a resource path names (<root>/<path>.json), for the authoring
+    /// tools that write resources; "" when the path would leave the root.
+    static std::string FileFor(const std::string& path);
     /// The resources root in force (no trailing slash).
     static std::string Root();
     /// Root used when no Runtime names one (the app sets it; empty clears it).

@@ -10,6 +10,7 @@
 #include "engine/resources/resources.h"
 #include "engine/scene/object.h"
 #include "engine/storage/log.h"
+#include "levels/LevelGenerator.h"
 #include "levels/LevelResource.h"
 #include "levels/RemoteConfigController.h"
 #include "persistence/GlobalVariables.h"
@@ -148,8 +149,9 @@ engine::Object* LevelManager::LoadLevelFromResources(int levelIndex) {
         return nullptr;
     }
     Level = LevelTemplate(entry, path, *data);
-    // With the level-authoring object active, the entry goes to LevelGenerator::SetLevelData
-    // once the authoring tools land.
+    // With the level-authoring object active, the level's stored tile layout is built too.
+    if (LevelEditor && LevelEditor->gameObject()->activeInHierarchy() && LevelGenerator::Instance)
+        LevelGenerator::Instance->SetLevelData(entry);
     return Level;
 }
 

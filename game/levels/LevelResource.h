@@ -8,6 +8,8 @@
 //   "TargetHolders"        authored target sets: [{"Targets":[{"CoinValue","CoinAmount"}…],
 //                          "LevelCoinMinValue","LevelCoinMaxValue"}…]
 //   "Tutorials"            the four tutorial steps: [{"CoinValue","StackAmount","LastTutorial"}…]
+//   "LevelSpecificProperties"  optional: the free camera's zoom limits for this level,
+//                          {"CameraZoomMinValue","CameraZoomMaxValue"} (LevelSpecificProperties.h)
 // The board part is read into CoinMaker by the level template; the goals and the
 // tutorial read their parts from here (Data) when they start.
 #pragma once
