@@ -197,6 +197,12 @@ Object* Runtime::Find(const std::string& name) const {
     return nullptr;
 }
 
+Object* Runtime::FindWithTag(const std::string& tag) const {
+    for (Object* o : objects_)
+        if (!o->destroyed_ && o->activeInHierarchy_ && o->tag == tag) return o;
+    return nullptr;
+}
+
 void Runtime::OnAttached(Component* c) {
     c->seq_ = ++nextSeq_;
     for (int h = 0; h < 3; ++h) {

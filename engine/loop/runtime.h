@@ -115,6 +115,8 @@ public:
     Object* CreateObject(std::string name);
     /// First active object with this name (creation order), or nullptr.
     Object* Find(const std::string& name) const;
+    /// First active object with this tag, or nullptr.
+    Object* FindWithTag(const std::string& tag) const;
     /// First component of type T on an active object (creation order).
     template <class T>
     T* FindObjectOfType() const {
