@@ -221,6 +221,33 @@ TEST_F(CameraSceneTest, TargetCameraSwitchesItsBehaviourByListPosition) {
     EXPECT_LT(glm::distance(Cam()->transform()->position(), at), 1e-3f);
 }
 
+TEST_F(CameraSceneTest, ManagerRoutingEdgesAndTheCameraSwitch) {
+    Launch(Types::FREE_CAMERA);
+    Play();
+    CameraManager* m = CameraManager::Instance;
+    // A double tap while two fingers touch is a pinch, not a zoom toggle.
+    follow->Zoom(0.5f);
+    rt->input().FeedTouchDown(0, {300, 900});
+    rt->input().FeedTouchDown(1, {600, 900});
+    m->CameraInput(engine::TouchPhase::Began, {300, 900, 0}, true);
+    EXPECT_FLOAT_EQ(follow->ZoomOutCurrentValue, 0.5f);
+    EXPECT_FLOAT_EQ(rig->_prevTouchesDistance, 300);
+    EXPECT_EQ(m->_previousTouchCount, 2);
+    // A target-camera scene ignores camera input and keeps its touch count.
+    m->CameraType = Types::TARGET_CAMERA;
+    rt->input().touches.clear();
+    m->CameraInput(engine::TouchPhase::Began, {300, 900, 0}, true);
+    EXPECT_EQ(m->_previousTouchCount, 2);
+    EXPECT_FLOAT_EQ(follow->ZoomOutCurrentValue, 0.5f);
+    // The switch: the target camera on takes the main camera with it, and back.
+    m->ActivateDeactivateCamera(Types::TARGET_CAMERA);
+    EXPECT_FALSE(m->FreeCamera->activeSelf());
+    EXPECT_TRUE(m->TargetCamera->activeSelf());
+    EXPECT_TRUE(Cam()->transform()->IsChildOf(m->TargetCamera->transform()));
+    m->ActivateDeactivateCamera(Types::FREE_CAMERA);
+    EXPECT_TRUE(Cam()->transform()->IsChildOf(m->FreeCamera->transform()));
+}
+
 TEST_F(CameraSceneTest, AListShorterThanTheStatesKeepsTheBehaviourInForce) {
     Launch(Types::TARGET_CAMERA);
     auto* smooth = rt->FindObjectOfType<SmoothCamera>();
