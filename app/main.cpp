@@ -3,7 +3,7 @@
 //
 // The headless run: a Runtime with the options, the game's scenes and script
 // commands, scene 0 loaded, then the script one line at a time, each frame
-// exactly 1/30 s. The end of the script (or `quit`, or the game asking to
+// exactly 1/30 s. The end of the script (or `quit`, an error, the game asking to
 // quit, or SIGINT / SIGTERM) runs the quit hooks, so the game saves as it
 // would on a phone. A run stopped by a signal exits with 128 + the signal.
 #include <cstdio>
@@ -49,6 +49,10 @@ int RunHeadless(const AppOptions& opts) {
     if (!opts.scriptPath.empty()) {
         const engine::script::Outcome o = RunScriptLines(ctx, script);
         if (o.exitCode != 0) {
+            // A failed `expect` or a bad line ends the run as a quit does: the
+            // game saves what the session made of it.
+            if (!ctx.quit) rt->Quit();
+            std::cout.flush();
             std::fprintf(stderr, "%s\n", o.message.c_str());
             return o.exitCode;
         }

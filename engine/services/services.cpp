@@ -68,6 +68,7 @@ void EventJournal::Append(json event) {
     if (entries_.size() > 1000) entries_.pop_front();
 
     const std::string path = Path();
+    Storage::RotateWhenOver(path, kMaxFileBytes);
     std::FILE* f = std::fopen(path.c_str(), "a");
     bool ok = f != nullptr;
     int err = errno;

@@ -39,9 +39,13 @@ namespace engine {
 
 // ============================================================ event journal
 
-/// Appends analytics events to "events.jsonl" in the data folder.
+/// Appends analytics events to "events.jsonl" in the data folder. The file is
+/// bounded: once it holds kMaxFileBytes it becomes "events.jsonl.1" (replacing
+/// the older generation) and a new file starts.
 class EventJournal {
 public:
+    static constexpr long long kMaxFileBytes = 1 << 20;
+
     /// Adds the frame and wall-clock time, writes one line, keeps it in memory.
     void Append(nlohmann::json event);
     /// The most recent events (at most 1000), oldest first, written or not.

@@ -7,7 +7,8 @@
 //
 // WriteFileAtomic never leaves a torn file: it writes a temp file beside the
 // target, flushes and fsyncs it, renames it over the target and fsyncs the
-// folder. After a crash the target holds either the old bytes or the new ones.
+// folder. After a crash the target holds either the old bytes or the new ones;
+// a temp file of a killed process stays behind until RemoveStaleTemps clears it.
 #pragma once
 
 #include <cstdint>
@@ -42,6 +43,21 @@ struct Storage {
     /// Renames (replacing `to`). False + *err on failure.
     static bool Rename(const std::string& from, const std::string& to, std::string* err = nullptr);
     static bool Remove(const std::string& path);
+    /// Size in bytes; -1 when the file does not exist or cannot be read.
+    static long long FileSize(const std::string& path);
+
+    /// Removes the temp files a write of `path` left behind ("<path>.tmp.<pid>.<n>")
+    /// whose process has ended (or is this one: no write is under way at a call).
+    /// Never touches `path` itself or a running process's temp file. Returns the
+    /// names removed.
+    static std::vector<std::string> RemoveStaleTemps(const std::string& path);
+    /// When `path` has grown to `cap` bytes or more, renames it to "<path>.1"
+    /// (replacing the older generation) so that the next append starts a new
+    /// file. True when it rotated.
+    static bool RotateWhenOver(const std::string& path, long long cap);
+    /// True when an error text of a failed write says that the disk (or the
+    /// user's quota) is full.
+    static bool IsDiskFull(const std::string& err);
 };
 
 }  // namespace engine

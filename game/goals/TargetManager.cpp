@@ -351,6 +351,7 @@ void TargetManager::LevelStartTargetGoalAnimation() {
     if (!_goalBackground) {
         if (CoinInputManager::Instance) CoinInputManager::Instance->_ignoreRaycast = false;
         SetActive(_goalAnimBackground, false);
+        CompleteWhenAllMet();
         return;
     }
     engine::Object* bar = _goalBackground;
@@ -365,7 +366,18 @@ void TargetManager::LevelStartTargetGoalAnimation() {
                     SetActive(_goalAnimBackground, false);
                 });
                 if (CoinInputManager::Instance) CoinInputManager::Instance->_ignoreRaycast = false;
+                CompleteWhenAllMet();
             });
         });
     });
+}
+
+void TargetManager::CompleteWhenAllMet() {
+    // A set restored with every amount met (the game closed between the last
+    // count-down and the sequence) has no count-down left to finish it: the
+    // check that count-down would have made runs now, as play begins.
+    if (targetCoins.empty() || IsNextTargetAnimation || _isNexTarget) return;
+    for (TargetCoin* entry : targetCoins)
+        if (!entry || entry->_mergeAmount > 0) return;
+    CheckTargetComplete();
 }

@@ -203,6 +203,29 @@ TEST_F(ServicesTest, UnwritableJournalLogsOnceDropsEventsAndRecovers) {
     EXPECT_EQ(LinesContaining("events.jsonl"), 2);  // a new failure streak is reported again
 }
 
+TEST_F(ServicesTest, JournalAndLogKeepOneOlderGenerationUnderTheirCap) {
+    // A long session: about 3 MB of events and of log lines.
+    const std::string padding(100, 'x');
+    for (int i = 0; i < 20000; ++i) {
+        Services::Events().CustomEvent("StackCoin", "StackCoinCount=" + std::to_string(i) + ";" + padding);
+        Debug::Log("a long line of the session number " + std::to_string(i) + " " + padding);
+    }
+    for (const std::string name : {"events.jsonl", "coinstack.log"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(fs::exists(data / name));
+        ASSERT_TRUE(fs::exists(data / (name + ".1")));
+        EXPECT_FALSE(fs::exists(data / (name + ".2")));
+        EXPECT_LE(fs::file_size(data / name), static_cast<std::uintmax_t>(EventJournal::kMaxFileBytes));
+        EXPECT_LE(fs::file_size(data / (name + ".1")), static_cast<std::uintmax_t>(EventJournal::kMaxFileBytes) + 200);
+        EXPECT_GE(fs::file_size(data / (name + ".1")), static_cast<std::uintmax_t>(EventJournal::kMaxFileBytes) / 2);
+    }
+    // The newest event is in the current file, whole lines in both.
+    const auto current = ReadJournal(data / "events.jsonl");
+    ASSERT_FALSE(current.empty());
+    EXPECT_EQ(current.back()["value"], "StackCoinCount=19999;" + padding);
+    EXPECT_FALSE(ReadJournal(data / "events.jsonl.1").empty());
+}
+
 // ---------------------------------------------------------------- remote configuration
 
 TEST_F(ServicesTest, RemoteValuesFromTheDataFolderArriveAtTheNextFrame) {
