@@ -1,5 +1,5 @@
-// coinstack: the command line. Dispatches the `save` subcommand, parses the
-// options, then runs the game in the window or headless under a script.
+// coinstack: the command line. Dispatches the `save` and `author` subcommands,
+// parses the options, then runs the game in the window or headless under a script.
 //
 // The headless run: a Runtime with the options, the game's scenes and script
 // commands, scene 0 loaded, then the script one line at a time, each frame
@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/app_options.h"
+#include "app/author_cli.h"
 #include "app/run.h"
 #include "app/save_cli.h"
 #include "app/script_reader.h"
@@ -73,6 +74,7 @@ int RunHeadless(const AppOptions& opts) {
 
 int main(int argc, char** argv) {
     if (argc >= 2 && std::string(argv[1]) == "save") return RunSaveCli(argc - 1, argv + 1);
+    if (argc >= 2 && std::string(argv[1]) == "author") return RunAuthorCli(argc - 1, argv + 1);
 
     AppOptions opts;
     if (int rc = ParseAppOptions(argc, argv, opts); rc >= 0) return rc;

@@ -287,6 +287,9 @@ struct Http {
     /// (and the transfer cancelled) when that Runtime ends first.
     static void GetAsync(const std::string& url, std::function<void(const HttpResponse&)> done,
                          const HttpOptions& options = {});
+    /// `text` percent-encoded for one URL path segment or query value: every
+    /// byte but A–Z a–z 0–9 - . _ ~ becomes %XX.
+    static std::string Escape(const std::string& text);
     /// GETs started with GetAsync of the current runtime that have not been delivered yet.
     static int PendingCount();
 };

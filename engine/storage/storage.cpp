@@ -236,6 +236,33 @@ bool Replace(const std::string& path, const std::vector<std::uint8_t>& bytes, bo
 }
 }  // namespace
 
+bool Storage::WriteFileNew(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string* err,
+                           bool* existed) {
+    if (existed) *existed = false;
+    std::string tmp = path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(g_tempCounter++);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        if (err) *err = ErrnoText("cannot create", tmp);
+        return false;
+    }
+    const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    if (::close(fd) != 0 || !written) {
+        if (err) *err = ErrnoText("cannot write", tmp);
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    // link() refuses an existing name, so two writers can never replace each other's file.
+    if (::link(tmp.c_str(), path.c_str()) != 0) {
+        if (existed) *existed = errno == EEXIST;
+        if (err) *err = ErrnoText("cannot create", path);
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    ::unlink(tmp.c_str());
+    SyncFolderOf(path);
+    return true;
+}
+
 bool Storage::WriteFileAtomic(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string* err) {
     return Replace(path, bytes, true, err);
 }

@@ -37,6 +37,11 @@ struct Storage {
     /// Same, without the fsyncs: still never torn, but a power loss may keep the old bytes.
     static bool WriteFileReplace(const std::string& path, const std::vector<std::uint8_t>& bytes,
                                  std::string* err = nullptr);
+    /// Writes `bytes` as a new file at `path`, never replacing one: a temp file is
+    /// written and synced, then linked to `path`, which fails (EEXIST in *err)
+    /// when the name is taken. False + *err on failure; nothing is left behind.
+    static bool WriteFileNew(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                             std::string* err = nullptr, bool* existed = nullptr);
     /// Reads the whole file. False + *err when it cannot be opened or read.
     static bool ReadFile(const std::string& path, std::vector<std::uint8_t>& out, std::string* err = nullptr);
     static bool Exists(const std::string& path);

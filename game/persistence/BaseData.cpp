@@ -77,7 +77,9 @@ void BaseData::ReadFrom(save_codec::Reader& r, const save_codec::Path& at) {
     const std::size_t n = r.BeginMap(at);
     std::size_t hint = 0, known = 0, seen = 0;
     for (; n == save_codec::Reader::kIndefinite ? !r.AtEnd() : seen < n; ++seen) {
-        const std::string_view key = r.ReadText(at);
+        // A copy: the key names the member in error messages while the value
+        // is read, and reading an indefinite text reuses the reader's buffer.
+        const std::string key(r.ReadText(at));
         // Members come in table order when we wrote them: try the next one first.
         const FieldInfo* f = nullptr;
         if (hint < table.size() && table[hint].name == key) {
