@@ -277,13 +277,13 @@ TEST_F(SaveStoreTest, UnreadableSavesAreKeptAsideAndReplacedByAFreshRecord) {
         out.insert(out.end(), list.begin(), list.end());
         return out;
     };
-    SaveJson longText = Fresh()->ToJson();
+    SaveJson longText = FirstLaunchRecord()->ToJson();
     longText["Settings"]["RemoteLevelOrder"] = std::string(save_codec::kMaxTextBytes + 1, '1');
-    SaveJson nanFloat = Fresh()->ToJson();
+    SaveJson nanFloat = FirstLaunchRecord()->ToJson();
     nanFloat["MyGameData"]["JokerBuyPrice"] = std::nan("");
-    SaveJson hugeFloat = Fresh()->ToJson();
+    SaveJson hugeFloat = FirstLaunchRecord()->ToJson();
     hugeFloat["MyGameData"]["CoinMoveSpeed"] = 1e30;
-    SaveJson hugeMoney = Fresh()->ToJson();
+    SaveJson hugeMoney = FirstLaunchRecord()->ToJson();
     hugeMoney["MyGameData"]["CurrentMoney"] = 2'000'000'000;
 
     struct Case {
@@ -368,7 +368,7 @@ TEST_F(SaveStoreTest, AnHonestLongSaveStaysReadable) {
     // The caps sit far above what a long game writes: thousands of target sets and
     // a long remote order load back exactly.
     MakeRuntime();
-    auto g = Fresh();
+    auto g = FirstLaunchRecord();
     for (int i = 0; i < 5000; ++i) {
         TargetHolder h;
         for (int k = 0; k < 5; ++k) h.Targets.push_back({i + k, 10 + k});
