@@ -140,7 +140,7 @@ void MakeToggleRow(Object* card, const char* name, const char* variable, float y
 void BuildMainPanel(Object* canvas, SettingsPanelController* ctrl, bool development) {
     engine::Button* close = nullptr;
     Object* card = nullptr;
-    const float height = development ? 1300 : 880;
+    const float height = development ? 1060 : 730;
     ctrl->SettingsPanel = MakePanel(canvas, kSettingsPanelName, "Settings", height, "SettingsPanelClose", &close, &card);
     close->onClick.AddListener([ctrl] { ctrl->OnSettingsButtonClosed(); }, ctrl);
 
@@ -254,7 +254,7 @@ void BuildSettingsObjects() {
     engine::Runtime& rt = engine::Runtime::Current();
     const bool development = rt.options().development;
     rt.Batch([&] {
-        Object* canvas = scenes::MakeCanvas(kSettingsCanvasName, 8);
+        Object* canvas = scenes::MakeCanvas(kSettingsCanvasName, 25);
         auto* ctrl = canvas->AddComponent<SettingsPanelController>();
         ctrl->GamePlayCanvas = GamePlayCanvas();
         BuildMainPanel(canvas, ctrl, development);

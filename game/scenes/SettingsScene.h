@@ -1,6 +1,7 @@
 // Settings part of the game scene: the gear button of the playing screen
 // (SettingsPanelButton) and the settings panels it opens, on their own canvas
-// (SettingsCanvas, order 8: over the screens, under the reward pop-up).
+// (SettingsCanvas, order 25: over the screens, the tutorial and the flying cash,
+// under the debug objects).
 //
 //   SettingsPanel         "Audio" / "Vibration" toggles, ResetGameButton (asks first:
 //                         ResetGameConfirm / ResetGameCancel), SettingsPanelClose; in a

@@ -15,8 +15,11 @@ std::optional<int> InputFieldLevelNumber::ParseLevel(const std::string& text) {
     auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
     while (b < e && space(text[b])) ++b;
     while (e > b && space(text[e - 1])) --e;
-    if (b < e && text[b] == '+') ++b;  // from_chars takes a minus, not a plus
-    if (b == e || (text[b] == '-' && b + 1 == e) || text[b] == '+') return std::nullopt;
+    // One sign, then digits only.
+    size_t digits = b;
+    if (digits < e && (text[digits] == '+' || text[digits] == '-')) ++digits;
+    if (digits == e || text[digits] < '0' || text[digits] > '9') return std::nullopt;
+    if (text[b] == '+') ++b;  // from_chars takes a minus, not a plus
     int value = 0;
     const auto [end, ec] = std::from_chars(text.data() + b, text.data() + e, value);
     if (ec != std::errc() || end != text.data() + e) return std::nullopt;

@@ -38,11 +38,13 @@ void SliderBinder::Init(const std::string& name, float initValue, engine::Vec2 r
     FindSlider();
     changeValue = std::move(change);
     if (nameText) nameText->text = name;
+    if (slider) {
+        slider->minValue = range.x;
+        slider->maxValue = range.y;
+        slider->SetValue(initValue);
+    }
+    // Last: the slider's own listeners (ValueChange) would overwrite it with "00.00".
     if (valueText) valueText->text = FormatF1(initValue);
-    if (!slider) return;
-    slider->minValue = range.x;
-    slider->maxValue = range.y;
-    slider->SetValue(initValue);
 }
 
 void SliderBinder::ValueChange(float value) {
