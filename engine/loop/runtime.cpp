@@ -9,11 +9,12 @@ namespace engine {
 namespace {
 Runtime* g_current = nullptr;
 std::vector<Runtime*> g_stack;  // runtimes alive, innermost last
+std::uint64_t g_serial = 0;
 }  // namespace
 
 // ============================================================ Runtime: life
 
-Runtime::Runtime(RuntimeOptions opts) : opts_(std::move(opts)), rng_(opts_.seed) {
+Runtime::Runtime(RuntimeOptions opts) : opts_(std::move(opts)), rng_(opts_.seed), serial_(++g_serial) {
     input_.screen = opts_.screen;
     g_stack.push_back(this);
     g_current = this;
@@ -63,7 +64,7 @@ void Runtime::Frame(float dt) {
         fixedAccumulator_ -= time_.fixedDeltaTime;
         time_.inFixedStep = true;
         time_.deltaTime = time_.fixedDeltaTime;
-        RunHook(2);
+        RunHook(Component::kFixedUpdate);
         for (auto& [k, s] : subsystemOrder_) s->OnFixedStep();
         time_.inFixedStep = false;
         time_.deltaTime = frameDelta;
@@ -71,11 +72,11 @@ void Runtime::Frame(float dt) {
     // 3. first-frame hooks
     RunStarts();
     // 4. Update
-    RunHook(0);
+    RunHook(Component::kUpdate);
     // 5. tweens, delayed calls
     for (size_t i = 0; i < subsystemOrder_.size(); ++i) subsystemOrder_[i].second->OnFrame();
     // 6. LateUpdate
-    RunHook(1);
+    RunHook(Component::kLateUpdate);
     // 7. end-of-frame destruction
     FlushDestroy();
     // 8. scene load
@@ -84,9 +85,11 @@ void Runtime::Frame(float dt) {
         pendingScene_ = -1;
         LoadSceneNow(idx);
     }
+    // 9. lists without destroyed entries, then the husks of earlier frames freed
     Compact();
+    FreeHusks();
     inFrame_ = false;
-    // 9. input flags
+    // 10. input flags
     input_.EndFrame();
 }
 
@@ -115,7 +118,8 @@ void Runtime::RunStarts() {
                       startQueue_.end());
 }
 
-void Runtime::RunHook(int which) {
+void Runtime::RunHook(Component::Hook hook) {
+    const int which = hook == Component::kUpdate ? 0 : hook == Component::kLateUpdate ? 1 : 2;
     auto& list = hookLists_[which];
     if (hookDirty_[which]) {
         std::stable_sort(list.begin(), list.end(), [](Component* a, Component* b) {
@@ -128,10 +132,10 @@ void Runtime::RunHook(int which) {
     for (size_t i = 0; i < n && i < list.size(); ++i) {
         Component* c = list[i];
         if (!c || c->destroyed_ || !c->started_ || !c->isActiveAndEnabled()) continue;
-        switch (which) {
-            case 0: c->Update(); break;
-            case 1: c->LateUpdate(); break;
-            default: c->FixedUpdate(); break;
+        switch (hook) {
+            case Component::kUpdate: c->Update(); break;
+            case Component::kLateUpdate: c->LateUpdate(); break;
+            case Component::kFixedUpdate: c->FixedUpdate(); break;
         }
     }
 }
@@ -168,6 +172,7 @@ Object* Runtime::CreateObject(std::string name) {
     o->sceneHandle_ = sceneHandle_;
     owned_.push_back(std::move(up));
     objects_.push_back(o);
+    liveObjects_.emplace(o->id_, o);
     byName_[o->name_].push_back(o);
     return o;
 }
@@ -201,17 +206,21 @@ Object* Runtime::FindWithTag(const std::string& tag) const {
     return nullptr;
 }
 
-std::vector<Object*> Runtime::FindAllWithTag(const std::string& tag) const {
-    std::vector<Object*> out;
-    for (Object* o : objects_)
-        if (!o->destroyed_ && o->activeInHierarchy_ && o->tag == tag) out.push_back(o);
-    return out;
+Object* Runtime::LiveObject(std::uint64_t id) const {
+    auto it = liveObjects_.find(id);
+    return it == liveObjects_.end() ? nullptr : it->second;
+}
+
+Component* Runtime::LiveComponent(std::uint64_t seq) const {
+    auto it = liveComponents_.find(seq);
+    return it == liveComponents_.end() ? nullptr : it->second;
 }
 
 void Runtime::OnAttached(Component* c) {
     c->seq_ = ++nextSeq_;
+    liveComponents_.emplace(c->seq_, c);
     for (int h = 0; h < 3; ++h) {
-        if (c->hooks_ & (1u << h)) {
+        if (c->hooks_ & kHooks[h]) {
             hookLists_[h].push_back(c);
             hookDirty_[h] = true;
         }
@@ -311,6 +320,7 @@ void Runtime::DestroyComponent(Component* c) {
     Deactivate(c);
     if (c->awoken_) c->OnDestroy();
     c->destroyed_ = true;
+    liveComponents_.erase(c->seq_);
     for (auto& [k, s] : subsystemOrder_) s->OnComponentDestroyed(c);
     listsNeedCompact_ = true;
 }
@@ -330,12 +340,16 @@ void Runtime::Destroy(Object* o) {
         if (c->destroyed_) continue;
         if (c->awoken_) c->OnDestroy();
         c->destroyed_ = true;
+        liveComponents_.erase(c->seq_);
         for (auto& [k, s] : subsystemOrder_) s->OnComponentDestroyed(c);
     }
     for (auto& [k, s] : subsystemOrder_) s->OnObjectDestroyed(o);
     o->transform_.DetachFromParent();
     o->destroyed_ = true;
     o->activeInHierarchy_ = false;
+    liveObjects_.erase(o->id_);
+    o->destroyedFrame_ = time_.frameCount;
+    if (husks_++ == 0) oldestHuskFrame_ = o->destroyedFrame_;
     const std::string nm = o->name_;
     NameChanged(o, nm);
     listsNeedCompact_ = true;
@@ -349,6 +363,28 @@ void Runtime::Compact() {
     startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(), deadC), startQueue_.end());
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](Object* o) { return o->destroyed_; }),
                    objects_.end());
+}
+
+void Runtime::FreeHusks() {
+    if (husks_ == 0 || oldestHuskFrame_ >= time_.frameCount) return;
+    // Everything that could still walk a husk has let go of it by now: the hook
+    // lists, the start queue and objects_ were compacted at the end of the frame
+    // it died in (or at once, outside a frame), its transform left its parent and
+    // children, and the subsystems dropped it in OnObjectDestroyed.
+    const long now = time_.frameCount;
+    long oldest = now;
+    std::size_t kept = 0;
+    owned_.erase(std::remove_if(owned_.begin(), owned_.end(),
+                                [&](const std::unique_ptr<Object>& o) {
+                                    if (!o->destroyed_) return false;
+                                    if (o->destroyedFrame_ < now) return true;
+                                    oldest = std::min(oldest, o->destroyedFrame_);
+                                    ++kept;
+                                    return false;
+                                }),
+                 owned_.end());
+    husks_ = kept;
+    oldestHuskFrame_ = oldest;
 }
 
 // ============================================================ scenes
@@ -388,6 +424,12 @@ void Runtime::UnloadScene() {
                                     return o->destroyed_ && !o->persistent_;
                                 }),
                  owned_.end());
+    husks_ = 0;
+    oldestHuskFrame_ = time_.frameCount;
+    for (const auto& o : owned_)
+        if (o->destroyed_) {
+            if (husks_++ == 0 || o->destroyedFrame_ < oldestHuskFrame_) oldestHuskFrame_ = o->destroyedFrame_;
+        }
 }
 
 void Runtime::LoadSceneNow(int buildIndex) {
@@ -522,7 +564,6 @@ float Random::Range(float min, float max) {
     return d(Runtime::Current().rng());
 }
 float Random::value() { return Range(0.0f, 1.0f); }
-void Random::InitState(std::uint64_t seed) { Runtime::Current().rng().seed(seed); }
 std::mt19937_64& Random::generator() { return Runtime::Current().rng(); }
 
 SystemRandom::SystemRandom() {
@@ -539,7 +580,6 @@ int SystemRandom::Next(int minInclusive, int maxExclusive) {
     std::uniform_int_distribution<int> d(minInclusive, maxExclusive - 1);
     return d(gen_);
 }
-double SystemRandom::NextDouble() { return std::uniform_real_distribution<double>(0.0, 1.0)(gen_); }
 
 // ---- input ----
 void InputState::FeedPointerDown(Vec2 p) {
