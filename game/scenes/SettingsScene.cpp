@@ -11,6 +11,7 @@
 #include "engine/scene/object.h"
 #include "engine/storage/log.h"
 #include "engine/ui/ui.h"
+#include "scenes/Palette.h"
 #include "scenes/UiBuild.h"
 #include "scenes/UiScene.h"
 #include "ui/CameraSettings.h"
@@ -55,15 +56,7 @@ const SliderRange kSliderRanges[15] = {
 
 namespace {
 
-constexpr Color kWhite{1, 1, 1, 1};
-constexpr Color kInk{0.12f, 0.12f, 0.18f, 1};
-constexpr Color kPanel{0.10f, 0.12f, 0.20f, 1};
-constexpr Color kDim{0, 0, 0, 0.55f};
-constexpr Color kGreen{0.25f, 0.75f, 0.35f, 1};
-constexpr Color kRed{0.85f, 0.30f, 0.30f, 1};
-constexpr Color kBlue{0.25f, 0.50f, 0.90f, 1};
-constexpr Color kOff{0.55f, 0.57f, 0.62f, 1};
-constexpr Color kLabel{0.85f, 0.87f, 0.92f, 1};
+using namespace scenes::palette;
 
 constexpr float kRowHeight = 112;
 constexpr float kCardWidth = 960;
@@ -97,7 +90,7 @@ SliderBinder* MakeSliderRow(Object* card, const std::string& name, const std::st
                             void (Owner::*handler)(float)) {
     Object* row = Rect(name + "Row", card, kTop, {0, y}, {kCardWidth - 80, kRowHeight});
     auto* binder = row->AddComponent<SliderBinder>();
-    Object* label = Label(name + "Name", row, {0, 0.5f}, {150, 0}, {300, kRowHeight}, caption, 36, kLabel);
+    Object* label = Label(name + "Name", row, {0, 0.5f}, {150, 0}, {300, kRowHeight}, caption, 36, kSettingsLabel);
     label->GetComponent<engine::Text>()->alignment = 1;
     binder->nameText = label->GetComponent<engine::Text>();
     Object* sliderObj = Rect(name, row, kCentre, {40, 0}, {360, 70});
@@ -124,14 +117,14 @@ SliderBinder* MakeSliderRow(Object* card, const std::string& name, const std::st
 /// An "ON"/"OFF" button for the setting `variable`.
 void MakeToggleRow(Object* card, const char* name, const char* variable, float y) {
     Object* row = Rect(std::string(variable) + "Row", card, kTop, {0, y}, {kCardWidth - 80, 130});
-    Object* label = Label(std::string(variable) + "Label", row, {0, 0.5f}, {200, 0}, {400, 110}, variable, 48, kLabel);
+    Object* label = Label(std::string(variable) + "Label", row, {0, 0.5f}, {200, 0}, {400, 110}, variable, 48, kSettingsLabel);
     label->GetComponent<engine::Text>()->alignment = 1;
     engine::Button* button = MakeButton(name, row, {1, 0.5f}, {-130, 0}, {240, 110}, "", 48, kGreen);
     Object* text = Label(std::string(name) + "Text", button->gameObject(), kCentre, {0, 0}, {240, 110}, "ON", 48);
     auto* toggle = button->gameObject()->AddComponent<ToggleButton>();
     toggle->VariableName = variable;
     toggle->OnColor = kGreen;
-    toggle->OffColor = kOff;
+    toggle->OffColor = kToggleOff;
     toggle->image = button->gameObject()->GetComponent<engine::Image>();
     toggle->_text = text->GetComponent<engine::Text>();
     button->onClick.AddListener([toggle] { toggle->Toggle(); }, toggle);
@@ -150,7 +143,7 @@ void BuildMainPanel(Object* canvas, SettingsPanelController* ctrl, bool developm
     float y = -530;
     if (development) {
         Object* row = Rect("LevelNumberRow", card, kTop, {0, y}, {kCardWidth - 80, 130});
-        Object* label = Label("LevelNumberLabel", row, {0, 0.5f}, {220, 0}, {440, 110}, "Start at level", 44, kLabel);
+        Object* label = Label("LevelNumberLabel", row, {0, 0.5f}, {220, 0}, {440, 110}, "Start at level", 44, kSettingsLabel);
         label->GetComponent<engine::Text>()->alignment = 1;
         Object* fieldObj = Rect(kLevelNumberFieldName, row, {1, 0.5f}, {-180, 0}, {340, 100});
         auto* back = AddImage(fieldObj, "box", kWhite, true);
@@ -175,7 +168,7 @@ void BuildMainPanel(Object* canvas, SettingsPanelController* ctrl, bool developm
 
     // The question over the card: one stray tap never loses the player's progress.
     Object* confirm = scenes::FullRect("ResetGameConfirmPanel", card);
-    AddImage(confirm, "panel", {0.16f, 0.08f, 0.10f, 1}, true);
+    AddImage(confirm, "panel", kResetQuestion, true);
     Label("ResetGameQuestion", confirm, kCentre, {0, 150}, {820, 220},
           "Reset the game? All progress and settings are lost.", 48);
     MakeButton("ResetGameConfirm", confirm, kCentre, {-200, -100}, {340, 130}, "Reset", 48, kRed)

@@ -115,9 +115,12 @@ void DumpSettings(nlohmann::json& state) {
 }
 
 void RegisterSettingsScript() {
-    engine::script::RegisterCommand("slider", SliderCommand, "slider NAME VALUE");
-    engine::script::RegisterCommand("toggle", ToggleCommand, "toggle NAME");
-    engine::script::RegisterCommand("type", TypeCommand, "type NAME TEXT");
+    engine::script::RegisterCommand("slider", SliderCommand, "slider NAME VALUE",
+                                    "move a shown slider as a drag would (clamped to its range)");
+    engine::script::RegisterCommand("toggle", ToggleCommand, "toggle NAME",
+                                    "flip a shown on/off button (AudioToggle, VibrationToggle) as a click does");
+    engine::script::RegisterCommand("type", TypeCommand, "type NAME TEXT",
+                                    "focus a shown text field and type TEXT into it, a character a frame");
     engine::script::RegisterDump(DumpSettings);
 }
 
