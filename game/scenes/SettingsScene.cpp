@@ -254,9 +254,11 @@ void BuildSettingsObjects() {
         BuildCameraPanel(canvas, ctrl);
         BuildControlPanel(canvas, ctrl);
 
-        // The gear: right of the goal bar, under the money counter.
+        // The gear: right of the goal bar, under the money counter; a development
+        // build has the tester panel's button there, and the gear goes under it.
         if (Object* hud = ctrl->GamePlayCanvas) {
-            Object* gear = Rect(kSettingsPanelButtonName, hud, kTopRight, {-85, -270}, {120, 120});
+            const Vec2 at = development ? Vec2{-85, -370} : Vec2{-85, -235};
+            Object* gear = Rect(kSettingsPanelButtonName, hud, kTopRight, at, {110, 110});
             auto* img = AddImage(gear, "gear", kInk, true);
             auto* button = gear->AddComponent<engine::Button>();
             button->targetGraphic = img;
