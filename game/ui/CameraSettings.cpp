@@ -68,37 +68,27 @@ void CameraSettings::ResetCameraSettings() {
     }
 }
 
-void CameraSettings::PosUpdate(int axis, float value) {
+void CameraSettings::AxisUpdate(bool angle, int axis, float value) {
     Types type;
     if (!CameraTypeOf(type)) return;
     if (type == Types::TARGET_CAMERA) {
         if (!DefaultCameraState) return;
-        engine::Vec3 v = DefaultCameraState->PosOffset();
+        engine::Vec3 v = angle ? DefaultCameraState->LookOffset() : DefaultCameraState->PosOffset();
         Axis(v, axis) = value;
-        DefaultCameraState->SetPosOffset(v);
+        if (angle)
+            DefaultCameraState->SetLookOffset(v);
+        else
+            DefaultCameraState->SetPosOffset(v);
         return;
     }
-    if (SettingsData* s = Settings()) Axis(s->FreeCameraPositionOffset, axis) = value;
-    if (CameraFollow && !CameraFollow->IsDestroyed()) Axis(CameraFollow->PositionOffset, axis) = value;
+    if (SettingsData* s = Settings()) Axis(angle ? s->FreeCameraAngles : s->FreeCameraPositionOffset, axis) = value;
+    if (CameraFollow && !CameraFollow->IsDestroyed())
+        Axis(angle ? CameraFollow->Angles : CameraFollow->PositionOffset, axis) = value;
 }
 
-void CameraSettings::RotUpdate(int axis, float value) {
-    Types type;
-    if (!CameraTypeOf(type)) return;
-    if (type == Types::TARGET_CAMERA) {
-        if (!DefaultCameraState) return;
-        engine::Vec3 v = DefaultCameraState->LookOffset();
-        Axis(v, axis) = value;
-        DefaultCameraState->SetLookOffset(v);
-        return;
-    }
-    if (SettingsData* s = Settings()) Axis(s->FreeCameraAngles, axis) = value;
-    if (CameraFollow && !CameraFollow->IsDestroyed()) Axis(CameraFollow->Angles, axis) = value;
-}
-
-void CameraSettings::OnCameraPosXUpdate(float value) { PosUpdate(0, value); }
-void CameraSettings::OnCameraPosYUpdate(float value) { PosUpdate(1, value); }
-void CameraSettings::OnCameraPosZUpdate(float value) { PosUpdate(2, value); }
-void CameraSettings::OnCameraRotXUpdate(float value) { RotUpdate(0, value); }
-void CameraSettings::OnCameraRotYUpdate(float value) { RotUpdate(1, value); }
-void CameraSettings::OnCameraRotZUpdate(float value) { RotUpdate(2, value); }
+void CameraSettings::OnCameraPosXUpdate(float value) { AxisUpdate(false, 0, value); }
+void CameraSettings::OnCameraPosYUpdate(float value) { AxisUpdate(false, 1, value); }
+void CameraSettings::OnCameraPosZUpdate(float value) { AxisUpdate(false, 2, value); }
+void CameraSettings::OnCameraRotXUpdate(float value) { AxisUpdate(true, 0, value); }
+void CameraSettings::OnCameraRotYUpdate(float value) { AxisUpdate(true, 1, value); }
+void CameraSettings::OnCameraRotZUpdate(float value) { AxisUpdate(true, 2, value); }

@@ -48,6 +48,6 @@ public:
     void OnCameraRotZUpdate(float value);
 
 private:
-    void PosUpdate(int axis, float value);
-    void RotUpdate(int axis, float value);
+    /// One axis (0 x, 1 y, 2 z) of the position offset, or of the angles.
+    void AxisUpdate(bool angle, int axis, float value);
 };

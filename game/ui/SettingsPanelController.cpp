@@ -22,6 +22,11 @@ void SettingsPanelController::DisableAllPanels() {
     SetActive(ControlSettingsPanel, false);
 }
 
+void SettingsPanelController::ShowOnly(engine::Object* panel) {
+    DisableAllPanels();
+    SetActive(panel, true);
+}
+
 engine::Object* SettingsPanelController::OpenPanel() const {
     for (engine::Object* o : {SettingsPanel, CameraSettingsPanel, ControlSettingsPanel})
         if (Shown(o)) return o;
@@ -35,25 +40,13 @@ void SettingsPanelController::OnSettingsButtonClicked() {
     GameStateAdapter.ChangeGameState(GameStates::SETTINGS);
 }
 
-void SettingsPanelController::OnCameraSettingsButtonClicked() {
-    DisableAllPanels();
-    SetActive(CameraSettingsPanel, true);
-}
+void SettingsPanelController::OnCameraSettingsButtonClicked() { ShowOnly(CameraSettingsPanel); }
 
-void SettingsPanelController::OnControlSettingsButtonClicked() {
-    DisableAllPanels();
-    SetActive(ControlSettingsPanel, true);
-}
+void SettingsPanelController::OnControlSettingsButtonClicked() { ShowOnly(ControlSettingsPanel); }
 
-void SettingsPanelController::OnCameraSettingsPanelClosed() {
-    DisableAllPanels();
-    SetActive(SettingsPanel, true);
-}
+void SettingsPanelController::OnCameraSettingsPanelClosed() { ShowOnly(SettingsPanel); }
 
-void SettingsPanelController::OnControllSettingsPanelClosed() {
-    DisableAllPanels();
-    SetActive(SettingsPanel, true);
-}
+void SettingsPanelController::OnControllSettingsPanelClosed() { ShowOnly(SettingsPanel); }
 
 void SettingsPanelController::OnSettingsButtonClosed() {
     DisableAllPanels();

@@ -52,4 +52,8 @@ public:
 
     /// The open panel ("SettingsPanel", "CameraSettingsPanel", "ControlSettingsPanel"), or nullptr.
     engine::Object* OpenPanel() const;
+
+private:
+    /// The panels hidden, then `panel` shown.
+    void ShowOnly(engine::Object* panel);
 };

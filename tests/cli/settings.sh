@@ -116,11 +116,9 @@ want(json.load(open(os.environ["TMP"] + "/saved.json"))["Settings"]["Sounds"] is
 EOF2
 
 # ---- who sees what; the board while a panel is open
-run "$TMP/player" "${START}${OPEN}expect settings.panel == SettingsPanel\nclick LevelNumberField\nquit\n"
-if [ $? -eq 2 ] && grep -q "'LevelNumberField' is not shown" "$TMP/err"; then ok "a player's build shows no level field"; else fail "a player's build shows no level field" "$(why)"; fi
+refused "a player's build shows no level field" "${START}${OPEN}expect settings.panel == SettingsPanel\nclick LevelNumberField\n" "'LevelNumberField' is not shown"
 for n in CameraSettingsButton ControlSettingsButton; do
-  run "$TMP/player" "${START}${OPEN}click $n\nquit\n"
-  if [ $? -eq 2 ] && grep -q "'$n' is not shown" "$TMP/err"; then ok "a player's build has no $n"; else fail "a player's build has no $n" "$(why)"; fi
+  refused "a player's build has no $n" "${START}${OPEN}click $n\n" "'$n' is not shown"
 done
 run "$TMP/reset" "${START}set money 77\n${OPEN}click ResetGameButton\ndump\nclick ResetGameCancel\nexpect money == 77\nclick ResetGameButton\nclick ResetGameConfirm\nwait 2\ndump\nquit\n"
 pycheck "the reset-game button asks first; the confirmation resets the progress and reloads" <<'EOF2'
@@ -136,16 +134,10 @@ want(dumps[1]["state"] == "SETTINGS", "state %s" % dumps[1]["state"])
 EOF2
 
 # ---- the commands' bad input: a clear message and exit 2
-bad() {
-  local name="$1" text="$2" want="$3"
-  run "$TMP/badcmd" "$text" --development
-  local rc=$?
-  if [ "$rc" -eq 2 ] && grep -q "$want" "$TMP/err"; then ok "$name"; else fail "$name" "exit $rc: $(why)"; fi
-}
-bad "slider needs a shown slider" "${START}slider JokerBuyPrice 3\n" "'JokerBuyPrice' is not shown"
-bad "slider needs a number" "${START}${OPEN}click ControlSettingsButton\nslider JokerBuyPrice lots\n" "bad number"
-bad "slider on something that is not one" "${START}${OPEN}slider SettingsPanelClose 3\n" "is not a slider"
-bad "toggle on something that is not one" "${START}${OPEN}toggle SettingsPanelClose\n" "is not an on/off button"
-bad "type into something that is not a field" "${START}${OPEN}type AudioToggle 3\n" "is not a text field"
+refused "slider needs a shown slider" "${START}slider JokerBuyPrice 3\n" "'JokerBuyPrice' is not shown" --development
+refused "slider needs a number" "${START}${OPEN}click ControlSettingsButton\nslider JokerBuyPrice lots\n" "bad number" --development
+refused "slider on something that is not one" "${START}${OPEN}slider SettingsPanelClose 3\n" "is not a slider" --development
+refused "toggle on something that is not one" "${START}${OPEN}toggle SettingsPanelClose\n" "is not an on/off button" --development
+refused "type into something that is not a field" "${START}${OPEN}type AudioToggle 3\n" "is not a text field" --development
 
 finish
