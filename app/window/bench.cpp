@@ -54,6 +54,7 @@ namespace {
 struct Series {
     std::vector<double> frame, update, render, cpu;
     int redrawn = 0, stillRedrawn = 0;  // frames that drew every instance / redrew the still layer
+    double redrawnShare = 0;            // summed share of the screen redrawn in full
 };
 
 double Percentile(std::vector<double> v, double p) {
@@ -65,10 +66,12 @@ double Percentile(std::vector<double> v, double p) {
 
 void Print(const char* name, const Series& s) {
     std::printf("%-12s frame median %6.2f ms  p95 %6.2f ms | update median %6.2f  p95 %6.2f | render median %6.2f  "
-                "p95 %6.2f | cpu median %6.2f  p95 %6.2f | %zu frames, %d all drawn, %d still-layer redraws\n",
+                "p95 %6.2f | cpu median %6.2f  p95 %6.2f | %zu frames, %d all drawn, %d still-layer redraws, "
+                "%.0f %% of the screen redrawn on average\n",
                 name, Percentile(s.frame, 0.5), Percentile(s.frame, 0.95), Percentile(s.update, 0.5),
                 Percentile(s.update, 0.95), Percentile(s.render, 0.5), Percentile(s.render, 0.95),
-                Percentile(s.cpu, 0.5), Percentile(s.cpu, 0.95), s.frame.size(), s.redrawn, s.stillRedrawn);
+                Percentile(s.cpu, 0.5), Percentile(s.cpu, 0.95), s.frame.size(), s.redrawn, s.stillRedrawn,
+                s.frame.empty() ? 0.0 : 100.0 * s.redrawnShare / static_cast<double>(s.frame.size()));
 }
 
 // A case beside its group's empty frame: wall and CPU time, median and 95th
@@ -123,6 +126,7 @@ bool StepInto(WindowApp& app, Phase* into) {
     into->s.cpu.push_back(cpu);
     into->s.redrawn += app.renderer().stats().redrawn;
     into->s.stillRedrawn += app.renderer().stats().stillRedrawn;
+    into->s.redrawnShare += app.renderer().stats().redrawnShare;
     into->last = app.renderer().stats();
     return true;
 }
