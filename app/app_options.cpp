@@ -18,6 +18,7 @@
 const char* AppUsage() {
     return "usage: coinstack [options]\n"
            "       coinstack save ARGS...       inspect or repair the save file (coinstack save --help)\n"
+           "       coinstack author ARGS...     tile layouts for level designers (coinstack author --help)\n"
            "\n"
            "Starts the game in a window. Options:\n"
            "  --headless            run without a window (needs --script or --frames)\n"
@@ -27,6 +28,7 @@ const char* AppUsage() {
            "  --seed N              seed of the random generator (default 12345)\n"
            "  --screen WxH          screen size in pixels for headless runs (default 1080x1920)\n"
            "  --development         development build: debug log lines and tester objects\n"
+           "  --level-editor        the level-editor object is on: every level also builds its tile layout\n"
            "  --memory-mb N         pretend the device has N MB of memory (quality tiers)\n"
            "  --platform P          run as an android, ios or desktop device (default desktop)\n"
            "  --remote-config URL   fetch remote configuration values from URL (HTTP GET, JSON object)\n"
@@ -88,10 +90,15 @@ int ParseAppOptions(int argc, char** argv, AppOptions& o) {
             o.headless = true;
         } else if (a == "--development") {
             o.development = true;
+        } else if (a == "--level-editor") {
+            o.levelEditor = true;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
         } else if (a == "--script") {
             if (!value(v) || !*v) return Usage("--script needs a FILE ('-' for standard input)");
+            // A folder opens like a file but reads nothing: the run would end at once, "done".
+            if (std::error_code ec; std::filesystem::is_directory(v, ec))
+                return Usage(std::string("--script: ") + v + " is a folder, not a script file");
             o.scriptPath = v;
         } else if (a == "--data-dir") {
             if (!value(v) || !*v) return Usage("--data-dir needs a DIR");
@@ -140,6 +147,7 @@ engine::RuntimeOptions MakeRuntimeOptions(const AppOptions& o) {
     r.assetsDir = o.assetsDir;
     r.screen = o.screen;
     r.development = o.development;
+    r.levelEditor = o.levelEditor;
     r.platform = o.platform;
     return r;
 }

@@ -23,6 +23,7 @@ struct AppOptions {
     engine::Vec2 screen{1080, 1920};   // --screen WxH
     bool screenGiven = false;          // --screen was on the command line
     bool development = false;          // --development: development build (dev log, debug objects)
+    bool levelEditor = false;          // --level-editor: the scene's level-editor object is active
     int memoryMB = 0;                  // --memory-mb N: pretend the device has N MB (0: real)
     std::string platform = "desktop";  // --platform android|ios|desktop: the device the game runs as
     std::string remoteConfigUrl;       // --remote-config URL: remote values over HTTP GET

@@ -1,9 +1,9 @@
-// coinstack: the command line. Dispatches the `save` subcommand, parses the
-// options, then runs the game in the window or headless under a script.
+// coinstack: the command line. Dispatches the `save` and `author` subcommands,
+// parses the options, then runs the game in the window or headless under a script.
 //
 // The headless run: a Runtime with the options, the game's scenes and script
 // commands, scene 0 loaded, then the script one line at a time, each frame
-// exactly 1/30 s. The end of the script (or `quit`, or the game asking to
+// exactly 1/30 s. The end of the script (or `quit`, an error, the game asking to
 // quit, or SIGINT / SIGTERM) runs the quit hooks, so the game saves as it
 // would on a phone. A run stopped by a signal exits with 128 + the signal.
 #include <cstdio>
@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/app_options.h"
+#include "app/author_cli.h"
 #include "app/run.h"
 #include "app/save_cli.h"
 #include "app/script_reader.h"
@@ -49,6 +50,10 @@ int RunHeadless(const AppOptions& opts) {
     if (!opts.scriptPath.empty()) {
         const engine::script::Outcome o = RunScriptLines(ctx, script);
         if (o.exitCode != 0) {
+            // A failed `expect` or a bad line ends the run as a quit does: the
+            // game saves what the session made of it.
+            if (!ctx.quit) rt->Quit();
+            std::cout.flush();
             std::fprintf(stderr, "%s\n", o.message.c_str());
             return o.exitCode;
         }
@@ -69,6 +74,7 @@ int RunHeadless(const AppOptions& opts) {
 
 int main(int argc, char** argv) {
     if (argc >= 2 && std::string(argv[1]) == "save") return RunSaveCli(argc - 1, argv + 1);
+    if (argc >= 2 && std::string(argv[1]) == "author") return RunAuthorCli(argc - 1, argv + 1);
 
     AppOptions opts;
     if (int rc = ParseAppOptions(argc, argv, opts); rc >= 0) return rc;

@@ -6,6 +6,8 @@
 // origin at the top-left corner and y growing downward.
 #pragma once
 
+#include <climits>
+
 #define GLM_FORCE_SILENT_WARNINGS
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -32,5 +34,13 @@ Vec3 EulerFromQuat(const Quat& q);
 
 /// Identity rotation.
 inline Quat QuatIdentity() { return Quat(1, 0, 0, 0); }
+
+/// a + b, held at the int range instead of overflowing (counters and values
+/// that outside data can push to the edge).
+constexpr int SatAdd(int a, int b) {
+    int sum = 0;
+    if (__builtin_add_overflow(a, b, &sum)) return b > 0 ? INT_MAX : INT_MIN;
+    return sum;
+}
 
 }  // namespace engine

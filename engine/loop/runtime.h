@@ -48,6 +48,7 @@ struct RuntimeOptions {
     std::string assetsDir;  // resources root; empty: ./assets or the build's copy
     Vec2 screen{1080, 1920};
     bool development = false;  // development build (debug objects, dev log)
+    bool levelEditor = false;  // the game scene's level-editor object is active
     /// The device the game runs as: "desktop", "android" or "ios" (the scenes
     /// choose their platform components by it).
     std::string platform = "desktop";

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/json_limits.h"
 #include "engine/loop/runtime.h"
 #include "engine/storage/log.h"
 
@@ -45,11 +46,38 @@ std::string AssetsNextToExecutable() {
     return dir;
 }
 
+// Game data files are a few kilobytes: a resource far beyond that is damaged
+// or hostile, and is refused before it is parsed.
+constexpr std::uintmax_t kMaxResourceBytes = 4u << 20;
+
+JsonLimits ResourceLimits() {
+    JsonLimits l;
+    l.maxBytes = kMaxResourceBytes;
+    l.maxDepth = 32;
+    l.maxValues = 200'000;
+    l.maxStringBytes = 64u << 10;
+    return l;
+}
+
 // A resource path may not leave the root: no absolute paths, no "..".
 bool SafeRelative(const std::string& path) {
     if (path.empty() || path[0] == '/') return false;
     for (const auto& part : fs::path(path))
         if (part == "..") return false;
+    return true;
+}
+
+// The real file, after every symbolic link, lies inside the real root: a link
+// inside the resources folder that points out of it is refused like "..".
+bool ResolvesInsideRoot(const std::string& file) {
+    std::error_code ec;
+    const fs::path root = fs::canonical(Resources::Root(), ec);
+    if (ec) return false;
+    const fs::path real = fs::canonical(file, ec);
+    if (ec) return false;
+    auto r = root.begin(), f = real.begin();
+    for (; r != root.end(); ++r, ++f)
+        if (f == real.end() || *f != *r) return false;
     return true;
 }
 
@@ -93,11 +121,23 @@ const nlohmann::json* Resources::Load(const std::string& path) {
         Debug::LogError("Resource '" + path + "' not found (" + file + ")");
         return nullptr;
     }
+    if (!ResolvesInsideRoot(file)) {
+        Debug::LogError("Resource '" + path + "' refused: " + file + " leads out of the resources folder");
+        return nullptr;
+    }
+    std::error_code ec;
+    const auto size = fs::file_size(file, ec);
+    if (!ec && size > kMaxResourceBytes) {
+        Debug::LogError("Resource '" + path + "' refused: " + std::to_string(size) + " bytes, more than the " +
+                        std::to_string(kMaxResourceBytes) + " a resource may hold (" + file + ")");
+        return nullptr;
+    }
     std::stringstream ss;
     ss << in.rdbuf();
-    auto doc = std::make_unique<nlohmann::json>(nlohmann::json::parse(ss.str(), nullptr, false));
+    std::string why;
+    auto doc = std::make_unique<nlohmann::json>(ParseBoundedJson(ss.str(), ResourceLimits(), why));
     if (doc->is_discarded()) {
-        Debug::LogError("Resource '" + path + "' is not valid JSON (" + file + ")");
+        Debug::LogError("Resource '" + path + "' is not valid JSON (" + file + "): " + why);
         return nullptr;
     }
     std::lock_guard<std::mutex> lk(g_mu);
@@ -105,10 +145,13 @@ const nlohmann::json* Resources::Load(const std::string& path) {
     return it->second.get();
 }
 
+std::string Resources::FileFor(const std::string& path) { return SafeRelative(path) ? FileOf(path) : std::string(); }
+
 bool Resources::Exists(const std::string& path) {
     if (!SafeRelative(path)) return false;
     std::error_code ec;
-    return fs::is_regular_file(FileOf(path), ec);
+    const std::string file = FileOf(path);
+    return fs::is_regular_file(file, ec) && ResolvesInsideRoot(file);
 }
 
 int Resources::Count(const std::string& folder) {

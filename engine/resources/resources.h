@@ -9,8 +9,10 @@
 // Loaded documents are cached by file path for the life of the process and
 // never change, so the returned pointer stays valid and may be kept.
 // A missing or malformed resource gives one log line naming it and nullptr;
-// paths that try to leave the root ("..", absolute paths) are refused the
-// same way, because parts of the path come from the remote configuration.
+// paths that try to leave the root ("..", absolute paths, symbolic links
+// inside the root that lead out of it) are refused the same way, because parts
+// of the path come from the remote configuration. Files larger than a few
+// megabytes, or nested deeper than any game data, are refused when read.
 #pragma once
 
 #include <string>
@@ -26,6 +28,9 @@ struct Resources {
     static bool Exists(const std::string& path);
     /// Number of .json resources directly inside `folder` (0 when it is missing).
     static int Count(const std::string& folder);
+    /// The file a resource path names (<root>/<path>.json), for the authoring
+    /// tools that write resources; "" when the path would leave the root.
+    static std::string FileFor(const std::string& path);
     /// The resources root in force (no trailing slash).
     static std::string Root();
     /// Root used when no Runtime names one (the app sets it; empty clears it).

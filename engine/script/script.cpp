@@ -278,6 +278,7 @@ void AddBuiltins(Registry& r) {
         NeedArgs(a, 1, "frames N");
         const int n = ParseInt(a[0]);
         if (n < 0) throw Error("frames: the count must be 0 or more");
+        if (n > kMaxScriptFrames) throw Error("frames: too many (at most " + std::to_string(kMaxScriptFrames) + ")");
         c.StepFrames(n);
     });
     add("wait", "wait SECONDS", [](Context& c, const std::vector<std::string>& a) {
@@ -286,7 +287,7 @@ void AddBuiltins(Registry& r) {
         if (s < 0) throw Error("wait: the time must be 0 or more");
         // Whole frames, rounded up; the small slack absorbs float error (1 s = 30 frames).
         const double frames = std::ceil(static_cast<double>(s) / c.frameTime - 1e-4);
-        if (frames > 1e7) throw Error("wait: too long");
+        if (frames > kMaxScriptFrames) throw Error("wait: too long");
         c.StepFrames(static_cast<int>(std::max(0.0, frames)));
     });
     add("press", "press X Y", [](Context& c, const std::vector<std::string>& a) {

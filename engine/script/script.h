@@ -54,6 +54,8 @@ float ParseFloat(const std::string& s);
 
 /// Frame time of a headless run: exactly 1/30 s.
 inline constexpr float kHeadlessFrameTime = 1.0f / 30.0f;
+/// Most frames one `frames` or `wait` line may step (about 3.9 days of game time headless).
+inline constexpr int kMaxScriptFrames = 10'000'000;
 
 // ============================================================ the context
 

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/json_limits.h"
 #include "engine/storage/log.h"
 #include "engine/storage/storage.h"
 
@@ -68,6 +69,7 @@ void EventJournal::Append(json event) {
     if (entries_.size() > 1000) entries_.pop_front();
 
     const std::string path = Path();
+    Storage::RotateWhenOver(path, kMaxFileBytes);
     std::FILE* f = std::fopen(path.c_str(), "a");
     bool ok = f != nullptr;
     int err = errno;
@@ -117,6 +119,18 @@ void LocalProgressionAnalytics::NewDesignEvent(const std::string& eventName, flo
 
 // ============================================================ event and remote configuration
 
+namespace {
+// A remote answer holds a few keys with short texts: anything near these
+// limits is not one, and is refused before a recursive dump could walk it.
+JsonLimits RemoteConfigLimits() {
+    JsonLimits l;
+    l.maxDepth = 16;
+    l.maxValues = 10'000;
+    l.maxStringBytes = 256u << 10;
+    return l;
+}
+}  // namespace
+
 void LocalEventService::Initialize() {
     ++initializeCount;
     ready_ = true;
@@ -129,9 +143,11 @@ void LocalEventService::Initialize() {
                 Debug::LogError("Remote config: GET " + url + " failed: " + r.error);
                 return;
             }
-            json values = json::parse(r.body, nullptr, false);
+            std::string why;
+            json values = ParseBoundedJson(r.body, RemoteConfigLimits(), why);
             if (values.is_discarded() || !values.is_object()) {
-                Debug::LogError("Remote config: the answer of " + url + " is not a JSON object; ignored");
+                Debug::LogError("Remote config: the answer of " + url + " is not a JSON object" +
+                                (why.empty() ? std::string() : " (" + why + ")") + "; ignored");
                 return;
             }
             Receive(std::move(values));
@@ -146,9 +162,11 @@ void LocalEventService::Initialize() {
     }
     std::stringstream ss;
     ss << in.rdbuf();
-    json values = json::parse(ss.str(), nullptr, false);
+    std::string why;
+    json values = ParseBoundedJson(ss.str(), RemoteConfigLimits(), why);
     if (values.is_discarded() || !values.is_object()) {
-        Debug::LogError("Remote config file " + path + " is not a JSON object; using no remote values");
+        Debug::LogError("Remote config file " + path + " is not a JSON object" +
+                        (why.empty() ? std::string() : " (" + why + ")") + "; using no remote values");
         values = json::object();
     }
     Receive(std::move(values));

@@ -39,9 +39,13 @@ namespace engine {
 
 // ============================================================ event journal
 
-/// Appends analytics events to "events.jsonl" in the data folder.
+/// Appends analytics events to "events.jsonl" in the data folder. The file is
+/// bounded: once it holds kMaxFileBytes it becomes "events.jsonl.1" (replacing
+/// the older generation) and a new file starts.
 class EventJournal {
 public:
+    static constexpr long long kMaxFileBytes = 1 << 20;
+
     /// Adds the frame and wall-clock time, writes one line, keeps it in memory.
     void Append(nlohmann::json event);
     /// The most recent events (at most 1000), oldest first, written or not.
@@ -283,6 +287,9 @@ struct Http {
     /// (and the transfer cancelled) when that Runtime ends first.
     static void GetAsync(const std::string& url, std::function<void(const HttpResponse&)> done,
                          const HttpOptions& options = {});
+    /// `text` percent-encoded for one URL path segment or query value: every
+    /// byte but A–Z a–z 0–9 - . _ ~ becomes %XX.
+    static std::string Escape(const std::string& text);
     /// GETs started with GetAsync of the current runtime that have not been delivered yet.
     static int PendingCount();
 };

@@ -30,6 +30,12 @@ void Emit(const char* level, const std::string& line) {
     if (g_file) {
         std::fprintf(g_file, "%s%s\n", level, line.c_str());
         std::fflush(g_file);
+        // Bounded like the events journal: one older generation, "coinstack.log.1".
+        if (std::ftell(g_file) >= Debug::kMaxFileBytes) {
+            std::fclose(g_file);
+            Storage::RotateWhenOver(path, Debug::kMaxFileBytes);
+            g_file = std::fopen(path.c_str(), "a");
+        }
     }
 }
 }  // namespace

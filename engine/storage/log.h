@@ -1,7 +1,7 @@
 // Debug: the engine's plain-line log.
 //
 // Every line goes to stderr, to the file "coinstack.log" in the persistent
-// data folder (appended), and to an in-memory list that tests read through
+// data folder (appended; bounded, see kMaxFileBytes), and to an in-memory list that tests read through
 // Lines(). Lines are stored exactly as given (no prefix), so a caller can
 // compare them letter for letter; warnings and errors carry their level only
 // on stderr and in the file.
@@ -13,6 +13,10 @@
 namespace engine {
 
 struct Debug {
+    /// The log file's size cap: past it the file becomes "coinstack.log.1"
+    /// (replacing the older generation) and a new one starts.
+    static constexpr long long kMaxFileBytes = 1 << 20;
+
     static void Log(const std::string& line);
     static void LogWarning(const std::string& line);
     static void LogError(const std::string& line);

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_limits.h"
 #include "engine/storage/storage.h"
 
 namespace engine {
@@ -34,7 +35,14 @@ void LoadFrom(const std::string& dir) {
         Debug::LogWarning("PlayerPrefs: " + err + "; starting with an empty store");
         return;
     }
-    auto j = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    // A store of a few integer counters: anything much larger is not one.
+    JsonLimits limits;
+    limits.maxBytes = 1u << 20;
+    limits.maxDepth = 8;
+    limits.maxValues = 10'000;
+    limits.maxStringBytes = 4096;
+    std::string why;
+    auto j = ParseBoundedJson(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), limits, why);
     if (j.is_discarded() || !j.is_object()) {
         Debug::LogWarning("PlayerPrefs: " + path + " is not a preference store; starting with an empty store");
         return;

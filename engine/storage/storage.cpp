@@ -4,6 +4,7 @@
 #include "engine/storage/storage.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -115,6 +116,62 @@ bool Storage::Rename(const std::string& from, const std::string& to, std::string
 
 bool Storage::Remove(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 
+long long Storage::FileSize(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return -1;
+    return static_cast<long long>(st.st_size);
+}
+
+// ============================================================ leftovers and bounds
+
+namespace {
+/// The pid of a temp name "<base>.tmp.<pid>.<n>", or -1 when the name is not one.
+long TempPid(const std::string& name, const std::string& base) {
+    const std::string prefix = base + ".tmp.";
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return -1;
+    const std::string rest = name.substr(prefix.size());
+    const auto dot = rest.find('.');
+    if (dot == 0 || dot == std::string::npos || dot + 1 == rest.size()) return -1;
+    for (size_t i = 0; i < rest.size(); ++i)
+        if (i != dot && (rest[i] < '0' || rest[i] > '9')) return -1;
+    if (dot > 9) return -1;  // no pid has ten digits
+    return std::stol(rest.substr(0, dot));
+}
+
+bool ProcessRuns(long pid) {
+    if (pid <= 0) return false;
+    if (pid == static_cast<long>(::getpid())) return false;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+}  // namespace
+
+std::vector<std::string> Storage::RemoveStaleTemps(const std::string& path) {
+    std::vector<std::string> removed;
+    const fs::path target(path);
+    const std::string base = target.filename().string();
+    fs::path dir = target.parent_path();
+    if (dir.empty()) dir = ".";
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const long pid = TempPid(name, base);
+        if (pid < 0 || ProcessRuns(pid)) continue;
+        std::error_code rec;
+        if (it->is_regular_file(rec) && fs::remove(it->path(), rec)) removed.push_back(name);
+    }
+    return removed;
+}
+
+bool Storage::RotateWhenOver(const std::string& path, long long cap) {
+    const long long size = FileSize(path);
+    if (size < 0 || size < cap) return false;
+    return ::rename(path.c_str(), (path + ".1").c_str()) == 0;
+}
+
+bool Storage::IsDiskFull(const std::string& err) {
+    return err.find(std::strerror(ENOSPC)) != std::string::npos || err.find(std::strerror(EDQUOT)) != std::string::npos;
+}
+
 // ============================================================ writing (atomic)
 
 namespace {
@@ -178,6 +235,33 @@ bool Replace(const std::string& path, const std::vector<std::uint8_t>& bytes, bo
     return true;
 }
 }  // namespace
+
+bool Storage::WriteFileNew(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string* err,
+                           bool* existed) {
+    if (existed) *existed = false;
+    std::string tmp = path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(g_tempCounter++);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        if (err) *err = ErrnoText("cannot create", tmp);
+        return false;
+    }
+    const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    if (::close(fd) != 0 || !written) {
+        if (err) *err = ErrnoText("cannot write", tmp);
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    // link() refuses an existing name, so two writers can never replace each other's file.
+    if (::link(tmp.c_str(), path.c_str()) != 0) {
+        if (existed) *existed = errno == EEXIST;
+        if (err) *err = ErrnoText("cannot create", path);
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    ::unlink(tmp.c_str());
+    SyncFolderOf(path);
+    return true;
+}
 
 bool Storage::WriteFileAtomic(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string* err) {
     return Replace(path, bytes, true, err);

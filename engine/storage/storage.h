@@ -7,7 +7,8 @@
 //
 // WriteFileAtomic never leaves a torn file: it writes a temp file beside the
 // target, flushes and fsyncs it, renames it over the target and fsyncs the
-// folder. After a crash the target holds either the old bytes or the new ones.
+// folder. After a crash the target holds either the old bytes or the new ones;
+// a temp file of a killed process stays behind until RemoveStaleTemps clears it.
 #pragma once
 
 #include <cstdint>
@@ -36,12 +37,32 @@ struct Storage {
     /// Same, without the fsyncs: still never torn, but a power loss may keep the old bytes.
     static bool WriteFileReplace(const std::string& path, const std::vector<std::uint8_t>& bytes,
                                  std::string* err = nullptr);
+    /// Writes `bytes` as a new file at `path`, never replacing one: a temp file is
+    /// written and synced, then linked to `path`, which fails (EEXIST in *err)
+    /// when the name is taken. False + *err on failure; nothing is left behind.
+    static bool WriteFileNew(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                             std::string* err = nullptr, bool* existed = nullptr);
     /// Reads the whole file. False + *err when it cannot be opened or read.
     static bool ReadFile(const std::string& path, std::vector<std::uint8_t>& out, std::string* err = nullptr);
     static bool Exists(const std::string& path);
     /// Renames (replacing `to`). False + *err on failure.
     static bool Rename(const std::string& from, const std::string& to, std::string* err = nullptr);
     static bool Remove(const std::string& path);
+    /// Size in bytes; -1 when the file does not exist or cannot be read.
+    static long long FileSize(const std::string& path);
+
+    /// Removes the temp files a write of `path` left behind ("<path>.tmp.<pid>.<n>")
+    /// whose process has ended (or is this one: no write is under way at a call).
+    /// Never touches `path` itself or a running process's temp file. Returns the
+    /// names removed.
+    static std::vector<std::string> RemoveStaleTemps(const std::string& path);
+    /// When `path` has grown to `cap` bytes or more, renames it to "<path>.1"
+    /// (replacing the older generation) so that the next append starts a new
+    /// file. True when it rotated.
+    static bool RotateWhenOver(const std::string& path, long long cap);
+    /// True when an error text of a failed write says that the disk (or the
+    /// user's quota) is full.
+    static bool IsDiskFull(const std::string& err);
 };
 
 }  // namespace engine

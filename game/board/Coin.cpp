@@ -1,4 +1,5 @@
 #include "board/Coin.h"
+#include "engine/core/math.h"
 
 #include <string>
 
@@ -99,7 +100,7 @@ void Coin::IncreaseSelfValueAfterMerge(float mergeSpeed, int mergeCount) {
     tw::DelayedCall(
         mergeSpeed,
         [this, mergeCount] {
-            SetMyValue(_myValue + 1);
+            SetMyValue(engine::SatAdd(_myValue, 1));
             ScaleAnimation(1.3f, 2, 0.2f);
             if (_myGridCell && _myGridCell->MyMergeController)
                 _myGridCell->MyMergeController->AddCoinAfterMerge(mergeCount, _myValue, _myGridCell);

@@ -1,5 +1,6 @@
 // GamePlayManager: state adapter, haptic tick, coin range and the low-value sweep.
 #include "board/GamePlayManager.h"
+#include "engine/core/math.h"
 
 #include "board/CoinInputManager.h"
 #include "board/GridCell.h"
@@ -24,8 +25,8 @@ void GamePlayManager::SelectionVibrate() {
 
 void GamePlayManager::IncreaseCoinValue() {
     if (MyGameData* data = play_record::Data()) {
-        data->MaxCoinValueData += 1;
-        data->MinCoinValueData += 1;
+        data->MaxCoinValueData = engine::SatAdd(data->MaxCoinValueData, 1);
+        data->MinCoinValueData = engine::SatAdd(data->MinCoinValueData, 1);
     }
     DestoryMinimumValueCoinOnStage();
 }

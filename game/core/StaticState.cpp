@@ -5,6 +5,7 @@
 #include "core/GameStateFactory.h"
 #include "goals/TargetManager.h"
 #include "persistence/GlobalVariables.h"
+#include "persistence/SaveLoadController.h"
 
 void ResetGameStatics() {
     // Each subsystem resets its class-level flags here.
@@ -15,6 +16,7 @@ void ResetGameStatics() {
     Corvane::GameStatesFactory::GameStateFactory::ResetRegistry();
     // Persistence: no live record, no remote record, no typed level.
     GlobalVariables::Reset();
+    SaveLoadController::_failedSaves = 0;
     // Goals: no stage-complete sequence running.
     TargetManager::IsNextTargetAnimation = false;
     // Play actions: no booster armed.

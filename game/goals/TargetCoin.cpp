@@ -1,5 +1,6 @@
 // TargetCoin: filling an entry, the count-down and the tick.
 #include "goals/TargetCoin.h"
+#include "engine/core/math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,7 +33,7 @@ void TargetCoin::SetMyValues(int myValue, int mergeAmount) {
 
 void TargetCoin::DecreaseAmount(int value) {
     if (_mergeAmount <= 0) return;
-    _tempMergeAmount = std::max(0.0f, _tempMergeAmount - static_cast<float>(value + 1));
+    _tempMergeAmount = std::max(0.0f, _tempMergeAmount - static_cast<float>(engine::SatAdd(value, 1)));
     // A merge arriving during a count-down starts from the number shown now. The earlier
     // count-down is stopped, so that only one tween writes the display and the
     // completion below runs once, at the exact remainder.

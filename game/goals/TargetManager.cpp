@@ -1,5 +1,6 @@
 // TargetManager: target sets, goal bar, completion and the two goal-bar animations.
 #include "goals/TargetManager.h"
+#include "engine/core/math.h"
 
 #include <algorithm>
 #include <string>
@@ -18,6 +19,7 @@
 #include "levels/LevelManager.h"
 #include "levels/LevelResource.h"
 #include "persistence/MyGameData.h"
+#include "persistence/SaveCodec.h"
 #include "services/EventController.h"
 #include "ui/UIManager.h"
 
@@ -149,15 +151,18 @@ void TargetManager::CreateRandomTargets() {
     const int b = TargetHolders[static_cast<size_t>(base)].Targets.back().CoinValue;
 
     TargetHolder h;
-    h.Targets.push_back({b - 2, engine::Random::Range(10, 15)});
-    h.Targets.push_back({b - 1, engine::Random::Range(10, 15)});
+    using engine::SatAdd;
+    h.Targets.push_back({SatAdd(b, -2), engine::Random::Range(10, 15)});
+    h.Targets.push_back({SatAdd(b, -1), engine::Random::Range(10, 15)});
     h.Targets.push_back({b, engine::Random::Range(10, 15)});
-    h.Targets.push_back({b + 1, engine::Random::Range(4, 7)});
-    h.Targets.push_back({b + 2, engine::Random::Range(4, 7)});
-    h.LevelCoinMinValue = b - 4;
+    h.Targets.push_back({SatAdd(b, 1), engine::Random::Range(4, 7)});
+    h.Targets.push_back({SatAdd(b, 2), engine::Random::Range(4, 7)});
+    h.LevelCoinMinValue = SatAdd(b, -4);
     h.LevelCoinMaxValue = b;
     TargetHolders.push_back(h);
-    data->TargetHoldersData.push_back(h);
+    // The saved list stops growing at the save reader's cap (thousands of stages),
+    // so that the save stays readable; later sets are generated from the last one kept.
+    if (data->TargetHoldersData.size() < save_codec::kMaxEntries) data->TargetHoldersData.push_back(h);
     // With a consistent save the new set sits at the current index; past the list it is
     // the last one.
     _currentTargetHolder = index < static_cast<int>(TargetHolders.size()) ? TargetHolders[static_cast<size_t>(index)]
@@ -258,7 +263,7 @@ void TargetManager::NextTarget() {
     if (EventController::Instance) EventController::Instance->LevelCompleteEvent();
     if (CoinInputManager::Instance) CoinInputManager::Instance->_ignoreRaycast = true;
     if (MyGameData* data = goals::Data()) {
-        data->CurrentTargetIndex += 1;
+        data->CurrentTargetIndex = engine::SatAdd(data->CurrentTargetIndex, 1);
         data->TargetCoinAmounts.clear();
         data->MaxCoinValueData = 0;
         data->MinCoinValueData = 0;
@@ -351,6 +356,7 @@ void TargetManager::LevelStartTargetGoalAnimation() {
     if (!_goalBackground) {
         if (CoinInputManager::Instance) CoinInputManager::Instance->_ignoreRaycast = false;
         SetActive(_goalAnimBackground, false);
+        CompleteWhenAllMet();
         return;
     }
     engine::Object* bar = _goalBackground;
@@ -365,7 +371,18 @@ void TargetManager::LevelStartTargetGoalAnimation() {
                     SetActive(_goalAnimBackground, false);
                 });
                 if (CoinInputManager::Instance) CoinInputManager::Instance->_ignoreRaycast = false;
+                CompleteWhenAllMet();
             });
         });
     });
+}
+
+void TargetManager::CompleteWhenAllMet() {
+    // A set restored with every amount met (the game closed between the last
+    // count-down and the sequence) has no count-down left to finish it: the
+    // check that count-down would have made runs now, as play begins.
+    if (targetCoins.empty() || IsNextTargetAnimation || _isNexTarget) return;
+    for (TargetCoin* entry : targetCoins)
+        if (!entry || entry->_mergeAmount > 0) return;
+    CheckTargetComplete();
 }

@@ -98,7 +98,8 @@ public:
     /// Completes the entries whose value is below the coin range (the range moved up).
     void RemoveMinCoinValueTargets();
 
-    /// The goal bar's entrance at level start (only once the tutorial is done).
+    /// The goal bar's entrance at level start (only once the tutorial is done). When
+    /// it hands the board back, a set whose entries are all done completes.
     void LevelStartTargetGoalAnimation();
 
     std::vector<TargetCoin*>& SendTargetCoinList() { return targetCoins; }
@@ -116,5 +117,7 @@ public:
 
 private:
     void CreateRandomTargets();
+    /// Completes the stage when every entry is already done (a restored set).
+    void CompleteWhenAllMet();
     void SetMinMaxCoinValue();
 };

@@ -25,6 +25,35 @@ void Show(engine::Object* o, bool state) {
 
 // ============================================================ the manager
 
+bool TutorialManager::ReadStep(const nlohmann::json& step, TutorialData& d, std::string& problem) {
+    if (!step.is_object()) {
+        problem = "it is not an object";
+        return false;
+    }
+    auto intMember = [&](const char* key, int fallback, int& out) {
+        auto m = step.find(key);
+        if (m == step.end()) {
+            out = fallback;
+            return true;
+        }
+        if (!m->is_number_integer() || m->get<long long>() < -kMaxStepNumber || m->get<long long>() > kMaxStepNumber) {
+            problem = std::string("\"") + key + "\" is " + (m->is_number() ? m->dump() : std::string("a ") + m->type_name()) +
+                      ", not a whole number in range";
+            return false;
+        }
+        out = m->get<int>();
+        return true;
+    };
+    if (!intMember("CoinValue", 0, d.CoinValue) || !intMember("StackAmount", 3, d.StackAmount)) return false;
+    auto last = step.find("LastTutorial");
+    if (last != step.end() && !last->is_boolean()) {
+        problem = std::string("\"LastTutorial\" is a ") + last->type_name() + ", not true or false";
+        return false;
+    }
+    d.LastTutorial = last != step.end() && last->get<bool>();
+    return true;
+}
+
 void TutorialManager::Awake() { Instance = this; }
 
 void TutorialManager::OnDestroy() {
@@ -40,12 +69,16 @@ void TutorialManager::LoadTutorials() {
     if (!level) return;
     const auto it = level->Data.find("Tutorials");
     if (it == level->Data.end() || !it->is_array()) return;
-    for (const auto& step : *it) {
-        if (!step.is_object()) continue;
+    for (size_t i = 0; i < it->size(); ++i) {
         TutorialData d;
-        d.CoinValue = step.value("CoinValue", 0);
-        d.StackAmount = step.value("StackAmount", 3);
-        d.LastTutorial = step.value("LastTutorial", false);
+        std::string problem;
+        if (!ReadStep((*it)[i], d, problem)) {
+            // An authoring slip must not stop the game: the step is left out, and
+            // the tutorial falls back as it does for a missing step.
+            engine::Debug::LogWarning("Tutorial step " + std::to_string(i) + " of " + level->Path + " is skipped: " +
+                                      problem);
+            continue;
+        }
         Tutorials.push_back(d);
     }
     if (Tutorials.size() < 4)

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
 #include "engine/tween/tween.h"
@@ -84,6 +86,11 @@ public:
     std::string ShownCaption() const;
     /// Reads the steps from the loaded level resource when Tutorials is empty.
     void LoadTutorials();
+    /// One step of a level's "Tutorials" list; false (with the problem) for a
+    /// step that is no object or holds a member of the wrong type.
+    static bool ReadStep(const nlohmann::json& step, TutorialData& d, std::string& problem);
+    /// Largest step value read (coin values and path lengths are small).
+    static constexpr long long kMaxStepNumber = 1'000'000;
 
 private:
     /// The dimming overlay of the second cell of the board (index 1).

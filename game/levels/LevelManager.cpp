@@ -1,4 +1,5 @@
 #include "levels/LevelManager.h"
+#include "engine/core/math.h"
 
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 #include "engine/resources/resources.h"
 #include "engine/scene/object.h"
 #include "engine/storage/log.h"
+#include "levels/LevelGenerator.h"
 #include "levels/LevelResource.h"
 #include "levels/RemoteConfigController.h"
 #include "persistence/GlobalVariables.h"
@@ -88,7 +90,13 @@ bool LevelManager::RemoteOrderEntry(int levelIndex, std::string& entry) {
         // The last order received outlives the run: it reaches the save file with the next save.
         if (settings) settings->RemoteLevelOrder = *received;
         order = *received;
-    } else if (settings && settings->RemoteLevelOrder && !settings->RemoteLevelOrder->empty()) {
+    } else if (std::string why; settings && settings->RemoteLevelOrder && !settings->RemoteLevelOrder->empty()) {
+        // The saved copy is outside text too (an edited or damaged save).
+        if (!RemoteConfigController::AcceptableLevelOrder(*settings->RemoteLevelOrder, why)) {
+            engine::Debug::LogWarning("LevelManager: the saved remote level order is refused (" + why +
+                                      "); using the authored entry");
+            return false;
+        }
         order = *settings->RemoteLevelOrder;
     } else {
         return false;
@@ -141,8 +149,9 @@ engine::Object* LevelManager::LoadLevelFromResources(int levelIndex) {
         return nullptr;
     }
     Level = LevelTemplate(entry, path, *data);
-    // With the level-authoring object active, the entry goes to LevelGenerator::SetLevelData
-    // once the authoring tools land.
+    // With the level-authoring object active, the level's stored tile layout is built too.
+    if (LevelEditor && LevelEditor->gameObject()->activeInHierarchy() && LevelGenerator::Instance)
+        LevelGenerator::Instance->SetLevelData(entry);
     return Level;
 }
 
@@ -162,7 +171,7 @@ void LevelManager::LoadLevel() {
 // ============================================================ level moves
 
 void LevelManager::NextLevel() {
-    _levelNumber += 1;
+    _levelNumber = engine::SatAdd(_levelNumber, 1);
     if (GameData* game = SavedGame()) game->LevelNumber = _levelNumber;
     if (SaveLoadController::Instance) SaveLoadController::Instance->SaveGameData();
     SetLevelIndex(_levelNumber);

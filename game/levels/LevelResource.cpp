@@ -19,6 +19,25 @@ bool Number(const nlohmann::json& data, const char* key, double lo, double hi, s
     return true;
 }
 
+bool ShortList(const nlohmann::json& list, const std::string& what, size_t most, std::string& reason) {
+    if (list.size() <= most) return true;
+    reason = what + " has " + std::to_string(list.size()) +
+             " entries, more than the " + std::to_string(most) + " a level may hold";
+    return false;
+}
+
+// A number member, when present, lies within +-kMaxLevelValue (so that sums on
+// it cannot overflow later).
+bool InRange(const nlohmann::json& obj, const char* key, const std::string& where, std::string& reason) {
+    auto it = obj.find(key);
+    if (it == obj.end() || !it->is_number()) return true;
+    const double v = it->get<double>();
+    const double most = static_cast<double>(LevelResource::kMaxLevelValue);
+    if (v >= -most && v <= most) return true;
+    reason = where + " \"" + key + "\" is " + it->dump() + ", outside +-" + std::to_string(LevelResource::kMaxLevelValue);
+    return false;
+}
+
 }  // namespace
 
 bool LevelResource::Validate(const nlohmann::json& data, std::string& reason) {
@@ -35,6 +54,7 @@ bool LevelResource::Validate(const nlohmann::json& data, std::string& reason) {
         reason = "\"_defaultGridData\" is missing or not a list";
         return false;
     }
+    if (!ShortList(*grid, "\"_defaultGridData\"", kMaxListEntries, reason)) return false;
     for (size_t i = 0; i < grid->size(); ++i) {
         const nlohmann::json& e = (*grid)[i];
         const bool ok = e.is_object() && e.contains("Value") && e["Value"].is_number_integer() &&
@@ -44,12 +64,33 @@ bool LevelResource::Validate(const nlohmann::json& data, std::string& reason) {
             reason = "\"_defaultGridData\" entry " + std::to_string(i) + " is not {Value, Amount, IsTutorialCoin}";
             return false;
         }
+        const std::string where = "\"_defaultGridData\" entry " + std::to_string(i);
+        if (!InRange(e, "Value", where, reason) || !InRange(e, "Amount", where, reason)) return false;
     }
     for (const char* key : {"TargetHolders", "Tutorials"}) {
         auto it = data.find(key);
         if (it != data.end() && !it->is_array()) {
             reason = std::string("\"") + key + "\" is not a list";
             return false;
+        }
+        if (it != data.end() && !ShortList(*it, std::string("\"") + key + "\"", kMaxListEntries, reason)) return false;
+    }
+    // The target sets are read leniently (a broken set is skipped with a log line),
+    // but their sizes and numbers are bounded here.
+    if (auto sets = data.find("TargetHolders"); sets != data.end()) {
+        for (size_t i = 0; i < sets->size(); ++i) {
+            const nlohmann::json& set = (*sets)[i];
+            if (!set.is_object()) continue;
+            const std::string where = "target set " + std::to_string(i);
+            if (!InRange(set, "LevelCoinMinValue", where, reason) || !InRange(set, "LevelCoinMaxValue", where, reason))
+                return false;
+            auto targets = set.find("Targets");
+            if (targets == set.end() || !targets->is_array()) continue;
+            if (!ShortList(*targets, where + " \"Targets\"", kMaxTargetsPerSet, reason)) return false;
+            for (const auto& t : *targets)
+                if (t.is_object() &&
+                    (!InRange(t, "CoinValue", where, reason) || !InRange(t, "CoinAmount", where, reason)))
+                    return false;
         }
     }
     return true;

@@ -1,5 +1,7 @@
 #include "levels/RemoteConfigController.h"
 
+#include <cstdio>
+
 #include "engine/loop/runtime.h"
 #include "engine/scene/object.h"
 #include "engine/services/services.h"
@@ -41,9 +43,35 @@ void RemoteConfigController::GetRemoteConfigValues() {
     engine::Services::Events().OnRemoteConfigUpdated([this] { OnRemoteConfigUpdated(); }, this);
 }
 
+bool RemoteConfigController::AcceptableLevelOrder(const std::string& order, std::string& reason) {
+    if (order.size() > kMaxLevelOrderBytes) {
+        reason = std::to_string(order.size()) + " bytes, more than " + std::to_string(kMaxLevelOrderBytes);
+        return false;
+    }
+    for (size_t i = 0; i < order.size(); ++i) {
+        const auto c = static_cast<unsigned char>(order[i]);
+        if (c < 0x20 || c == 0x7F) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "0x%02X", c);
+            reason = std::string("a control character (") + hex + ") at byte " + std::to_string(i);
+            return false;
+        }
+    }
+    return true;
+}
+
 void RemoteConfigController::OnRemoteConfigUpdated() {
-    RemoteConfigData.CurrentLevelOrder =
+    std::string order =
         engine::Services::Events().GetRemoteConfigString(kLevelOrderKey, RemoteConfigData.DefaultLevelOrder);
+    // The order becomes resource paths, log lines and a saved text: one that
+    // could not be any of them safely is treated as no value.
+    std::string reason;
+    if (!AcceptableLevelOrder(order, reason)) {
+        engine::Debug::LogWarning(std::string("Remote config: the \"") + kLevelOrderKey + "\" value is refused (" +
+                                  reason + "); using the default order " + RemoteConfigData.DefaultLevelOrder);
+        order = RemoteConfigData.DefaultLevelOrder;
+    }
+    RemoteConfigData.CurrentLevelOrder = std::move(order);
     ToTheNextScene();
 }
 

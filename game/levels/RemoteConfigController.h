@@ -10,6 +10,8 @@
 // and destroys its own object.
 #pragma once
 
+#include <string>
+
 #include "engine/scene/component.h"
 #include "levels/RemoteConfig.h"
 
@@ -38,6 +40,13 @@ public:
     /// at once with remote configuration off, otherwise (re)registers the update
     /// callback, which stores "level_order" and moves on.
     void GetRemoteConfigValues();
+
+    /// Longest level order accepted: 1,000 levels of four-digit suffixes fit
+    /// about five times over.
+    static constexpr size_t kMaxLevelOrderBytes = 64u << 10;
+    /// False, with the reason, for an order that is too long or holds a
+    /// control character (NUL, line breaks): it would reach file paths and log lines.
+    static bool AcceptableLevelOrder(const std::string& order, std::string& reason);
 
 private:
     /// Requests the game scene (build index 1) unless it was requested already.

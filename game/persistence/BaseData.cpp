@@ -14,6 +14,10 @@ void BaseData::AppendBaseFields(std::vector<FieldInfo>& table) {
     table.push_back(MakeField("CurrentFieldTypes", &BaseData::CurrentFieldTypes));
 }
 
+bool BaseData::IsBookkeeping(std::string_view name) {
+    return name == "CurrentFieldNames" || name == "PreviousFieldNames" || name == "CurrentFieldTypes";
+}
+
 const std::vector<std::string>& BaseData::GetFieldInfos() {
     const auto& table = Fields();
     std::vector<std::string> names, types;
@@ -40,8 +44,11 @@ void BaseData::CheckNewFields() {
             }
         }
         // b. Whether a member is new is decided by name against the stored list,
-        //    never by value; no recorded names means nothing is filled.
-        if (!PreviousFieldNames.empty() &&
+        //    never by value; no recorded names means nothing is filled. The three
+        //    name lists are this pass's own bookkeeping: a default record's lists
+        //    (empty for GameData() and SettingsData()) would only erase the names
+        //    just computed, and the next save would then record none.
+        if (!PreviousFieldNames.empty() && !IsBookkeeping(f.name) &&
             std::find(PreviousFieldNames.begin(), PreviousFieldNames.end(), f.name) == PreviousFieldNames.end()) {
             if (!fresh) fresh = NewDefault();
             f.take(*this, *fresh);
@@ -70,7 +77,9 @@ void BaseData::ReadFrom(save_codec::Reader& r, const save_codec::Path& at) {
     const std::size_t n = r.BeginMap(at);
     std::size_t hint = 0, known = 0, seen = 0;
     for (; n == save_codec::Reader::kIndefinite ? !r.AtEnd() : seen < n; ++seen) {
-        const std::string_view key = r.ReadText(at);
+        // A copy: the key names the member in error messages while the value
+        // is read, and reading an indefinite text reuses the reader's buffer.
+        const std::string key(r.ReadText(at));
         // Members come in table order when we wrote them: try the next one first.
         const FieldInfo* f = nullptr;
         if (hint < table.size() && table[hint].name == key) {

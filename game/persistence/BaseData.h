@@ -58,6 +58,9 @@ public:
     /// migrated first; then PreviousFieldNames <- CurrentFieldNames.
     void CheckNewFields();
 
+    /// True for the three inherited name lists (kept by the pass itself).
+    static bool IsBookkeeping(std::string_view name);
+
     /// The field table of the actual type.
     virtual const std::vector<FieldInfo>& Fields() const = 0;
     /// A record of the actual type built by its argument-less constructor.

@@ -1,5 +1,7 @@
 #include "persistence/DataManager.h"
 
+#include <filesystem>
+
 #include "engine/loop/time.h"
 #include "engine/storage/storage.h"
 
@@ -18,6 +20,11 @@ void DataManager::SaveBytes(const std::vector<std::uint8_t>& bytes, const std::s
 std::vector<std::uint8_t> DataManager::LoadBytes(const std::string& fileName) {
     const std::string path = PathOf(fileName);
     if (!engine::Storage::Exists(path)) throw FileNotFoundError(path);
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (!ec && size > save_codec::kMaxFileBytes)
+        throw SerializationError("the file is " + std::to_string(size) + " bytes, more than the " +
+                                 std::to_string(save_codec::kMaxFileBytes) + " any save needs");
     std::vector<std::uint8_t> bytes;
     std::string err;
     if (!engine::Storage::ReadFile(path, bytes, &err)) throw SerializationError(err);

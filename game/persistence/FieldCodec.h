@@ -3,8 +3,9 @@
 //
 // Reading is lenient where nothing is lost (an integer for a float, an
 // integral float for an int, null for an empty list or an absent string) and
-// strict otherwise (a text for a number, an int out of range): a save with a
-// malformed member is refused as a whole rather than half read.
+// strict otherwise (a text for a number, a number beyond +-kMaxMagnitude, a
+// NaN): a save with a malformed member is refused as a whole rather than half
+// read.
 #pragma once
 
 #include <cstdint>
@@ -40,7 +41,7 @@ struct Codec<int> {
     static const char* Name() { return "int"; }
     static void Write(Writer& w, int v) { w.Int(v); }
     static void Read(Reader& r, int& v, const Path& at) {
-        v = static_cast<int>(r.ReadInteger(at, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+        v = static_cast<int>(r.ReadInteger(at, -kMaxMagnitude, kMaxMagnitude));
     }
 };
 
@@ -48,7 +49,15 @@ template <>
 struct Codec<float> {
     static const char* Name() { return "float"; }
     static void Write(Writer& w, float v) { w.Float(v); }
-    static void Read(Reader& r, float& v, const Path& at) { v = static_cast<float>(r.ReadNumber(at)); }
+    static void Read(Reader& r, float& v, const Path& at) {
+        const double d = r.ReadNumber(at);
+        // NaN, infinities and huge values would make every later sum, comparison
+        // and conversion to a whole number meaningless (or undefined).
+        if (!(d >= -static_cast<double>(kMaxMagnitude) && d <= static_cast<double>(kMaxMagnitude)))
+            r.Fail("member " + at.Text() + " holds " + std::to_string(d) + ", outside +-" +
+                   std::to_string(kMaxMagnitude));
+        v = static_cast<float>(d);
+    }
 };
 
 template <>
@@ -135,7 +144,7 @@ void ReadPlain(Reader& r, T& v, const Path& at, const Tuple& members) {
     v = T{};
     const std::size_t n = r.BeginMap(at);
     for (std::size_t i = 0; n == Reader::kIndefinite ? !r.AtEnd() : i < n; ++i) {
-        const std::string_view key = r.ReadText(at);
+        const std::string key(r.ReadText(at));  // a copy: the value read next may reuse the buffer
         bool known = false;
         std::apply(
             [&](const auto&... m) {

@@ -226,7 +226,10 @@ double Reader::ReadNumber(const Path& at) {
 std::string_view Reader::ReadText(const Path& at) {
     if (Peek() != Kind::Text) Mismatch(at, "a text");
     const std::uint8_t info = Byte() & 31;
-    auto chunk = [this](std::uint64_t n) {
+    // `before`: bytes of the text read so far (the pieces of an indefinite one).
+    auto chunk = [this](std::uint64_t n, std::size_t before) {
+        if (n > kMaxTextBytes - before)
+            Fail("a text longer than " + std::to_string(kMaxTextBytes) + " bytes, which no save record holds");
         if (n > static_cast<std::uint64_t>(end_ - p_))
             Fail("a declared text length of " + std::to_string(n) + " bytes, more than the " +
                  std::to_string(end_ - p_) + " bytes left");
@@ -234,12 +237,17 @@ std::string_view Reader::ReadText(const Path& at) {
         p_ += n;
         return v;
     };
-    if (info != 31) return chunk(Argument(info));
+    if (info != 31) return chunk(Argument(info), 0);
     scratch_.clear();
-    while (!AtEnd()) {
+    for (;;) {
+        if (p_ == end_) Fail("unexpected end of the file");
+        if (*p_ == 0xFF) {
+            ++p_;
+            break;
+        }
         const std::uint8_t b = Byte();
         if ((b >> 5) != 3 || (b & 31) == 31) Fail("a broken piece of an indefinite text");
-        scratch_.append(chunk(Argument(b & 31)));
+        scratch_.append(chunk(Argument(b & 31), scratch_.size()));
     }
     return scratch_;
 }
@@ -247,10 +255,13 @@ std::string_view Reader::ReadText(const Path& at) {
 std::size_t Reader::Open(std::uint8_t major, const Path& at, const char* expected) {
     if (Peek() != (major == 5 ? Kind::Map : Kind::Array)) Mismatch(at, expected);
     const std::uint8_t info = Byte() & 31;
-    if (++depth_ > kMaxDepth)
+    if (open_.size() >= kMaxDepth)
         Fail("nesting deeper than " + std::to_string(kMaxDepth) + " levels, which no save record needs");
+    open_.push_back(0);
     if (info == 31) return kIndefinite;
     const std::uint64_t n = Argument(info);
+    if (n > kMaxEntries) Fail("a list or map of " + std::to_string(n) + " entries, more than any save record holds");
+    Count(n);
     // Every element takes at least one byte, every map entry two.
     const std::uint64_t room = static_cast<std::uint64_t>(end_ - p_) / (major == 5 ? 2 : 1);
     if (n > room)
@@ -264,9 +275,25 @@ std::size_t Reader::BeginArray(const Path& at) { return Open(4, at, "a list"); }
 
 bool Reader::AtEnd() {
     if (p_ == end_) Fail("unexpected end of the file");
-    if (*p_ != 0xFF) return false;
+    if (*p_ != 0xFF) {
+        if (open_.empty()) Fail("a break byte outside a list or map");
+        if (++open_.back() > kMaxEntries)
+            Fail("a list or map of more than " + std::to_string(kMaxEntries) + " entries, more than any save record holds");
+        Count(1);
+        return false;
+    }
     ++p_;
     return true;
+}
+
+void Reader::End() {
+    if (!open_.empty()) open_.pop_back();
+}
+
+void Reader::Count(std::uint64_t entries) {
+    values_ += static_cast<std::size_t>(entries);
+    if (values_ > kMaxValues)
+        Fail("more than " + std::to_string(kMaxValues) + " entries in all, more than any save holds");
 }
 
 void Reader::Skip(const Path& at) {

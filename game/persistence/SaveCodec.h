@@ -5,8 +5,8 @@
 // The reader is the guard against hostile or damaged files: it never nests
 // deeper than kMaxDepth (the library's own recursive reader has no limit, so a
 // few kilobytes of nested arrays could exhaust the stack), checks every
-// declared length against the bytes actually left, and refuses byte strings
-// and tags, which no record of ours holds. It reads exactly one value from the
+// declared length against the bytes actually left and against the caps below,
+// and refuses byte strings and tags, which no record of ours holds. It reads exactly one value from the
 // front and ignores what follows, so files written by an older writer that
 // left a longer record's tail behind still load. Every failure is a
 // Corvane::SaveLoadManager::SerializationError naming the byte offset or the
@@ -28,6 +28,25 @@ namespace save_codec {
 
 /// Deepest nesting a save record graph can need, with room to spare.
 inline constexpr std::size_t kMaxDepth = 32;
+
+// Caps that no honest save reaches, so that a small hostile file cannot grow
+// into a large record (one byte of an empty map becomes a whole target set in
+// memory and ~170 bytes when saved again). The longest list a real save holds
+// is the target sets, one per stage played (about 170 bytes each when
+// written): 10,000 stages are many hundreds of hours of play. The game stops
+// adding sets to the saved list at that cap (TargetManager).
+/// Most entries of one list or map.
+inline constexpr std::size_t kMaxEntries = 10'000;
+/// Most list and map entries in one file (10,000 target sets take ~190,000).
+inline constexpr std::size_t kMaxValues = 500'000;
+/// Longest text, in bytes (member names; the remote level order is capped far lower).
+inline constexpr std::size_t kMaxTextBytes = 1u << 20;
+/// Largest save file read, in bytes (10,000 target sets are ~1.7 MB).
+inline constexpr std::size_t kMaxFileBytes = 16u << 20;
+/// Integers and floats of a record lie within +-kMaxMagnitude: money, levels,
+/// coin values and amounts never come near it, and sums of two such values
+/// still fit an int.
+inline constexpr std::int64_t kMaxMagnitude = 1'000'000'000;
 
 /// Where a value sits in the record graph ("GameData.MyGameData.GridData[3]"),
 /// built into text only when an error is reported.
@@ -75,7 +94,9 @@ public:
     /// An integer, or a float with an integral value, within [lo, hi].
     std::int64_t ReadInteger(const Path& at, std::int64_t lo, std::int64_t hi);
     double ReadNumber(const Path& at);
-    /// Text (a definite or indefinite string); the view is valid until the next read.
+    /// Text (a definite or indefinite string); the view is valid only until
+    /// the next read: copy it before reading on (an indefinite text reuses
+    /// the reader's buffer).
     std::string_view ReadText(const Path& at);
 
     /// Opens a map or a list: the number of entries, or kIndefinite (then
@@ -84,7 +105,7 @@ public:
     std::size_t BeginArray(const Path& at);
     /// For an indefinite container: true (and consumed) when the break byte comes.
     bool AtEnd();
-    void End() { --depth_; }
+    void End();
 
     /// Reads past one value of any kind (guarded like everything else).
     void Skip(const Path& at);
@@ -99,11 +120,15 @@ private:
     std::uint8_t Byte();
     std::uint64_t Argument(std::uint8_t info);
     std::size_t Open(std::uint8_t major, const Path& at, const char* expected);
+    /// Adds entries to the file's total; fails past kMaxValues.
+    void Count(std::uint64_t entries);
 
     const std::uint8_t* p_;
     const std::uint8_t* begin_;
     const std::uint8_t* end_;
-    std::size_t depth_ = 0;
+    /// Entries seen so far of each open indefinite container (definite ones: 0).
+    std::vector<std::size_t> open_;
+    std::size_t values_ = 0;  // entries of every container read so far
     std::string scratch_;
 };
 

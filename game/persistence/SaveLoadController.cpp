@@ -4,6 +4,7 @@
 #include "engine/scene/object.h"
 #include "engine/storage/storage.h"
 #include "persistence/GlobalVariables.h"
+#include "persistence/SaveRecovery.h"
 
 using Corvane::SaveLoadManager::DataManager;
 using Corvane::SaveLoadManager::FileNotFoundError;
@@ -20,6 +21,14 @@ void SaveLoadController::Awake() {
 }
 
 void SaveLoadController::Start() {
+    if (_failedSaves > 0 && GlobalVariables::GameData) {
+        // The file is behind the record in memory (the last save failed): reading
+        // it would throw that progress away. The record stays; the save is retried.
+        engine::Debug::LogWarning("Game Data: the last save did not reach the disk; the progress in memory is kept");
+        _gameData = GlobalVariables::GameData;
+        SaveGameData();
+        return;
+    }
     _gameData = LoadGameData();
     GlobalVariables::GameData = _gameData;
 }
@@ -40,38 +49,60 @@ std::string SaveLoadController::BadSavePath() { return SavePath() + ".bad"; }
 // ============================================================ load
 
 std::shared_ptr<GameData> SaveLoadController::LoadGameData() {
+    const std::vector<std::string> stale = engine::Storage::RemoveStaleTemps(SavePath());
+    if (!stale.empty())
+        engine::Debug::Log("Game Data: removed " + std::to_string(stale.size()) +
+                           " temp file(s) left by an interrupted save: " + save_recovery::Describe(stale));
+
     _gameData.reset();
     bool unreadable = false;  // the file exists but holds no usable record
+    SaveJson stored;          // the file's graph, to tell what the load kept of it
     try {
-        _gameData = Facade.Load<::GameData>(kFileName);
+        const std::vector<std::uint8_t> bytes = Facade.LoadBytes(kFileName);
+        _gameData = RecordCodec<::GameData>::Decode(bytes);
         if (!_gameData) {
             unreadable = true;
             throw Corvane::SaveLoadManager::InvalidCastError("the stored root is an absent record");
         }
+        stored = save_codec::DecodeTree(bytes);
         _gameData->CheckNewFields();
-        FillAbsentRecords(*_gameData);
     } catch (const std::exception& e) {
         engine::Debug::Log(std::string("Game Data Loading Error = ") + e.what());
         if (!dynamic_cast<const FileNotFoundError*>(&e) && !_gameData) unreadable = true;
         if (!_gameData) {
             // Keep what the player had: the unreadable file moves aside
             // before the fresh record takes its name.
-            if (unreadable) {
-                std::string err;
-                if (engine::Storage::Rename(SavePath(), BadSavePath(), &err))
-                    engine::Debug::Log("The unreadable save was kept as " + BadSavePath());
-                else
-                    engine::Debug::LogWarning("Could not keep the unreadable save: " + err);
-            }
+            if (unreadable) KeepDamagedSave(true, "unreadable");
             _gameData = CreateInitialGameData(false);
             try {
                 Facade.Save(*_gameData, kFileName);
             } catch (const std::exception& se) {
                 engine::Debug::LogError(std::string("Game Data Saving Error = ") + se.what());
             }
+            return _gameData;
         }
     }
+    // The record came from the file (whole, or with a failed pass).
+    FillAbsentRecords(*_gameData);
+    if (!stored.is_null()) KeepWhenPartsReplaced(stored, *_gameData);
     return _gameData;
+}
+
+void SaveLoadController::KeepDamagedSave(bool move, const std::string& why) {
+    std::string err;
+    if (save_recovery::KeepCopy(SavePath(), move, &err))
+        engine::Debug::Log("The " + why + " save was kept as " + BadSavePath());
+    else
+        engine::Debug::LogWarning("Could not keep the " + why + " save: " + err);
+}
+
+void SaveLoadController::KeepWhenPartsReplaced(const SaveJson& stored, const ::GameData& loaded) {
+    const std::vector<std::string> lost = save_recovery::ReplacedParts(stored, loaded.ToJson());
+    if (lost.empty()) return;
+    engine::Debug::LogWarning("Game Data: the save is damaged; " + save_recovery::Describe(lost) +
+                              " could not be used and " + (lost.size() == 1 ? "was" : "were") +
+                              " replaced by defaults");
+    KeepDamagedSave(false, "damaged");
 }
 
 // Every subsystem reads Settings and MyGameData without a check; a save
@@ -106,11 +137,24 @@ void SaveLoadController::SaveGameData() {
         engine::Debug::LogWarning("Game Data Saving skipped: no save record is loaded");
         return;
     }
+    std::string reason;
     try {
         Facade.Save(*_gameData, kFileName);
     } catch (const std::exception& e) {
-        engine::Debug::LogError(std::string("Game Data Saving Error = ") + e.what());
+        reason = e.what();
     }
+    if (reason.empty()) {
+        if (_failedSaves > 0)
+            engine::Debug::Log("Game Data saved again after " + std::to_string(_failedSaves) + " failed save(s)");
+        _failedSaves = 0;
+        return;
+    }
+    // One line per streak: a full disk fails every save point until space is
+    // freed, and the log would fill what little is left.
+    if (++_failedSaves == 1)
+        engine::Debug::LogError(std::string("Game Data Saving Error = ") + reason +
+                                (engine::Storage::IsDiskFull(reason) ? " (the disk is full)" : "") +
+                                "; the progress is kept in memory and every save point tries again");
 }
 
 // ============================================================ fresh record and reset

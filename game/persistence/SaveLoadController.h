@@ -6,10 +6,18 @@
 // _gameData); every subsystem changes it in place. The file is
 // "GameData.corv" in the persistent data folder.
 //
-// An existing save that cannot be read is kept as "GameData.corv.bad" before
-// the fresh record is written over it, so a player's progress can still be
-// recovered by hand. A save that cannot be written is logged
-// ("Game Data Saving Error = " + reason) and the previous file stays intact.
+// Nothing the player had is dropped without a copy and a line in the log:
+// - an existing save that cannot be read is kept as "GameData.corv.bad" before
+//   the fresh record is written over it;
+// - a save that loads but loses part of its values on the way (a damaged
+//   member name, a member the migration refilled, a record made fresh) is
+//   copied to "GameData.corv.bad" and the lost members are named;
+// - older copies move down to ".bad.1" and ".bad.2"; the oldest is dropped;
+// - temp files that a killed save left beside the file are removed at load.
+// A save that cannot be written (a full disk) leaves the previous file intact;
+// the first failure of a streak is logged ("Game Data Saving Error = " +
+// reason), the record in memory stays the live one (a reload of the game scene
+// keeps it instead of reading the older file) and every save point tries again.
 #pragma once
 
 #include <memory>
@@ -53,6 +61,10 @@ public:
     BaseCameraState* TargetCameraRunningState = nullptr;
     /// The rig's authored values, used for the fresh record.
     SceneCameraValues CameraValues;
+    /// Saves that failed since the last one that reached the disk. Class-level:
+    /// it outlives the controller across reloads of the game scene, which keep
+    /// the record in memory while it is above 0. Reset by ResetGameStatics.
+    static inline int _failedSaves = 0;
 
     /// Keeps the first live controller: a later one deactivates and destroys itself.
     void Awake() override;
@@ -65,6 +77,7 @@ public:
 
     /// Loads and migrates the save; on any failure logs "Game Data Loading Error = "
     /// + the reason and, when nothing was loaded, writes a fresh record at once.
+    /// Keeps a copy of a file that could not be used whole (see above).
     std::shared_ptr<::GameData> LoadGameData();
     /// _gameData <- GlobalVariables::GameData, written to the save file.
     void SaveGameData();
@@ -79,4 +92,8 @@ public:
 private:
     std::shared_ptr<::GameData> CreateInitialGameData(bool isReset);
     void FillAbsentRecords(::GameData& data);
+    /// Copies the save aside (rotating older copies) and logs why.
+    static void KeepDamagedSave(bool move, const std::string& why);
+    /// Logs and keeps a copy when the loaded record lost any stored value.
+    static void KeepWhenPartsReplaced(const SaveJson& stored, const ::GameData& loaded);
 };

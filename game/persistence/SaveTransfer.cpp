@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "engine/core/json_limits.h"
 #include "engine/storage/storage.h"
 #include "persistence/GameData.h"
 #include "persistence/RecordCodec.h"
@@ -48,11 +49,16 @@ Result ExportSave(const std::string& dataDir) {
 Result ImportSave(const std::string& jsonText, const std::string& dataDir) {
     Result r;
     r.exitCode = 2;
-    SaveJson graph;
-    try {
-        graph = SaveJson::parse(jsonText);
-    } catch (const std::exception& e) {
-        r.message = std::string("malformed JSON: ") + e.what();
+    // The same caps as the save reader's, before anything walks the tree.
+    engine::JsonLimits limits;
+    limits.maxDepth = save_codec::kMaxDepth;
+    limits.maxBytes = save_codec::kMaxFileBytes;
+    limits.maxValues = save_codec::kMaxValues;
+    limits.maxStringBytes = save_codec::kMaxTextBytes;
+    std::string why;
+    SaveJson graph = engine::ParseBoundedOrderedJson(jsonText, limits, why);
+    if (graph.is_discarded()) {
+        r.message = "malformed JSON: " + why;
         return r;
     }
     if (!graph.is_object()) {

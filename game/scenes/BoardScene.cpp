@@ -20,6 +20,7 @@
 #include "engine/ui/ui.h"
 #include "levels/LevelManager.h"
 #include "levels/LevelResource.h"
+#include "levels/LevelSpecificProperties.h"
 #include "scenes/BoardFraming.h"
 #include "scenes/BoardTemplates.h"
 #include "scenes/UiBuild.h"
@@ -113,6 +114,9 @@ engine::Object* InstantiateLevel(const std::string& entry, const std::string& pa
         resource->Entry = entry;
         resource->Path = path;
         resource->Data = data;
+        // Per-level zoom limits, when the resource carries them (applied as the level is enabled).
+        if (auto props = LevelSpecificPropertiesScriptable::FromLevel(data, path))
+            level->AddComponent<LevelSpecificProperties>()->Properties = *props;
 
         engine::Object* makerObj = engine::Object::Create("CoinMaker");
         makerObj->transform()->SetParent(level->transform(), false);

@@ -9,7 +9,11 @@
 #include "engine/ui/ui.h"
 #include "levels/AdvancedFPSCounter.h"
 #include "levels/IngameDebugConsole.h"
+#include "levels/LevelEditor.h"
+#include "levels/LevelGenerator.h"
 #include "levels/LevelManager.h"
+#include "levels/ReadGoogleSheet.h"
+#include "scenes/LevelsTemplates.h"
 #include "scenes/UiBuild.h"
 #include "scenes/UiScene.h"
 
@@ -76,11 +80,22 @@ Object* FindAny(const std::string& name) {
 
 }  // namespace
 
+Object* BuildLevelEditor(bool active) {
+    Object* obj = Object::Create(kLevelEditorName);
+    obj->transform()->SetPosition({0, kLayoutHeight, 0});
+    obj->AddComponent<LevelEditor>()->SampleTile = MakeTile;
+    obj->AddComponent<ReadGoogleSheet>();
+    obj->AddComponent<LevelGenerator>()->SampleTile = MakeTile;
+    obj->SetActive(active);
+    return obj;
+}
+
 void BuildLevelsObjects() {
     engine::Runtime& rt = engine::Runtime::Current();
-    rt.Batch([] {
+    rt.Batch([&rt] {
         Object* fps = BuildFpsCounter();
         Object* console = BuildDebugConsole();
+        Object* editor = BuildLevelEditor(rt.options().levelEditor);
         LevelManager* levels = nullptr;
         for (Object* o : engine::Runtime::Current().objects())
             if (!o->IsDestroyed())
@@ -91,6 +106,7 @@ void BuildLevelsObjects() {
         }
         levels->AdvancedFPSControllerGO = fps;
         levels->IngameDebugConsoleGO = console;
+        levels->LevelEditor = editor->transform();
         levels->SettingsButtonGO = FindAny(ui::kSettingsButtonName);
         if (!levels->SettingsButtonGO)
             engine::Debug::LogWarning("Levels: the scene has no SettingsButton for the level manager");

@@ -6,11 +6,20 @@
 //                            button that opens the panel with the log text and
 //                            the input field
 //   SettingsButtonGO         the HUD's tester settings button
+// and the level-authoring object "LevelEditor" (LevelEditor, ReadGoogleSheet,
+// LevelGenerator), LevelManager's LevelEditor: active only when the run asks
+// for it (--level-editor); then every level LevelManager loads also builds its
+// stored layout ("LevelScriptable/Level-<entry>") as a floor of tiles under
+// the board (LevelsTemplates.h).
 // Built after the HUD and the board objects, whose SettingsButton and
 // LevelManager it wires.
 #pragma once
 
 #include <nlohmann/json.hpp>
+
+namespace engine {
+class Object;
+}
 
 namespace levels {
 
@@ -22,13 +31,19 @@ inline constexpr const char* kConsolePanelName = "DebugConsolePanel";
 inline constexpr const char* kConsoleInputName = "DebugConsoleInput";
 inline constexpr const char* kConsoleLogName = "DebugConsoleLog";
 
-/// Builds the debug objects and sets them on the scene's LevelManager.
+/// Builds the debug objects and the level-editor object and sets them on the
+/// scene's LevelManager.
 void BuildLevelsObjects();
+/// The level-editor object alone, active or not (the scene, and the authoring
+/// command line, which runs it without the game).
+engine::Object* BuildLevelEditor(bool active);
 
 /// Adds the dump keys `debugObjects` (which of the three debug objects are
 /// shown), `remoteConfig` ({active, levelOrder, savedLevelOrder,
-/// nextSceneTriggered}) and `console` ({open, lines}), and the command
-/// `console LINE…` (a line entered into the debug console).
+/// nextSceneTriggered}), `console` ({open, lines}) and `levelEditor`
+/// ({active, editor: {h, v, layout} | null, generator: {record, h, v, layout}
+/// | null, sheetData, pending}), and the commands `console LINE…` (a line
+/// entered into the debug console) and `editor …` (the authoring kit).
 void RegisterLevelsScript();
 /// The levels dump keys (also used by tests without the script runner).
 void DumpLevelsState(nlohmann::json& state);

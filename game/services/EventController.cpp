@@ -1,4 +1,5 @@
 #include "services/EventController.h"
+#include "engine/core/math.h"
 
 #include <charconv>
 #include <cmath>
@@ -35,7 +36,7 @@ void EventController::Update() {
     _fakeLevelTimer += engine::Time::deltaTime();
     if (_fakeLevelTimer >= kFakeLevelStep) {
         _fakeLevelTimer = 0;  // the remainder is dropped on purpose
-        ++_fakeLevel;
+        _fakeLevel = engine::SatAdd(_fakeLevel, 1);
         PlayerPrefs::SetInt("FakeLevel", _fakeLevel);
     }
 }
@@ -43,17 +44,17 @@ void EventController::Update() {
 void EventController::SetBoosterBuyData(int type) {
     if (type == 0) {
         _boosterName = "Hammer";
-        ++_hammerBoosterCount;
+        _hammerBoosterCount = engine::SatAdd(_hammerBoosterCount, 1);
         PlayerPrefs::SetInt("HammerCount", _hammerBoosterCount);
     } else {
         _boosterName = "PlusOne";
-        ++_plusOneBoosterCount;
+        _plusOneBoosterCount = engine::SatAdd(_plusOneBoosterCount, 1);
         PlayerPrefs::SetInt("PlusOneCount", _plusOneBoosterCount);
     }
 }
 
 void EventController::IncreaseResetCount() {
-    ++_reset;
+    _reset = engine::SatAdd(_reset, 1);
     PlayerPrefs::SetInt("ResetCount", _reset);
 }
 
@@ -99,7 +100,7 @@ std::string EventController::GetLevel() const {
     int index = 0;
     if (GlobalVariables::GameData && GlobalVariables::GameData->MyGameData)
         index = GlobalVariables::GameData->MyGameData->CurrentTargetIndex;
-    return "Level=" + std::to_string(index + 1) + ";";
+    return "Level=" + std::to_string(engine::SatAdd(index, 1)) + ";";
 }
 
 std::string EventController::GetMoney() const {

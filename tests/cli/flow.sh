@@ -211,6 +211,20 @@ else
   fail "SIGTERM during a long wait saves and ends with exit 143" "stopped $stopped, exit $rc (want 143), saved money ${m:-none} (want 55)"
 fi
 
+# A script that ends by an error saves as a quit does; the exit status still tells which error.
+for case in "1 77 expect money == 5" "2 88 no-such-command"; do
+  set -- $case
+  want=$1 m=$2
+  shift 2
+  E="$TMP/error$want"
+  run "$E" "wait 1\nset money $m\n$*\nset money 1\n"
+  rc=$?
+  export_save "$E" "$TMP/error$want.json"
+  saved=$(money "$TMP/error$want.json")
+  if [ "$rc" = "$want" ] && [ "$saved" = "$m" ]; then ok "a script ended by '$*' exits $want and saves the session"
+  else fail "a script ended by '$*' exits $want and saves the session" "exit $rc (want $want), saved money ${saved:-none} (want $m)"; fi
+done
+
 # ---- the debug keys of a development build
 K="$TMP/keys"
 fresh_save "$K"

@@ -78,4 +78,102 @@ else
   fail "a development build shows them, and a line entered in the console runs"
 fi
 
+
+# ---- level authoring: `coinstack author create | sheet | show` on an assets
+# folder of their own, the sheet fetched from a loopback HTTP server (failures
+# logged with "ERROR: ", no record written, the API key never shown or stored),
+# and the script's `editor …` commands with --level-editor
+SERVE="$(dirname "$BIN")/coinstack_serve_http"
+[ -x "$SERVE" ] || { echo "FAIL no loopback server at $SERVE (build the coinstack_serve_http target)"; exit 1; }
+A="$TMP/author-assets"
+mkdir -p "$A/LevelScriptable"
+author() { "$BIN" author "$@" --assets "$A" --data-dir "$TMP/author-data" >"$TMP/out" 2>"$TMP/err"; }
+
+# holds NAME COMMAND...: ok when the command succeeds.
+holds() {
+  local name="$1"
+  shift
+  if "$@"; then ok "$name"; else fail "$name"; fi
+}
+
+# ---- create and show
+author create 3 2
+holds "author create 3 2 saves Level-1 and prints its name" grep -qx "Level-1" "$TMP/out"
+author show 1
+holds "author show 1 prints its two rows of three inside tiles" \
+  diff -u <(printf '0,0,0 0,0,0 0,0,0\n0,0,0 0,0,0 0,0,0\n') "$TMP/out"
+
+# ---- the sheet, from a server on 127.0.0.1
+SERVER_IN="$TMP/sheet-server-in"
+mkfifo "$SERVER_IN"
+# serve BODY [STATUS]: starts the server in the background; sets URL and SPID.
+serve() {
+  rm -f "$TMP/sheet-url"
+  printf '%s' "$1" >"$TMP/sheet-body-$#"
+  "$SERVE" "$TMP/sheet-body-$#" "${2:-200}" <"$SERVER_IN" >"$TMP/sheet-url" &
+  SPID=$!
+  KILL_AT_EXIT+=("$SPID")
+  exec 7>"$SERVER_IN"
+  for _ in $(seq 100); do [ -s "$TMP/sheet-url" ] && break; sleep 0.05; done
+  URL="$(cat "$TMP/sheet-url")"
+}
+stop_serving() { exec 7>&-; wait "$SPID" 2>/dev/null; }
+
+serve '{"range":"Level!A1:C2","values":[["1,0,0","4,0,0","1,0,0"],["2,1,1","3,0,0","0,0,0"]]}'
+export COINSTACK_SHEETS_URL="$URL" COINSTACK_SHEETS_KEY="t0p-secret"
+author sheet --sheet-id "abc 1" --sheet-name "Level 2"
+holds "author sheet saves the sheet's layout as Level-2" grep -qx "Level-2" "$TMP/out"
+holds "the log says 2  3 (rows, columns)" grep -qx "2  3" "$TMP/err"
+holds "the request path has the escaped names and the key" \
+  grep -qx "/v4/spreadsheets/abc%201/values/Level%202?alt=json&key=t0p-secret" "$TMP/sheet-body-1.requests"
+author show 2
+holds "author show 2 round-trips the sheet's layout" \
+  diff -u <(printf '1,0,0 4,0,0 1,0,0\n2,1,1 3,0,0 0,0,0\n') "$TMP/out"
+holds "the key is in no record, log line or log file" \
+  bash -c '! grep -rq "t0p-secret" "$1/LevelScriptable" "$2" "$3/author-data"' _ "$A" "$TMP/err" "$TMP"
+stop_serving
+
+serve 'no such sheet' 404
+export COINSTACK_SHEETS_URL="$URL"
+author sheet --sheet-id abc --sheet-name Gone
+rc=$?
+holds "a 404 exits 1 with an ERROR: line naming the request without the key" \
+  bash -c '[ "$1" = 1 ] && grep -q "^ERROR: HTTP 404 (GET .*/v4/spreadsheets/abc/values/Gone)$" "$2" && ! grep -q t0p "$2"' _ "$rc" "$TMP/err"
+stop_serving
+export COINSTACK_SHEETS_URL="http://127.0.0.1:1"
+author sheet --sheet-id abc --sheet-name Level
+rc=$?
+holds "a closed port exits 1 with an ERROR: line" bash -c '[ "$1" = 1 ] && grep -q "^ERROR: " "$2"' _ "$rc" "$TMP/err"
+holds "failed requests store no record" bash -c '[ "$(ls "$1/LevelScriptable" | wc -l)" = 2 ]' _ "$A"
+unset COINSTACK_SHEETS_URL COINSTACK_SHEETS_KEY
+
+author show 7
+holds "author show of a missing record exits 1 naming it" \
+  bash -c '[ "$1" = 1 ] || exit 1; grep -q "LevelScriptable/Level-7" "$2"' _ "$?" "$TMP/err"
+"$BIN" author create 3 >/dev/null 2>&1
+holds "bad usage exits 2" [ "$?" = 2 ]
+
+# ---- the script commands, on a copy of the game's assets
+G="$TMP/editor-assets"
+cp -r "$SRC/assets" "$G"
+check "with --level-editor the level's stored layout is built; a tile is edited and stored over the record" "$TMP/editor-1" \
+  "frames 3\nexpect levelEditor.active == true\nexpect levelEditor.generator.record == LevelScriptable/Level-1\neditor tile 0 0 2,3,1\neditor override\nexpect levelEditor.generator.layout != null\nquit\n" \
+  --level-editor --assets "$G"
+"$BIN" author show 1 --assets "$G" >"$TMP/out" 2>"$TMP/err"
+holds "the overridden record starts with the edited tile" bash -c 'head -1 "$1" | grep -q "^2,3,1 "' _ "$TMP/out"
+check "editor create, tile and save store a new record" "$TMP/editor-2" \
+  "frames 2\neditor create 2 1\neditor tile 0 1 4,0,0\nexpect levelEditor.editor.layout == 0,0,0/4,0,0\neditor save\nquit\n" \
+  --level-editor --assets "$G"
+holds "it is the fifth record" grep -q '"LevelCodeNames": "0,0,0/4,0,0"' "$G/LevelScriptable/Level-5.json"
+run "$TMP/editor-3" "frames 2\neditor create 2 2\n"
+holds "without --level-editor the editor commands are refused" \
+  bash -c '[ "$1" = 2 ] && grep -q "the level editor is off" "$2"' _ "$?" "$TMP/err"
+run "$TMP/editor-4" "frames 2\neditor create 2 1\neditor tile 0 0 7,0,0\n" --level-editor --assets "$G"
+holds "a malformed code name is a script error naming it" \
+  bash -c '[ "$1" = 2 ] && grep -q "\"7,0,0\" has a tile type beyond Exit" "$2"' _ "$?" "$TMP/err"
+printf '{"HorizontalTileCount": "8", "LevelCodeNames": 5}' >"$G/LevelScriptable/Level-1.json"
+check "a broken record is logged and the game plays on" "$TMP/editor-5" \
+  "frames 3\nexpect state == MAIN_MENU\nexpect levelEditor.generator.layout == null\nquit\n" --level-editor --assets "$G"
+holds "the log line names the record" grep -q 'the layout record "LevelScriptable/Level-1"' "$TMP/err"
+
 finish

@@ -31,6 +31,13 @@ protected:
         Write(root / "CoinMaterials/notes.txt", "not a resource");
         Write(root / "CoinMaterials/Old/New Material 9.json", "{}");
         Write(base / "secret.json", R"({"secret": true})");
+        // A link inside the root that leads out of it, one that stays inside,
+        // a member nested far deeper than any game data, and an oversized file.
+        fs::create_symlink(base / "secret.json", root / "Levels/Level-3.json");
+        fs::create_symlink(root / "Levels/Level-1.json", root / "Levels/Level-4.json");
+        Write(root / "Levels/Level-5.json",
+              R"({"width": 4, "extra": )" + std::string(100'000, '[') + std::string(100'000, ']') + "}");
+        Write(root / "Levels/Level-6.json", R"({"pad": ")" + std::string(5u << 20, 'x') + "\"}");
         RuntimeOptions o;
         o.assetsDir = root.string();
         o.dataDir = (base / "data").string();
@@ -78,6 +85,9 @@ TEST_F(ResourcesTest, BadResourcesGiveNullAndOneLineNamingThem) {
         {"../secret", "refused"},
         {"Levels/../../secret", "refused"},
         {"/etc/passwd", "refused"},
+        {"Levels/Level-3", "leads out of the resources folder"},
+        {"Levels/Level-5", "nesting deeper than"},
+        {"Levels/Level-6", "more than the"},
     };
     for (const auto& c : cases) {
         Debug::ClearLines();
@@ -87,13 +97,16 @@ TEST_F(ResourcesTest, BadResourcesGiveNullAndOneLineNamingThem) {
         EXPECT_NE(Debug::Lines()[0].find(c.why), std::string::npos) << Debug::Lines()[0];
     }
     EXPECT_FALSE(Resources::Exists("../secret"));
+    EXPECT_FALSE(Resources::Exists("Levels/Level-3"));
     EXPECT_TRUE(Resources::Exists("Levels/Level-2"));
+    ASSERT_NE(Resources::Load("Levels/Level-4"), nullptr);  // a link within the folder is fine
+    EXPECT_EQ((*Resources::Load("Levels/Level-4"))["width"], 4);
 }
 
 TEST_F(ResourcesTest, CountsOnlyJsonResourcesDirectlyInTheFolder) {
     EXPECT_EQ(Resources::Count("CoinMaterials"), 2);
     EXPECT_EQ(Resources::Count("CoinMaterials/"), 2);
-    EXPECT_EQ(Resources::Count("Levels"), 2);
+    EXPECT_EQ(Resources::Count("Levels"), 6);
     EXPECT_EQ(Resources::Count("Missing"), 0);
     EXPECT_EQ(Resources::Count(".."), 0);
 }

@@ -169,6 +169,8 @@ TEST_F(ScriptTest, ErrorsNameTheLineAndStopTheRun) {
         {"frames -1", "script line 1: frames: the count must be 0 or more"},
         {"press 1", "script line 1: usage: press X Y"},
         {"wait soon", "script line 1: bad number 'soon'"},
+        {"frames 2000000000", "script line 1: frames: too many (at most 10000000)"},
+        {"wait 1e9", "script line 1: wait: too long"},
     };
     for (const auto& c : cases) {
         const long before = rt->time().frameCount;

@@ -1,12 +1,7 @@
 // Services: the events journal, remote configuration (file and URL), the
 // social SDK's completion, haptics, device memory and HTTP GET against a real
 // server on 127.0.0.1.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -20,88 +15,13 @@
 #include "engine/loop/runtime.h"
 #include "engine/services/services.h"
 #include "engine/storage/log.h"
+#include "tests/support/loopback_http_server.h"
 
 using namespace engine;
 using nlohmann::json;
 namespace fs = std::filesystem;
 
 namespace {
-
-// A tiny HTTP server: answers every request on 127.0.0.1 with what `reply`
-// returns for the request path; "" as reply means: keep the connection open
-// and never answer (until the server stops).
-class TestServer {
-public:
-    explicit TestServer(std::function<std::string(const std::string& path)> reply) : reply_(std::move(reply)) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        int one = 1;
-        ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        a.sin_port = 0;
-        if (::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd_, 8) != 0)
-            throw std::runtime_error("test server cannot listen");
-        socklen_t len = sizeof a;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
-        port_ = ntohs(a.sin_port);
-        thread_ = std::thread([this] { Loop(); });
-    }
-    ~TestServer() {
-        stop_ = true;
-        thread_.join();
-        ::close(fd_);
-    }
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-    int requests() const { return requests_; }
-
-    static std::string Ok(const std::string& body, int status = 200) {
-        return "HTTP/1.1 " + std::to_string(status) + " X\r\nContent-Type: application/json\r\nContent-Length: " +
-               std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
-    }
-
-private:
-    bool WaitReadable(int fd) {
-        pollfd p{fd, POLLIN, 0};
-        while (!stop_)
-            if (::poll(&p, 1, 20) > 0) return true;
-        return false;
-    }
-    void Loop() {
-        while (WaitReadable(fd_)) {
-            int c = ::accept(fd_, nullptr, nullptr);
-            if (c < 0) continue;
-            std::string req;
-            char buf[2048];
-            while (req.find("\r\n\r\n") == std::string::npos && WaitReadable(c)) {
-                ssize_t n = ::recv(c, buf, sizeof buf, 0);
-                if (n <= 0) break;
-                req.append(buf, static_cast<size_t>(n));
-            }
-            ++requests_;
-            const size_t sp = req.find(' ');
-            const std::string path = req.substr(sp + 1, req.find(' ', sp + 1) - sp - 1);
-            const std::string answer = reply_(path);
-            if (answer.empty()) {
-                while (!stop_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            } else {
-                size_t done = 0;
-                while (done < answer.size()) {
-                    ssize_t n = ::send(c, answer.data() + done, answer.size() - done, MSG_NOSIGNAL);
-                    if (n <= 0) break;
-                    done += static_cast<size_t>(n);
-                }
-            }
-            ::close(c);
-        }
-    }
-    std::function<std::string(const std::string&)> reply_;
-    int fd_ = -1;
-    int port_ = 0;
-    std::atomic<bool> stop_{false};
-    std::atomic<int> requests_{0};
-    std::thread thread_;
-};
 
 std::vector<json> ReadJournal(const fs::path& file) {
     std::vector<json> out;
@@ -203,6 +123,29 @@ TEST_F(ServicesTest, UnwritableJournalLogsOnceDropsEventsAndRecovers) {
     EXPECT_EQ(LinesContaining("events.jsonl"), 2);  // a new failure streak is reported again
 }
 
+TEST_F(ServicesTest, JournalAndLogKeepOneOlderGenerationUnderTheirCap) {
+    // A long session: about 3 MB of events and of log lines.
+    const std::string padding(100, 'x');
+    for (int i = 0; i < 20000; ++i) {
+        Services::Events().CustomEvent("StackCoin", "StackCoinCount=" + std::to_string(i) + ";" + padding);
+        Debug::Log("a long line of the session number " + std::to_string(i) + " " + padding);
+    }
+    for (const std::string name : {"events.jsonl", "coinstack.log"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(fs::exists(data / name));
+        ASSERT_TRUE(fs::exists(data / (name + ".1")));
+        EXPECT_FALSE(fs::exists(data / (name + ".2")));
+        EXPECT_LE(fs::file_size(data / name), static_cast<std::uintmax_t>(EventJournal::kMaxFileBytes));
+        EXPECT_LE(fs::file_size(data / (name + ".1")), static_cast<std::uintmax_t>(EventJournal::kMaxFileBytes) + 200);
+        EXPECT_GE(fs::file_size(data / (name + ".1")), static_cast<std::uintmax_t>(EventJournal::kMaxFileBytes) / 2);
+    }
+    // The newest event is in the current file, whole lines in both.
+    const auto current = ReadJournal(data / "events.jsonl");
+    ASSERT_FALSE(current.empty());
+    EXPECT_EQ(current.back()["value"], "StackCoinCount=19999;" + padding);
+    EXPECT_FALSE(ReadJournal(data / "events.jsonl.1").empty());
+}
+
 // ---------------------------------------------------------------- remote configuration
 
 TEST_F(ServicesTest, RemoteValuesFromTheDataFolderArriveAtTheNextFrame) {
@@ -227,7 +170,10 @@ TEST_F(ServicesTest, RemoteValuesFromTheDataFolderArriveAtTheNextFrame) {
 }
 
 TEST_F(ServicesTest, MissingOrMalformedRemoteFileStillUpdatesWithDefaults) {
-    for (const char* content : {"", "[1,2", "[1,2]"}) {
+    // The last one: 100,000 nested lists (200 KB), which a recursive dump of the
+    // value would not survive.
+    const std::string deep = R"({"level_order": )" + std::string(100'000, '[') + std::string(100'000, ']') + "}";
+    for (const char* content : {"", "[1,2", "[1,2]", deep.c_str()}) {
         rt = Fresh();
         Debug::ClearLines();
         fs::remove(data / "remote_config.json");
@@ -267,6 +213,8 @@ TEST_F(ServicesTest, RemoteValuesFromAUrl) {
     TestServer server([](const std::string& path) {
         if (path == "/config") return TestServer::Ok(R"({"level_order":"4/3/2/1"})");
         if (path == "/list") return TestServer::Ok("[1,2,3]");
+        if (path == "/deep")
+            return TestServer::Ok(R"({"level_order": )" + std::string(100'000, '[') + std::string(100'000, ']') + "}");
         return TestServer::Ok("nope", 404);
     });
     struct Case {
@@ -277,6 +225,7 @@ TEST_F(ServicesTest, RemoteValuesFromAUrl) {
     } cases[] = {
         {"/config", true, "4/3/2/1", nullptr},
         {"/list", false, "1/2/3/4", "not a JSON object"},
+        {"/deep", false, "1/2/3/4", "nesting deeper than 16 levels"},
         {"/gone", false, "1/2/3/4", "HTTP 404"},
     };
     for (const auto& c : cases) {
@@ -350,11 +299,7 @@ TEST_F(ServicesTest, HttpGetAnswersAndErrors) {
         if (path == "/big") return TestServer::Ok(std::string(4096, 'x'));
         return "";  // /stall: never answers
     });
-    int closedPort;
-    {
-        TestServer gone([](const std::string&) { return std::string(); });
-        closedPort = std::stoi(gone.Url("").substr(17));
-    }
+    const int closedPort = ClosedLoopbackPort();
     HttpOptions quick;
     quick.timeoutMs = 300;
     quick.maxBytes = 1024;

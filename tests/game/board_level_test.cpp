@@ -1,4 +1,5 @@
 // Level management: number → index, the level moves, and bad level data.
+#include <functional>
 #include <fstream>
 
 #include "game_fixture.h"
@@ -191,6 +192,44 @@ TEST_F(LevelTest, ReleaseBuildHidesTheDebugObjectsAndTheIndexLine) {
     EXPECT_TRUE(fps->activeSelf());
     levels->RetryLevel();
     EXPECT_EQ(engine::Debug::Count("LevelIndex = 0"), 1);
+}
+
+TEST(LevelResources, OversizedListsAndOutOfRangeNumbersAreRefused) {
+    const nlohmann::json good = LevelResource::FallbackData();
+    std::string reason;
+    ASSERT_TRUE(LevelResource::Validate(good, reason)) << reason;
+    auto targets = [](size_t n) {
+        nlohmann::json t = nlohmann::json::array();
+        for (size_t i = 0; i < n; ++i) t.push_back({{"CoinValue", 2}, {"CoinAmount", 1}});
+        return t;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(nlohmann::json&)> edit;
+        const char* why;
+    } cases[] = {
+        {"1,001 target sets",
+         [&](nlohmann::json& d) { d["TargetHolders"] = nlohmann::json::array(); for (int i = 0; i < 1001; ++i) d["TargetHolders"].push_back({{"Targets", targets(1)}}); },
+         "\"TargetHolders\" has 1001 entries"},
+        {"101 targets in a set", [&](nlohmann::json& d) { d["TargetHolders"][0]["Targets"] = targets(101); },
+         "target set 0 \"Targets\" has 101 entries"},
+        {"a goal value near the int limit", [](nlohmann::json& d) { d["TargetHolders"][0]["Targets"][0]["CoinValue"] = 2147483647; },
+         "\"CoinValue\" is 2147483647"},
+        {"a coin range past the limit", [](nlohmann::json& d) { d["TargetHolders"][0]["LevelCoinMaxValue"] = 1e12; },
+         "\"LevelCoinMaxValue\""},
+        {"a cell value past the limit", [](nlohmann::json& d) { d["_defaultGridData"][0]["Value"] = -2000000000; },
+         "\"_defaultGridData\" entry 0 \"Value\""},
+        {"1,001 tutorial steps",
+         [](nlohmann::json& d) { d["Tutorials"] = nlohmann::json::array(); for (int i = 0; i < 1001; ++i) d["Tutorials"].push_back(nlohmann::json::object()); },
+         "\"Tutorials\" has 1001 entries"},
+    };
+    for (const Case& c : cases) {
+        nlohmann::json d = good;
+        c.edit(d);
+        reason.clear();
+        EXPECT_FALSE(LevelResource::Validate(d, reason)) << c.name;
+        EXPECT_NE(reason.find(c.why), std::string::npos) << c.name << ": " << reason;
+    }
 }
 
 TEST(LevelResources, AuthoredLevelsAreValidAndTheFirstCarriesTheTutorial) {

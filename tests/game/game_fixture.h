@@ -84,6 +84,8 @@ protected:
     std::string assetsDir = COINSTACK_SOURCE_ASSETS;
     /// Launch development builds (debug objects, debug keys and the tester's settings button).
     bool development = false;
+    /// Launch with the scene's level-editor object active (--level-editor).
+    bool levelEditor = false;
     /// The device the runtime runs as ("desktop", "android" or "ios").
     std::string platform = "desktop";
     /// Where the pointer is: the last press or move, in screen pixels.
@@ -143,6 +145,7 @@ protected:
         opts.assetsDir = assetsDir;
         opts.dataDir = dataDir;
         opts.development = development;
+        opts.levelEditor = levelEditor;
         opts.platform = platform;
         rt = std::make_unique<engine::Runtime>(opts);
         return *rt;

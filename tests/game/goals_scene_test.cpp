@@ -179,6 +179,36 @@ TEST_F(GoalsScene, ContinueAfterTheLastTargetPaysFiftyAndRebuildsTheLevelForTheN
     EXPECT_EQ(Data()->CurrentTargetIndex, 1);
 }
 
+TEST_F(GoalsScene, AStageClosedWithEveryTargetMetCompletesAfterTheRestart) {
+    // Closed between the last count-down and the sequence: the save holds the
+    // old index with every amount at 0.
+    LaunchPastTutorial();
+    Data()->TargetCoinAmounts = {0, 0};
+    Data()->CurrentMoney = 7;
+    Run("quit");
+
+    Launch();
+    ASSERT_EQ(TargetManager::Instance->targetCoins.size(), 2u);
+    for (TargetCoin* e : TargetManager::Instance->targetCoins) EXPECT_EQ(e->_mergeAmount, 0);
+    Run("press 540 1700");  // the first tap on the main menu starts play
+    Run("release");
+    Seconds(4.0f);
+    EXPECT_TRUE(TargetManager::IsNextTargetAnimation);
+    EXPECT_EQ(Data()->CurrentTargetIndex, 1);
+    ASSERT_TRUE(engine::UI::FindShown(ui::kContinueButtonName));
+    Run("click ContinueButton");
+    Run("click ContinueButton");
+    Seconds(4.0f);
+    EXPECT_FLOAT_EQ(MoneyManager::Instance->SendCurrentMoney(), 7 + 50);
+    EXPECT_FALSE(TargetManager::IsNextTargetAnimation);
+    // The next set, played from its start, and the sequence does not come again.
+    ASSERT_EQ(TargetManager::Instance->targetCoins.size(), 3u);
+    EXPECT_EQ(TargetManager::Instance->targetCoins[0]->_tempMergeAmount, 9);
+    Seconds(4.0f);
+    EXPECT_EQ(Data()->CurrentTargetIndex, 1);
+    EXPECT_FALSE(engine::UI::FindShown(ui::kPopUpName));
+}
+
 TEST_F(GoalsScene, AStageLeftInTheMiddleComesBackAfterARestart) {
     LaunchPastTutorial(2);  // set 2: 3 x9, 4 x6, 5 x3
     Run("state PLAYING");

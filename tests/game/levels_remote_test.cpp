@@ -101,6 +101,29 @@ TEST_F(LoaderTest, WithoutAnUpdateTheTimerMovesOnAtTwoSecondsAndALateUpdateStill
     EXPECT_EQ(gameSceneLoads, 1);
 }
 
+TEST_F(LoaderTest, AnOrderWithAControlCharacterOrFarTooLongIsTreatedAsNoValue) {
+    RemoteConfigController* c = LoadControllerScene(true);
+    struct Case {
+        std::string order;
+        const char* why;
+    } cases[] = {
+        {std::string("3/1\0/2/4", 8), "a control character (0x00) at byte 3"},
+        {"3/1\n2/4", "a control character (0x0A) at byte 3"},
+        {std::string(RemoteConfigController::kMaxLevelOrderBytes + 1, '1'), "bytes, more than"},
+    };
+    for (const Case& k : cases) {
+        engine::Debug::ClearLines();
+        Events().SimulateRemoteUpdate({{"level_order", k.order}});
+        Frames(1);
+        EXPECT_EQ(c->RemoteConfigData.CurrentLevelOrder, "1/2/3/4");
+        ASSERT_EQ(engine::Debug::Lines().size(), 1u);
+        const std::string& line = engine::Debug::Lines()[0];
+        EXPECT_NE(line.find(k.why), std::string::npos) << line;
+        EXPECT_EQ(line.find('\0'), std::string::npos);
+    }
+    EXPECT_EQ(gameSceneLoads, 1);
+}
+
 TEST_F(LoaderTest, ManyRegistrationsBeforeTheUpdateStillRequestTheGameSceneOnce) {
     LoadControllerScene(true, 5);
     Frames(10);

@@ -2,6 +2,7 @@
 // files on disk, SaveLoadController's load/save/reset paths, the JSON export
 // and import, and the storage layer under them.
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -270,6 +271,25 @@ TEST_F(SaveStoreTest, UnreadableSavesAreKeptAsideAndReplacedByAFreshRecord) {
     Corvane::SaveLoadManager::GameData sample;
     sample.CurrentLevel = 1;
     const std::string text = "hello, this is not a save\n";
+    // Caps: one byte of an empty map would become a whole target set in memory.
+    auto setsOf = [](std::vector<std::uint8_t> list) {
+        const std::string m = "MyGameData", t = "TargetHoldersData";
+        std::vector<std::uint8_t> out = {0xA1, static_cast<std::uint8_t>(0x60 + m.size())};
+        out.insert(out.end(), m.begin(), m.end());
+        out.push_back(0xA1);
+        out.push_back(static_cast<std::uint8_t>(0x60 + t.size()));
+        out.insert(out.end(), t.begin(), t.end());
+        out.insert(out.end(), list.begin(), list.end());
+        return out;
+    };
+    SaveJson longText = Fresh()->ToJson();
+    longText["Settings"]["RemoteLevelOrder"] = std::string(save_codec::kMaxTextBytes + 1, '1');
+    SaveJson nanFloat = Fresh()->ToJson();
+    nanFloat["MyGameData"]["JokerBuyPrice"] = std::nan("");
+    SaveJson hugeFloat = Fresh()->ToJson();
+    hugeFloat["MyGameData"]["CoinMoveSpeed"] = 1e30;
+    SaveJson hugeMoney = Fresh()->ToJson();
+    hugeMoney["MyGameData"]["CurrentMoney"] = 2'000'000'000;
 
     struct Case {
         const char* name;
@@ -293,6 +313,12 @@ TEST_F(SaveStoreTest, UnreadableSavesAreKeptAsideAndReplacedByAFreshRecord) {
         {"tagged value", {0xC1, 0x1A, 0, 0, 0, 1}},
         {"member of the wrong type", save_codec::EncodeTree(wrongType)},
         {"int out of range", save_codec::EncodeTree(bigInt)},
+        {"2 MB of empty target sets", setsOf(repeat({0x9F}, 1, repeat({0xA0}, 2'000'000, {0xFF})))},
+        {"10,001 target sets", setsOf(repeat({0x99, 0x27, 0x11}, 1, repeat({0xA0}, 10'001, {})))},
+        {"a text over 1 MiB", save_codec::EncodeTree(longText)},
+        {"NaN price", save_codec::EncodeTree(nanFloat)},
+        {"float of 1e30", save_codec::EncodeTree(hugeFloat)},
+        {"money of two billion", save_codec::EncodeTree(hugeMoney)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -309,6 +335,57 @@ TEST_F(SaveStoreTest, UnreadableSavesAreKeptAsideAndReplacedByAFreshRecord) {
         EXPECT_EQ(ReadBytes(DataFile("GameData.corv.bad")), c.bytes);
         EXPECT_EQ(ReadSave()->ToJson(), GlobalVariables::GameData->ToJson());
     }
+}
+
+TEST_F(SaveStoreTest, ErrorsNameTheMemberEvenAfterALongIndefiniteText) {
+    // An unknown member whose name is an indefinite text, holding a map whose own
+    // key is a longer indefinite text and whose second key is no text: the error is
+    // reported while the outer name still labels the path.
+    auto indefinite = [](const std::string& t) {
+        std::vector<std::uint8_t> b = {0x7F, 0x78, static_cast<std::uint8_t>(t.size())};
+        b.insert(b.end(), t.begin(), t.end());
+        b.push_back(0xFF);
+        return b;
+    };
+    for (size_t inner : {100, 200}) {
+        SCOPED_TRACE(inner);
+        std::vector<std::uint8_t> bytes = {0xA1};
+        for (auto b : indefinite("UnknownMemberName_ABCDEFGH")) bytes.push_back(b);
+        bytes.push_back(0xA2);
+        for (auto b : indefinite(std::string(inner, 'K'))) bytes.push_back(b);
+        bytes.insert(bytes.end(), {0x01, 0x05, 0x00});
+        engine::Debug::ClearLines();
+        WriteBytes(SaveFile(), bytes);
+        MakeRuntime();
+        MakeController();
+        Frames(1);
+        ASSERT_EQ(LoadErrors(), 1);
+        EXPECT_NE(engine::Debug::Lines().front().find(
+                      "member GameData.UnknownMemberName_ABCDEFGH holds an integer, expected a text"),
+                  std::string::npos)
+            << engine::Debug::Lines().front();
+        EXPECT_EQ(ReadBytes(DataFile("GameData.corv.bad")), bytes);
+        fs::remove(DataFile("GameData.corv.bad"));
+    }
+}
+
+TEST_F(SaveStoreTest, AnHonestLongSaveStaysReadable) {
+    // The caps sit far above what a long game writes: thousands of target sets and
+    // a long remote order load back exactly.
+    MakeRuntime();
+    auto g = Fresh();
+    for (int i = 0; i < 5000; ++i) {
+        TargetHolder h;
+        for (int k = 0; k < 5; ++k) h.Targets.push_back({i + k, 10 + k});
+        h.LevelCoinMinValue = i;
+        h.LevelCoinMaxValue = i + 4;
+        g->MyGameData->TargetHoldersData.push_back(h);
+    }
+    g->MyGameData->CurrentMoney = 999'999'999;
+    g->Settings->RemoteLevelOrder = std::string(60'000, '7');
+    Corvane::SaveLoadManager::DataManagerFacade store;
+    store.Save(*g, "GameData");
+    EXPECT_EQ(store.Load<GameData>("GameData")->ToJson(), g->ToJson());
 }
 
 TEST_F(SaveStoreTest, NoSingleBitFlipCrashesTheReader) {

@@ -31,6 +31,29 @@ protected:
     }
 };
 
+TEST(TutorialSteps, StepsOfTheWrongTypeAreRefusedWithTheirProblem) {
+    struct Case {
+        const char* step;
+        bool ok;
+        const char* problem;
+    } cases[] = {
+        {R"({"CoinValue": 3, "StackAmount": 4, "LastTutorial": true})", true, ""},
+        {R"({})", true, ""},
+        {R"({"CoinValue": "x"})", false, "\"CoinValue\" is a string"},
+        {R"({"StackAmount": 2.5})", false, "\"StackAmount\" is 2.5"},
+        {R"({"CoinValue": 5000000000})", false, "\"CoinValue\" is 5000000000"},
+        {R"({"LastTutorial": 1})", false, "\"LastTutorial\" is a number"},
+        {R"(null)", false, "not an object"},
+    };
+    for (const Case& c : cases) {
+        TutorialData d;
+        std::string problem;
+        EXPECT_EQ(TutorialManager::ReadStep(nlohmann::json::parse(c.step), d, problem), c.ok) << c.step;
+        EXPECT_NE(problem.find(c.problem), std::string::npos) << c.step << ": " << problem;
+        if (std::string(c.step) == R"({})") EXPECT_EQ(d.StackAmount, 3);
+    }
+}
+
 TEST_F(TutorialTest, FirstPressShowsTheFirstStackStepWithTheSlidingHand) {
     EXPECT_EQ(Tutorial()->CurrentIndex(), -1);
     EXPECT_FALSE(HandShown());

@@ -7,7 +7,8 @@
 # numbers on the coin faces, the HUD's texts, the board changing where the stack
 # and the merge happen, the shadow modes, the VERY_LOW and HIGH device tiers.
 # Then SIGTERM must run the quit hooks (the save holds the money earned), the
-# tessellated-mesh mode must draw through --screenshot, and without a display
+# tessellated-mesh mode must draw through --screenshot, with --level-editor the
+# level's stored tile layout must show around the board, and without a display
 # the game must refuse in one line.
 # Usage: run.sh COINSTACK_BINARY SOURCE_DIR [PNGCHECK_BINARY]
 # (the checker defaults to coinstack_pngcheck beside the game's binary; both are
@@ -207,6 +208,31 @@ if tier_shots low VERY_LOW 2048 && tier_shots high HIGH 16384; then
   pixels "HIGH's shadows are the hard ones" same "$TMP/tier-high.png" "$TMP/tier-high-hard.png" $board 1
 else
   fail "the device-tier runs (VERY_LOW at 2 GB, HIGH at 16 GB)" "$(tail -1 "$TMP"/tier-*.err | tr '\n' ' ')"
+fi
+
+# ---- the level editor: the stored layout of the level played, a floor of tiles
+# under the board; its border of outside tiles (green) and exits (yellow) shows
+# around the board
+cat >"$TMP/editor.txt" <<SCRIPT
+frames 60
+screen-rect GRID_PARENT
+screen-rect CreatedLevel
+screenshot $TMP/editor.png
+SCRIPT
+if "$BIN" --data-dir "$TMP/data4" --level-editor --script "$TMP/editor.txt" >"$TMP/editor.out" 2>"$TMP/err4"; then
+  read -r bx by bw bh <<<"$(grep "^screen-rect GRID_PARENT " "$TMP/editor.out" | cut -d' ' -f3-6)"
+  read -r lx ly lw lh <<<"$(grep "^screen-rect CreatedLevel " "$TMP/editor.out" | cut -d' ' -f3-6)"
+  if [ -n "${lh:-}" ] && [ "$ly" -lt "$by" ] && [ "$lx" -lt "$bx" ]; then
+    ok "level editor: the layout reaches past the board ($lx $ly $lw $lh around $bx $by $bw $bh)"
+    pixels "level editor: the far border shows outside and exit tiles" colors "$TMP/editor.png" \
+      "$lx" "$ly" "$lw" $((by - ly)) 2
+    pixels "level editor: the side border is drawn where the plain game shows none" differ "$TMP/menu.png" \
+      "$TMP/editor.png" "$lx" "$by" $((bx - lx)) "$bh" 50
+  else
+    fail "level editor: the layout reaches past the board" "layout ${lx:-?} ${ly:-?} ${lw:-?} ${lh:-?}, board ${bx:-?} ${by:-?}"
+  fi
+else
+  fail "the level-editor run" "exit non-zero: $(tail -1 "$TMP/err4")"
 fi
 
 # ---- without a display: one clear line and a non-zero exit

@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# Hostile and damaged outside input never stops the game: a damaged save, a
+# save that would amplify, a deeply nested or NUL-carrying remote answer,
+# level files that are nested deep, oversized, of the wrong type or linked out
+# of the game data, and bad command lines. Each gives a log line and a game
+# that starts and saves.
+# Usage: hostile_input.sh COINSTACK_BINARY SOURCE_DIR
+source "$(dirname "$0")/../lib/checks.sh" "$@"
+START='frames 30\nexpect scene.name == GameScene\nquit\n'
+
+# starts NAME DATA_DIR LOG_TEXT [FLAGS…]: the game starts, logs LOG_TEXT and leaves a save.
+starts() {
+  local name="$1" dir="$2" text="$3"
+  shift 3
+  if run "$dir" "$START" "$@" && grep -qF -- "$text" "$TMP/err" && [ -f "$dir/GameData.corv" ]; then
+    ok "$name"
+  else
+    fail "$name"
+  fi
+}
+
+# gen FILE PYTHON: writes FILE from a python expression building bytes.
+gen() { python3 -c "import sys; sys.stdout.buffer.write($2)" >"$1"; }
+
+# ---- saves
+D="$TMP/uaf" && mkdir -p "$D"
+gen "$D/GameData.corv" "b'\xa1\x7f\x78\x1aUnknownMemberName_ABCDEFGH\xff\xa2\x7f\x78\x64' + b'K'*100 + b'\xff\x01\x05\x00'"
+starts "an unknown member before a long indefinite text is named in the log line" "$D" \
+  "member GameData.UnknownMemberName_ABCDEFGH holds an integer, expected a text"
+[ -f "$D/GameData.corv.bad" ] || fail "  … and the damaged save is kept"
+
+D="$TMP/uaf-big" && mkdir -p "$D"
+gen "$D/GameData.corv" "b'\xa1\x7f\x78\x1aUnknownMemberName_ABCDEFGH\xff\xa2\x7f' + b'\x79\xff\xff' + b'K'*65535 + b'\x7a\x00\x13\xe0\x00' + b'K'*1302528 + b'\xff\x01\x05\x00'"
+starts "the same shape at 1.3 MB is refused as too long a text" "$D" "a text longer than 1048576 bytes"
+
+D="$TMP/amplify" && mkdir -p "$D"
+gen "$D/GameData.corv" "b'\xa1\x6aMyGameData\xa1\x71TargetHoldersData\x9f' + b'\xa0'*2000000 + b'\xff'"
+starts "2 MB of empty target sets is refused, not grown into memory" "$D" "more than any save record holds"
+size=$(stat -c %s "$D/GameData.corv")
+[ "$size" -lt 100000 ] || fail "  … and the fresh save is small ($size bytes)"
+
+# ---- remote configuration
+D="$TMP/remote-deep" && mkdir -p "$D"
+gen "$D/remote_config.json" "b'{\"level_order\": ' + b'['*100000 + b']'*100000 + b'}'"
+starts "a 200 KB remote answer of nested lists is refused" "$D" "nesting deeper than 16 levels"
+
+D="$TMP/remote-nul" && mkdir -p "$D"
+printf '{"level_order": "1\\u0000/2/3/4"}' >"$D/remote_config.json"
+starts "a NUL in the remote level order never reaches a log line" "$D" "a control character (0x00) at byte 1"
+if tr -d '\n' <"$TMP/err" | grep -qP '\x00'; then fail "  … no NUL in the log"; fi
+
+# ---- level files (a copy of the game data with one level replaced)
+levels() {
+  rm -rf "$TMP/assets" && cp -r "$SRC/assets" "$TMP/assets"
+}
+levels
+python3 - "$TMP/assets/Levels/Level-1.json" <<'PY'
+import json, sys
+d = json.load(open(sys.argv[1]))
+d["Tutorials"][1] = {"CoinValue": "x", "StackAmount": 3, "LastTutorial": 1}
+d["Tutorials"].append(None)
+json.dump(d, open(sys.argv[1], "w"))
+PY
+starts "tutorial steps of the wrong type are skipped with a log line" "$TMP/tut" \
+  'Tutorial step 1 of Levels/Level-1 is skipped: "CoinValue" is a string' --assets "$TMP/assets"
+
+levels
+python3 - "$TMP/assets/Levels/Level-1.json" <<'PY'
+import sys
+t = open(sys.argv[1]).read().rstrip()
+open(sys.argv[1], "w").write(t[:-1] + ', "Notes": ' + "[" * 100000 + "]" * 100000 + "}")
+PY
+starts "a deeply nested member of a level file is refused" "$TMP/deep-level" "nesting deeper than 32 levels" \
+  --assets "$TMP/assets"
+
+levels
+python3 - "$TMP/assets/Levels/Level-1.json" <<'PY'
+import json, sys
+d = json.load(open(sys.argv[1]))
+d["TargetHolders"] = [{"Targets": [{"CoinValue": 2, "CoinAmount": 1}] * 1000000,
+                       "LevelCoinMinValue": 1, "LevelCoinMaxValue": 4}]
+json.dump(d, open(sys.argv[1], "w"))
+PY
+starts "a level of 1,000,000 targets is refused" "$TMP/big-level" "Resource 'Levels/Level-1' refused" \
+  --assets "$TMP/assets"
+
+levels
+printf '{"Ysize": 1, "Xsize": 3, "Yoffset": 1, "Xoffset": 1, "_defaultGridData": []}' >"$TMP/outside.json"
+rm "$TMP/assets/Levels/Level-1.json" && ln -s "$TMP/outside.json" "$TMP/assets/Levels/Level-1.json"
+starts "a level file linked out of the game data is refused" "$TMP/link" "leads out of the resources folder" \
+  --assets "$TMP/assets"
+
+# ---- command lines
+"$BIN" --headless --script "$TMP" >"$TMP/out" 2>"$TMP/err"
+rc=$?
+if [ "$rc" = 2 ] && grep -q "is a folder, not a script file" "$TMP/err"; then
+  ok "--script given a folder is a usage error"
+else
+  fail "--script given a folder is a usage error (exit $rc)"
+fi
+if ! run "$TMP/frames" 'frames 2000000000\n' && grep -q "frames: too many" "$TMP/err"; then
+  ok "frames N has a cap, like wait"
+else
+  fail "frames N has a cap, like wait"
+fi
+
+finish
