@@ -10,6 +10,7 @@
 
 #include "engine/resources/resources.h"
 #include "engine/services/services.h"
+#include "scenes/CameraScene.h"
 
 #ifndef COINSTACK_VERSION
 #define COINSTACK_VERSION "0"
@@ -32,13 +33,16 @@ const char* AppUsage() {
            "  --memory-mb N         pretend the device has N MB of memory (quality tiers)\n"
            "  --platform P          run as an android, ios or desktop device (default desktop)\n"
            "  --remote-config URL   fetch remote configuration values from URL (HTTP GET, JSON object)\n"
+           "  --camera free|target  the camera set-up: the pannable, zoomable free camera, or the\n"
+           "                        target camera that keeps the board framed (the default)\n"
            "  --frames N            run N frames, then quit\n"
            "  --fullscreen          window: start full screen\n"
            "  --screenshot FILE     window: write the last frame as PNG (with --frames N)\n"
            "  --bench-frames N      window: measure N frames and print frame-time figures\n"
            "  --help, --version\n"
            "\n"
-           "Script commands: frames N, wait SECONDS, press X Y, move X Y, release, key K,\n"
+           "Script commands: frames N, wait SECONDS, press X Y, move X Y, release,\n"
+           "touch ID down|move|up X Y, wheel STEPS, key K,\n"
            "keys K1 K2..., click NAME, dump, expect PATH OP VALUE, pause, resume, quit, help.\n"
            "Exit status: 0 success, 1 a failed expect, 2 bad usage or a script error.\n";
 }
@@ -124,6 +128,10 @@ int ParseAppOptions(int argc, char** argv, AppOptions& o) {
         } else if (a == "--remote-config") {
             if (!value(v) || !*v) return Usage("--remote-config needs a URL");
             o.remoteConfigUrl = v;
+        } else if (a == "--camera") {
+            CameraManager::CameraTypes type;
+            if (!value(v) || !camera::ParseCameraType(v, type)) return Usage("--camera needs free or target");
+            o.camera = v;
         } else if (a == "--frames") {
             if (!value(v) || !ParseLong(v, 0, INT_MAX, n)) return Usage("--frames needs a count of 0 or more");
             o.frames = static_cast<int>(n);
@@ -155,6 +163,8 @@ engine::RuntimeOptions MakeRuntimeOptions(const AppOptions& o) {
 std::unique_ptr<engine::Runtime> MakeRuntime(const AppOptions& o) {
     auto rt = std::make_unique<engine::Runtime>(MakeRuntimeOptions(o));
     if (o.memoryMB > 0) engine::Device::SetSystemMemorySizeOverride(o.memoryMB);
+    CameraManager::CameraTypes type;
+    if (camera::ParseCameraType(o.camera, type)) camera::SetCameraTypeOverride(type);
     if (!o.remoteConfigUrl.empty())
         if (auto* ev = engine::Services::LocalEvents()) ev->SetRemoteConfigUrl(o.remoteConfigUrl);
     return rt;

@@ -27,6 +27,7 @@ struct AppOptions {
     int memoryMB = 0;                  // --memory-mb N: pretend the device has N MB (0: real)
     std::string platform = "desktop";  // --platform android|ios|desktop: the device the game runs as
     std::string remoteConfigUrl;       // --remote-config URL: remote values over HTTP GET
+    std::string camera;                // --camera free|target; empty: the scene's own set-up
     // window front end
     bool fullscreen = false;           // --fullscreen
     std::string screenshotPath;        // --screenshot FILE (with --frames N)

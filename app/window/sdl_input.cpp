@@ -113,9 +113,18 @@ bool SdlInput::Apply(const SDL_Event& e, engine::InputState& in) {
             }
             return true;
         }
-        case SDL_MOUSEWHEEL:
-            in.scrollDelta += static_cast<float>(e.wheel.y);
+        case SDL_MOUSEWHEEL: {
+            // Steps away from the player are positive, whatever the system's
+            // "natural scrolling"; a touchpad's fractions of a step count too.
+#if SDL_VERSION_ATLEAST(2, 0, 18)
+            float y = e.wheel.preciseY != 0 ? e.wheel.preciseY : static_cast<float>(e.wheel.y);
+#else
+            float y = static_cast<float>(e.wheel.y);
+#endif
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) y = -y;
+            in.scrollDelta += y;
             return true;
+        }
 
         // ---- fingers: touches, the first one driving the pointer
         case SDL_FINGERDOWN: {

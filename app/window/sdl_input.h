@@ -1,5 +1,9 @@
 // SdlInput: SDL events → engine::InputState.
 //
+// The mouse wheel becomes the frame's scroll steps (positive away from the
+// player); the game reads it as a pinch of the free camera. A double click is
+// two presses, which the game's touch input reads as a double tap.
+//
 // Mouse button 1 is the primary pointer. Finger events become touches (ids
 // 0, 1, … in the order fingers went down); the first finger down also drives
 // the primary pointer while it stays down, and SDL's mouse events synthesised

@@ -46,6 +46,14 @@ struct InputState {
     void FeedPointerDown(Vec2 p);
     void FeedPointerMove(Vec2 p);
     void FeedPointerUp(Vec2 p);
+    /// A finger touches down, moves or lifts; `fingerId` is the caller's number for it.
+    /// The first finger down drives the primary pointer until it lifts, as on a phone.
+    /// False (nothing fed) for a finger already down, or one that is not down.
+    bool FeedTouchDown(int fingerId, Vec2 p);
+    bool FeedTouchMove(int fingerId, Vec2 p);
+    bool FeedTouchUp(int fingerId, Vec2 p);
+    /// The finger driving the primary pointer; -1 while none does.
+    int primaryFinger = -1;
     void FeedKeyDown(const std::string& key);
     void FeedKeyUp(const std::string& key);
     /// Adds typed text (UTF-8) to this frame's typedText.

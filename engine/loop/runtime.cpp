@@ -553,6 +553,43 @@ void InputState::FeedPointerUp(Vec2 p) {
     held = false;
     upThisFrame = true;
 }
+namespace {
+Touch* LiveTouch(std::vector<Touch>& touches, int id) {
+    for (auto& t : touches)
+        if (t.fingerId == id && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) return &t;
+    return nullptr;
+}
+}  // namespace
+bool InputState::FeedTouchDown(int id, Vec2 p) {
+    if (LiveTouch(touches, id)) return false;
+    touches.push_back({id, p, {0, 0}, TouchPhase::Began});
+    if (primaryFinger < 0 && !held) {
+        primaryFinger = id;
+        FeedPointerDown(p);
+    }
+    return true;
+}
+bool InputState::FeedTouchMove(int id, Vec2 p) {
+    Touch* t = LiveTouch(touches, id);
+    if (!t) return false;
+    t->deltaPosition += p - t->position;
+    t->position = p;
+    if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
+    if (primaryFinger == id) FeedPointerMove(p);
+    return true;
+}
+bool InputState::FeedTouchUp(int id, Vec2 p) {
+    Touch* t = LiveTouch(touches, id);
+    if (!t) return false;
+    t->deltaPosition += p - t->position;
+    t->position = p;
+    t->phase = TouchPhase::Ended;
+    if (primaryFinger == id) {
+        primaryFinger = -1;
+        FeedPointerUp(p);
+    }
+    return true;
+}
 void InputState::FeedKeyDown(const std::string& key) {
     keysDown.insert(key);
     keysHeld.insert(key);

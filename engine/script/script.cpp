@@ -302,6 +302,28 @@ void AddBuiltins(Registry& r) {
         NeedArgs(a, 0, "release");
         c.Release();
     });
+    add("touch", "touch ID down|move|up X Y", [](Context& c, const std::vector<std::string>& a) {
+        NeedArgs(a, 4, "touch ID down|move|up X Y");
+        const int id = ParseInt(a[0]);
+        if (id < 0) throw Error("touch: the finger ID must be 0 or more");
+        const Vec2 p{ParseFloat(a[2]), ParseFloat(a[3])};
+        InputState& in = c.rt.input();
+        if (a[1] == "down") {
+            if (!in.FeedTouchDown(id, p)) throw Error("touch: finger " + a[0] + " is already down");
+        } else if (a[1] == "move") {
+            if (!in.FeedTouchMove(id, p)) throw Error("touch: finger " + a[0] + " is not down");
+        } else if (a[1] == "up") {
+            if (!in.FeedTouchUp(id, p)) throw Error("touch: finger " + a[0] + " is not down");
+        } else {
+            throw Error("touch: the action is down, move or up, not '" + a[1] + "'");
+        }
+        c.StepFrames(1);
+    });
+    add("wheel", "wheel STEPS", [](Context& c, const std::vector<std::string>& a) {
+        NeedArgs(a, 1, "wheel STEPS");
+        c.rt.input().scrollDelta += ParseFloat(a[0]);
+        c.StepFrames(1);
+    });
     add("key", "key K", [](Context& c, const std::vector<std::string>& a) {
         NeedArgs(a, 1, "key K");
         c.Key(Upper(a[0]));

@@ -10,6 +10,9 @@
 //   frames N                 step N frames
 //   wait SECONDS             step whole frames, rounded up (wait 1 = 30 frames headless)
 //   press X Y | move X Y | release   the primary pointer, screen pixels, y down
+//   touch ID down|move|up X Y   a finger (several at once); the first one down
+//                            drives the primary pointer, as on a phone
+//   wheel STEPS              mouse-wheel steps (positive: away from the player)
 //   key K | keys K1 K2 …     keys pressed in the same frame ("A", "SPACE", …)
 //   click NAME               press and release on the centre of a shown UI element
 //   dump                     one line of JSON with the state (frame, time, scene + registered keys)
@@ -18,7 +21,7 @@
 //   pause | resume           the application's pause hooks
 //   quit                     the quit hooks, then the run ends (exit 0)
 //   help                     lists the commands
-// A command that acts (press, move, release, key, keys) feeds its input and
+// A command that acts (press, move, release, touch, wheel, key, keys) feeds its input and
 // steps one frame, so its effect shows in the next dump; click steps two
 // (press, then release).
 //

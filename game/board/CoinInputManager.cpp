@@ -108,10 +108,14 @@ void CoinInputManager::MouseDown() {
     }
     if (InState(GameStates::MAIN_MENU)) {
         // The first press starts play and selects nothing, even over a coin.
-        GamePlayManager::Instance->GameStateAdapter.ChangeGameState(GameStates::PLAYING);
-        if (TargetManager::Instance) TargetManager::Instance->LevelStartTargetGoalAnimation();
-        if (TutorialManager::Instance) TutorialManager::Instance->TryStartTutorial();
+        StartPlay(GamePlayManager::Instance->GameStateAdapter);
     }
+}
+
+void CoinInputManager::StartPlay(IGameStateFacade& states) {
+    states.ChangeGameState(GameStates::PLAYING);
+    if (TargetManager::Instance) TargetManager::Instance->LevelStartTargetGoalAnimation();
+    if (TutorialManager::Instance) TutorialManager::Instance->TryStartTutorial();
 }
 
 void CoinInputManager::OnMouse() {

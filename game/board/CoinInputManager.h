@@ -27,6 +27,7 @@ struct RaycastHit;
 }
 class CoinController;
 class GridCell;
+class IGameStateFacade;
 
 class CoinInputManager : public engine::Component {
 public:
@@ -111,6 +112,11 @@ public:
     /// 1e-5 or less). With point = lineStart it is lineStart + distance·dir.
     static engine::Vec3 ClampPointToLine(engine::Vec3 point, engine::Vec3 lineStart,
                                          engine::Vec3 lineEnd, float distance);
+
+    /// Play starts from the main menu: `states` enters PLAYING, then the level's goals
+    /// are presented and the tutorial starts (when it is not done yet). The board's
+    /// first press and the touch input's tap to start both take this path.
+    static void StartPlay(IGameStateFacade& states);
 
 private:
     void MouseDown();

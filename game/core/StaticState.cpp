@@ -2,10 +2,13 @@
 
 #include "core/GameStateDataScriptable.h"
 #include "board/CoinInputManager.h"
+#include "camera/CameraBehaviourAssets.h"
+#include "camera/CameraManager.h"
 #include "core/GameStateFactory.h"
 #include "goals/TargetManager.h"
 #include "persistence/GlobalVariables.h"
 #include "persistence/SaveLoadController.h"
+#include "scenes/CameraScene.h"
 
 void ResetGameStatics() {
     // Each subsystem resets its class-level flags here.
@@ -21,4 +24,9 @@ void ResetGameStatics() {
     TargetManager::IsNextTargetAnimation = false;
     // Play actions: no booster armed.
     CoinInputManager::FunctionalClick = false;
+    // Camera: no manager, no camera-state listeners, the behaviour assets read
+    // afresh, the authored camera type.
+    CameraManager::ResetStatics();
+    CameraBehaviourAssets::Reset();
+    camera::SetCameraTypeOverride(std::nullopt);
 }

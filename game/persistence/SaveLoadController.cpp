@@ -1,6 +1,9 @@
 // SaveLoadController: load (or create) the record, save at pause and quit, reset.
 #include "persistence/SaveLoadController.h"
 
+#include "camera/BaseCameraState.h"
+#include "camera/CameraFollow.h"
+#include "camera/CameraParentController.h"
 #include "engine/scene/object.h"
 #include "engine/storage/storage.h"
 #include "persistence/GlobalVariables.h"
@@ -169,9 +172,16 @@ std::shared_ptr<GameData> SaveLoadController::CreateInitialGameData(bool isReset
                                             s->TargetCameraLookSpeedDefault);
     }
     // First launch (or a reset without any loaded settings): the scene's camera values.
-    const SceneCameraValues& c = CameraValues;
-    return std::make_shared<::GameData>(c.CameraMoveFactor, c.MoveFactor, c.PositionOffset, c.Angles, c.Speed,
-                                        c.PosOffset, c.LookOffset, c.followSpeed, c.lookSpeed);
+    const CameraParentController rigDefaults;
+    const CameraFollow followDefaults;
+    const SimpleFollow runningDefaults;
+    const CameraParentController& rig = FreeCameraParentController ? *FreeCameraParentController : rigDefaults;
+    const CameraFollow& follow = FreeCameraCameraFollow ? *FreeCameraCameraFollow : followDefaults;
+    const SimpleFollow& running = TargetCameraRunningState ? *TargetCameraRunningState : runningDefaults;
+    auto v3 = [](engine::Vec3 v) { return Vector3DataType{v.x, v.y, v.z}; };
+    return std::make_shared<::GameData>(rig.CameraMoveFactor, rig.MoveFactor(), v3(follow.PositionOffset),
+                                        v3(follow.Angles), follow.Speed, v3(running.PosOffset()),
+                                        v3(running.LookOffset()), running.followSpeed, running.lookSpeed);
 }
 
 void SaveLoadController::ResetAllProgress() {

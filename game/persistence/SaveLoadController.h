@@ -29,7 +29,7 @@
 
 class CameraParentController;
 class CameraFollow;
-class BaseCameraState;
+class SimpleFollow;
 
 class SaveLoadController : public engine::Component {
 public:
@@ -37,30 +37,16 @@ public:
     static constexpr int kExecutionOrder = -900;
     static constexpr const char* kFileName = "GameData";
 
-    /// The camera values a first-launch record copies. Filled by the scene
-    /// from the camera rig's authored values.
-    struct SceneCameraValues {
-        float CameraMoveFactor = 0.5f;       // rig
-        float MoveFactor = 0.5f;             // rig
-        Vector3DataType PositionOffset{0, 0, 0};  // free camera follow
-        Vector3DataType Angles{0, 0, 0};
-        float Speed = 5;
-        Vector3DataType PosOffset{0, 0, 0};  // target camera behaviour
-        Vector3DataType LookOffset{0, 0, 0};
-        float followSpeed = 4;
-        float lookSpeed = 10;
-    };
-
     static inline SaveLoadController* Instance = nullptr;
     DataManagerFacadeAdapter Facade;
     /// The record last loaded, created or saved.
     std::shared_ptr<::GameData> _gameData;
-    /// Scene references of the camera rig (set by the scene when present).
+    /// Scene references a first-launch record copies its camera values from: the
+    /// free camera's rig and follow component and the target camera's running-state
+    /// behaviour asset. One that is unset gives its class's defaults.
     CameraParentController* FreeCameraParentController = nullptr;
     CameraFollow* FreeCameraCameraFollow = nullptr;
-    BaseCameraState* TargetCameraRunningState = nullptr;
-    /// The rig's authored values, used for the fresh record.
-    SceneCameraValues CameraValues;
+    SimpleFollow* TargetCameraRunningState = nullptr;
     /// Saves that failed since the last one that reached the disk. Class-level:
     /// it outlives the controller across reloads of the game scene, which keep
     /// the record in memory while it is above 0. Reset by ResetGameStatics.

@@ -21,7 +21,6 @@
 #include "levels/LevelManager.h"
 #include "levels/LevelResource.h"
 #include "levels/LevelSpecificProperties.h"
-#include "scenes/BoardFraming.h"
 #include "scenes/BoardTemplates.h"
 #include "scenes/UiBuild.h"
 #include "scenes/UiScene.h"
@@ -32,11 +31,6 @@ namespace {
 
 /// Coins made when the pool is first filled (an authored first board holds about 50).
 constexpr float kCoinPoolCount = 60;
-
-// The fixed camera looks down on the board at 75° from straight ahead; BoardFraming
-// places it along that view so the board fills the screen between the goal bar and
-// the buttons, for any window size.
-const engine::Vec3 kCameraEuler{75, 0, 0};
 
 void ReadLevelOrder(LevelManager* manager) {
     const nlohmann::json* order = engine::Resources::Load("LevelOrder");
@@ -68,14 +62,7 @@ void BuildBoardObjects() {
     RegisterBoardLayers();
     engine::Runtime& rt = engine::Runtime::Current();
     rt.Batch([&rt] {
-        // ---- camera and light ----
-        engine::Object* camObj = engine::Object::Create("Main Camera");
-        camObj->tag = "MainCamera";
-        auto* cam = camObj->AddComponent<engine::Camera>();
-        cam->fieldOfView = 60;
-        camObj->transform()->SetEulerAngles(kCameraEuler);
-        camObj->AddComponent<BoardFraming>();
-
+        // ---- light (the cameras are the camera part's) ----
         engine::Object* lightObj = engine::Object::Create("Directional Light");
         lightObj->transform()->SetEulerAngles({50, -30, 0});
         auto* light = lightObj->AddComponent<engine::Light>();

@@ -6,6 +6,7 @@
 #include "scenes/GameScene.h"
 
 #include "scenes/BoardScene.h"
+#include "scenes/CameraScene.h"
 #include "scenes/CoreScene.h"
 #include "scenes/GoalsScene.h"
 #include "scenes/LevelsScene.h"
@@ -19,6 +20,7 @@ void BuildGameScene() {
     // Subsystems, below this line.
     services::BuildServicesObjects();
     ui::BuildUiObjects();
+    camera::BuildCameraObjects();
     board::BuildBoardObjects();
     services::BuildQualityObjects();  // sets the board's directional light
     board::BuildPlayObjects();

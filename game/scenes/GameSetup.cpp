@@ -3,6 +3,7 @@
 
 #include "engine/loop/runtime.h"
 #include "scenes/BoardScene.h"
+#include "scenes/CameraScene.h"
 #include "scenes/CoreScene.h"
 #include "scenes/GameScene.h"
 #include "scenes/GoalsScene.h"
@@ -24,6 +25,7 @@ void RegisterGameScript() {
     persistence::RegisterPersistenceScript();
     // Subsystems: one Register…Script() call each, below this line.
     ui::RegisterUiScript();
+    camera::RegisterCameraScript();
     goals::RegisterGoalsScript();
     board::RegisterBoardScript();
     levels::RegisterLevelsScript();

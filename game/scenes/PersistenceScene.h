@@ -1,7 +1,7 @@
 // Persistence part of the game scene: SaveLoadController, which loads the save
 // record before any other first-frame hook reads it (its first-launch camera
-// values come from the "CameraRig" resource, assets/CameraRig.json). The game
-// scene builder calls BuildPersistenceObjects() first.
+// values come from the scene's camera objects, which the camera part hands it).
+// The game scene builder calls BuildPersistenceObjects() first.
 #pragma once
 
 namespace persistence {
@@ -9,7 +9,7 @@ namespace persistence {
 /// Object name (Find) of the save controller.
 inline constexpr const char* kSaveLoadName = "SaveLoadController";
 
-/// SaveLoadController with the camera rig's authored values.
+/// SaveLoadController.
 void BuildPersistenceObjects();
 
 /// Adds the command `save` to the script language.

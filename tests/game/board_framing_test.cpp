@@ -8,7 +8,7 @@
 #include "board/GridCell.h"
 #include "game_fixture.h"
 #include "levels/LevelManager.h"
-#include "scenes/BoardFraming.h"
+#include "camera/BoardFraming.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ protected:
     /// The screen box of every cell's tile and of a stack of kFramedStackCoins on it.
     Rect BoardOnScreen() {
         float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-        const float top = GridCell::kCoinStep * (board::kFramedStackCoins - 1) + 0.07f;
+        const float top = GridCell::kCoinStep * (camera::kFramedStackCoins - 1) + 0.07f;
         for (GridCell* cell : GridManager::Instance->AllGridCells)
             for (float dx : {-0.5f, 0.5f})
                 for (float dz : {-0.5f, 0.5f})

@@ -10,6 +10,7 @@
 #include "engine/resources/resources.h"
 #include "levels/LevelManager.h"
 #include "scenes/BoardScene.h"
+#include "scenes/CameraScene.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ class BoardSceneTest : public BoardTest {
 protected:
     void SetUp() override {
         BoardTest::SetUp();
+        camera::BuildCameraObjects();
         board::BuildBoardObjects();
         grid = GridManager::Instance;  // the scene's own managers from here on
         pool = MyObjectPool::Instance;

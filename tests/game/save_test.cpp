@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "camera/CameraFollow.h"
 #include "engine/scene/object.h"
 #include "engine/storage/storage.h"
 #include "game_fixture.h"
@@ -457,7 +458,9 @@ TEST_F(SaveStoreTest, ResetTakesTheCameraDefaultsSavesAndClearsThePreferences) {
     const Vector3DataType authored = s.FreeCameraPositionOffsetDefault;
     s.FreeCameraPositionOffset = {1, 2, 3};
     s.TargetCameraLookOffsetDefault = {7, 8, 9};  // as edited by a camera reset source
-    c->CameraValues.PositionOffset = {40, 40, 40};  // the scene: not used by a reset
+    auto* follow = Object::Create("camera")->AddComponent<CameraFollow>();
+    follow->PositionOffset = {40, 40, 40};  // the scene: not used by a reset
+    c->FreeCameraCameraFollow = follow;
     GlobalVariables::GameData->MyGameData->CurrentMoney = 500;
     engine::PlayerPrefs::SetInt("HammerCount", 4);
     c->ResetAllProgress();

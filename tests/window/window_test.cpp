@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,7 +21,14 @@
 #include "engine/render/render.h"
 #include "engine/script/script.h"
 #include "engine/ui/ui.h"
+#include "camera/CameraFollow.h"
+#include "camera/CameraManager.h"
+#include "camera/CameraParentController.h"
+#include "core/GameStateManager.h"
+#include "core/StaticState.h"
+#include "game/scenes/GameSetup.h"
 #include "levels/IngameDebugConsole.h"
+#include "scenes/CameraScene.h"
 
 namespace {
 
@@ -135,6 +143,63 @@ TEST(SdlInput, KeysAndFocusLoss) {
     sdl.ReleaseAll(in);  // the window lost the player: nothing stays held
     EXPECT_FALSE(in.held);
     EXPECT_TRUE(in.keysHeld.empty());
+}
+
+// The free camera in the window: the mouse wheel and two fingers zoom it, a double
+// click toggles its zoom, all through SDL's own events.
+TEST(SdlInput, WheelPinchAndDoubleClickZoomTheFreeCamera) {
+    ResetGameStatics();
+    camera::SetCameraTypeOverride(CameraManager::CameraTypes::FREE_CAMERA);
+    engine::RuntimeOptions opts;
+    opts.dataDir = ::testing::TempDir() + "coinstack-window-camera";
+    opts.screen = {540, 960};
+    auto rt = std::make_unique<engine::Runtime>(opts);
+    RegisterGameScenes(*rt);
+    rt->LoadSceneNow(1);
+    window::SdlInput sdl;
+    auto frame = [&](std::vector<SDL_Event> events) {
+        sdl.BeginFrame(rt->input());
+        for (const SDL_Event& e : events) sdl.Handle(e, rt->input());
+        rt->Frame(1.0f / 30);
+    };
+    for (int i = 0; i < 90; ++i) frame({});
+    GameStateManager::Instance->ChangeState(GameStateManager::GameStates::PLAYING);
+    for (int i = 0; i < 30; ++i) frame({});
+    CameraFollow* follow = CameraManager::Instance->_freeCameraScript->_cameraFollow;
+    ASSERT_NE(follow, nullptr);
+
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = 2;
+    wheel.wheel.preciseY = 2;
+    wheel.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    float before = follow->ZoomOutOffsetCurrent();
+    frame({wheel});
+    EXPECT_LT(follow->ZoomOutOffsetCurrent(), before) << "the wheel away zooms in";
+    wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+    before = follow->ZoomOutOffsetCurrent();
+    frame({wheel});
+    EXPECT_GT(follow->ZoomOutOffsetCurrent(), before) << "natural scrolling turns it round";
+
+    before = follow->ZoomOutOffsetCurrent();
+    frame({Finger(SDL_FINGERDOWN, 5, 0.2f, 0.55f)});
+    frame({Finger(SDL_FINGERDOWN, 6, 0.8f, 0.55f)});
+    frame({Finger(SDL_FINGERMOTION, 6, 0.6f, 0.55f)});
+    frame({Finger(SDL_FINGERUP, 6, 0.6f, 0.55f)});
+    frame({Finger(SDL_FINGERUP, 5, 0.2f, 0.55f)});
+    EXPECT_GT(follow->ZoomOutOffsetCurrent(), before) << "fingers together zoom out";
+
+    for (int i = 0; i < 30; ++i) frame({});
+    follow->Zoom(0.5f);
+    follow->IsAtTheZoomOutMapView = false;
+    frame({Mouse(SDL_MOUSEBUTTONDOWN, 270, 530), Mouse(SDL_MOUSEBUTTONUP, 270, 530),
+           Mouse(SDL_MOUSEBUTTONDOWN, 270, 530), Mouse(SDL_MOUSEBUTTONUP, 270, 530)});
+    for (int i = 0; i < 4; ++i) frame({});
+    EXPECT_FLOAT_EQ(follow->ZoomOutCurrentValue, 1) << "a double click zooms out";
+    rt.reset();
+    ResetGameStatics();
+    std::error_code ec;
+    std::filesystem::remove_all(opts.dataDir, ec);
 }
 
 // The debug console in the window: its field gets the keyboard's text (lower

@@ -1,17 +1,22 @@
-#include "scenes/BoardFraming.h"
+#include "camera/BoardFraming.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
 #include "board/GridCell.h"
+#include "camera/BaseCameraState.h"
+#include "camera/CameraFollow.h"
+#include "camera/CameraManager.h"
+#include "camera/CameraParentController.h"
+#include "camera/SmoothCamera.h"
 #include "board/GridManager.h"
 #include "engine/render/render.h"
 #include "engine/scene/object.h"
 #include "scenes/BoardTemplates.h"
 #include "scenes/UiScene.h"
 
-namespace board {
+namespace camera {
 
 namespace {
 
@@ -23,7 +28,7 @@ constexpr float kBoxBottom = -0.2f;
 /// The largest authored board, 7 columns × 8 rows around the origin: framed until the
 /// first board is built.
 FramedBox DefaultBox() {
-    const engine::Vec3 half{3 * kCellSpacing, 0, 3.5f * kCellSpacing};
+    const engine::Vec3 half{3 * board::kCellSpacing, 0, 3.5f * board::kCellSpacing};
     return BoxAroundCells(-half, half);
 }
 
@@ -101,7 +106,7 @@ FramedBox BoxAroundCells(engine::Vec3 lo, engine::Vec3 hi) {
     return b;
 }
 
-bool FrameBox(engine::Camera* cam, const FramedBox& box) {
+bool FramedPosition(const engine::Camera* cam, engine::Quat rotation, const FramedBox& box, engine::Vec3& out) {
     if (!cam) return false;
     const engine::Vec2 px = cam->pixelSize();
     const ui::BoardRegion region = ui::BoardRegionFor(px);
@@ -113,7 +118,9 @@ bool FrameBox(engine::Camera* cam, const FramedBox& box) {
     auto tOfRow = [&](float y) { return (1 - 2 * y / px.y) * th; };
     if (!(tRight > tLeft) || !(region.bottom > region.top)) return false;
 
-    const engine::Vec3 r = cam->right(), u = cam->up(), f = cam->forward();
+    const engine::Vec3 r = glm::normalize(rotation * engine::Vec3(1, 0, 0));
+    const engine::Vec3 u = glm::normalize(rotation * engine::Vec3(0, 1, 0));
+    const engine::Vec3 f = glm::normalize(rotation * engine::Vec3(0, 0, 1));
     const Axes axes = CornersOnAxes(box, r, u, f);
     const AxisFit across{&axes, 0}, upward{&axes, 1};
     // Caption bands kept clear by the share `keep` (0: none, 1: whole bands).
@@ -152,13 +159,13 @@ bool FrameBox(engine::Camera* cam, const FramedBox& box) {
     rows(keep, rowLo, rowHi);
     const float a = across.CentredOffset(tLeft, tRight, d);
     const float b = upward.CentredOffset(rowLo, rowHi, d);
-    cam->transform()->SetPosition(r * a + u * b - f * d);
+    const engine::Vec3 p = r * a + u * b - f * d;
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return false;
+    out = p;
     return true;
 }
 
 void BoardFraming::Apply() {
-    auto* cam = gameObject()->GetComponent<engine::Camera>();
-    if (!cam) return;
     bool any = false;
     engine::Vec3 lo{0, 0, 0}, hi{0, 0, 0};
     if (GridManager::Instance) {
@@ -177,7 +184,52 @@ void BoardFraming::Apply() {
     } else if (!haveBoard_) {
         Framed = DefaultBox();
     }
-    FrameBox(cam, Framed);
+    const engine::Vec2 screen = gameObject()->runtime()->input().screen;
+    const bool changed = screen != lastScreen_ || Framed.min != lastBox_.min || Framed.max != lastBox_.max;
+    lastScreen_ = screen;
+    lastBox_ = Framed;
+    const bool free = Manager && !Manager->IsDestroyed() && Manager->CameraType == CameraManager::CameraTypes::FREE_CAMERA;
+    if (free)
+        ApplyFree(changed);
+    else
+        ApplyTarget(changed);
 }
 
-}  // namespace board
+void BoardFraming::ApplyTarget(bool changed) {
+    if (!Smooth || Smooth->IsDestroyed()) return;
+    const engine::Camera* cam = Smooth->gameObject()->GetComponentInChildren<engine::Camera>();
+    if (!cam) return;
+    // The look angle of the behaviour in force (of the first entry before the camera starts).
+    const BaseCameraState* behaviour = Smooth->cameraState.get();
+    if (!behaviour && !Smooth->cameraStates.empty()) behaviour = Smooth->cameraStates.front().cameraState.get();
+    const engine::Quat rotation = behaviour ? engine::QuatFromEuler(behaviour->lookOffset) : transform()->rotation();
+    engine::Vec3 p;
+    if (!FramedPosition(cam, rotation, Framed, p)) return;
+    transform()->SetPosition(p);
+    transform()->SetRotation(rotation);
+    if (changed) snapPending_ = true;
+    // The camera settles once it follows: after its first-frame hook found this target.
+    if (snapPending_ && Smooth->cameraState && Smooth->target == transform()) {
+        Smooth->SnapToGoal();
+        snapPending_ = false;
+    }
+}
+
+void BoardFraming::ApplyFree(bool changed) {
+    if (!FreeRig || !FreeFollow || FreeRig->IsDestroyed() || FreeFollow->IsDestroyed()) return;
+    const engine::Camera* cam = FreeFollow->gameObject()->GetComponent<engine::Camera>();
+    if (!cam) return;
+    if (FreeFollow->Angles != lastAngles_) changed = true;
+    lastAngles_ = FreeFollow->Angles;
+    if (placed_ && !changed) return;
+    const engine::Quat rotation = FreeRig->transform()->rotation() * engine::QuatFromEuler(FreeFollow->Angles);
+    engine::Vec3 p;
+    if (!FramedPosition(cam, rotation, Framed, p)) return;
+    // The camera stands its zoom distance back from the rig along its view.
+    const engine::Vec3 forward = rotation * engine::Vec3(0, 0, 1);
+    FreeRig->transform()->SetPosition(p + forward * FreeFollow->ZoomOutOffsetCurrent());
+    FreeFollow->SetOffsetAndAngleFromEditor();
+    placed_ = true;
+}
+
+}  // namespace camera
