@@ -92,13 +92,13 @@ bool SdlInput::Apply(const SDL_Event& e, engine::InputState& in) {
         // ---- mouse: button 1 is the primary pointer
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) return true;
-            if (!primaryIsFinger_)
+            if (in.primaryFinger < 0)
                 in.FeedPointerMove({static_cast<float>(e.motion.x) * scaleX_, static_cast<float>(e.motion.y) * scaleY_});
             return true;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID) return true;
-            if (e.button.button != SDL_BUTTON_LEFT || primaryIsFinger_) return true;
+            if (e.button.button != SDL_BUTTON_LEFT || in.primaryFinger >= 0) return true;
             const engine::Vec2 p{static_cast<float>(e.button.x) * scaleX_, static_cast<float>(e.button.y) * scaleY_};
             const bool down = e.type == SDL_MOUSEBUTTONDOWN;
             if (down == in.held) return true;  // nothing changes (a repeat after focus games)
@@ -126,59 +126,37 @@ bool SdlInput::Apply(const SDL_Event& e, engine::InputState& in) {
             return true;
         }
 
-        // ---- fingers: touches, the first one driving the pointer
+        // ---- fingers: touches, the first one driving the pointer (engine::InputState's rule)
         case SDL_FINGERDOWN: {
             const engine::Vec2 p = FingerPos(e.tfinger, in);
-            const bool becomesPrimary = !primaryIsFinger_ && !in.held;
+            const bool becomesPrimary = in.primaryFinger < 0 && !in.held;
             if (becomesPrimary && transitionThisFrame_) return defer();
             int id = 0;
             while (std::any_of(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.id == id; })) ++id;
             fingers_.push_back({e.tfinger.fingerId, id});
-            in.touches.push_back({id, p, {0, 0}, engine::TouchPhase::Began});
-            if (becomesPrimary) {
-                primaryIsFinger_ = true;
-                primaryFinger_ = e.tfinger.fingerId;
-                transitionThisFrame_ = true;
-                in.FeedPointerDown(p);
-            }
+            in.FeedTouchDown(id, p);
+            if (becomesPrimary) transitionThisFrame_ = true;
             return true;
         }
         case SDL_FINGERMOTION: {
             const int i = TouchIndex(e.tfinger.fingerId);
-            if (i < 0) return true;
-            const engine::Vec2 p = FingerPos(e.tfinger, in);
-            for (auto& t : in.touches)
-                if (t.fingerId == fingers_[static_cast<size_t>(i)].id && t.phase != engine::TouchPhase::Ended) {
-                    t.deltaPosition += p - t.position;
-                    t.position = p;
-                    if (t.phase != engine::TouchPhase::Began) t.phase = engine::TouchPhase::Moved;
-                }
-            if (primaryIsFinger_ && primaryFinger_ == e.tfinger.fingerId) in.FeedPointerMove(p);
+            if (i >= 0) in.FeedTouchMove(fingers_[static_cast<size_t>(i)].id, FingerPos(e.tfinger, in));
             return true;
         }
         case SDL_FINGERUP: {
             const int i = TouchIndex(e.tfinger.fingerId);
             if (i < 0) return true;
             const int id = fingers_[static_cast<size_t>(i)].id;
-            const bool isPrimary = primaryIsFinger_ && primaryFinger_ == e.tfinger.fingerId;
+            const bool isPrimary = in.primaryFinger == id;
             auto t = std::find_if(in.touches.begin(), in.touches.end(), [&](const engine::Touch& x) {
                 return x.fingerId == id && x.phase != engine::TouchPhase::Ended;
             });
             // a touch that began this frame ends next frame, so "Began" is seen
             if ((t != in.touches.end() && t->phase == engine::TouchPhase::Began) || (isPrimary && transitionThisFrame_))
                 return defer();
-            const engine::Vec2 p = FingerPos(e.tfinger, in);
-            if (t != in.touches.end()) {
-                t->deltaPosition += p - t->position;
-                t->position = p;
-                t->phase = engine::TouchPhase::Ended;
-            }
+            in.FeedTouchUp(id, FingerPos(e.tfinger, in));
             fingers_.erase(fingers_.begin() + i);
-            if (isPrimary) {
-                primaryIsFinger_ = false;
-                transitionThisFrame_ = true;
-                in.FeedPointerUp(p);
-            }
+            if (isPrimary) transitionThisFrame_ = true;
             return true;
         }
 
@@ -208,7 +186,7 @@ void SdlInput::ReleaseAll(engine::InputState& in) {
         SDL_CaptureMouse(SDL_FALSE);
         in.FeedPointerUp(in.pointer);
     }
-    primaryIsFinger_ = false;
+    in.primaryFinger = -1;
     for (auto& t : in.touches) t.phase = engine::TouchPhase::Canceled;
     fingers_.clear();
     in.keysHeld.clear();

@@ -64,8 +64,6 @@ private:
         int id;
     };
     std::vector<Finger> fingers_;  // fingers now down, in touch order
-    bool primaryIsFinger_ = false;
-    SDL_FingerID primaryFinger_ = 0;
 };
 
 }  // namespace window

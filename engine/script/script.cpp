@@ -140,6 +140,7 @@ struct Entry {
 struct Registry {
     std::map<std::string, Entry> commands;
     std::vector<std::function<void(json&)>> dumps;
+    std::vector<std::function<void()>> dumpShown;
 };
 void AddBuiltins(Registry& r);
 
@@ -161,6 +162,8 @@ void RegisterCommand(const std::string& name, Command command, const std::string
 }
 
 void RegisterDump(std::function<void(json& state)> addKeys) { Reg().dumps.push_back(std::move(addKeys)); }
+
+void RegisterDumpShown(std::function<void()> shown) { Reg().dumpShown.push_back(std::move(shown)); }
 
 std::vector<std::string> CommandNames() {
     std::vector<std::string> names;
@@ -339,6 +342,7 @@ void AddBuiltins(Registry& r) {
         NeedArgs(a, 0, "dump");
         c.out << c.Dump().dump(-1, ' ', false, json::error_handler_t::replace) << "\n";
         c.out.flush();
+        for (auto& fn : Reg().dumpShown) fn();
     });
     add("expect", "expect PATH OP VALUE", Expect);
     add("pause", "pause", [](Context& c, const std::vector<std::string>& a) {

@@ -109,6 +109,9 @@ using Command = std::function<void(Context&, const std::vector<std::string>& arg
 void RegisterCommand(const std::string& name, Command command, const std::string& usage = "");
 /// Adds keys to every dump (called in registration order).
 void RegisterDump(std::function<void(nlohmann::json& state)> addKeys);
+/// Runs `shown` after each `dump` line is written (not after an expect's look), for
+/// keys that list what happened since the previous dump.
+void RegisterDumpShown(std::function<void()> shown);
 /// Names of every command, sorted.
 std::vector<std::string> CommandNames();
 

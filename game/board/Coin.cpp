@@ -31,6 +31,7 @@ void Coin::Awake() {
 }
 
 void Coin::OnEnable() {
+    TickOnLanding = false;
     if (!_coinModel) return;
     // A pulse left running when the coin went back to the pool must not follow it out.
     tw::Kill(_coinModel->transform());

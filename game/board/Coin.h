@@ -38,6 +38,8 @@ public:
     std::shared_ptr<const engine::Material> MyMaterialInstance;
     /// Marks coins of the authored first board that the tutorial lets the player touch.
     bool TutorialCoin = false;
+    /// Set on a coin of a stack move: its flight ends with the landing tick.
+    bool TickOnLanding = false;
 
     void Awake() override;
     /// Each time the coin leaves the pool: the model returns to its resting scale.

@@ -21,6 +21,8 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
 #include "goals/TutorialManager.h"
+#include "services/SoundBank.h"
+#include "services/SoundController.h"
 #include "services/EventController.h"
 #include "ui/MyUiManager.h"
 
@@ -89,6 +91,7 @@ void CoinController::AddGridCellTheList(GridCell* gridCell) {
     if (GridCell* current = CurrentCell(); current && current->MyLineController)
         current->MyLineController->EndLine(gridCell->transform()->position());
     SetCurrentCell(gridCell);
+    SoundController::Play(sound_bank::kPick, 0.6f, sound_bank::PickPitch(static_cast<int>(_selectedGridCells.size())));
     if (GamePlayManager::Instance) GamePlayManager::Instance->SelectionVibrate();
     if (gridCell->MyCoinsAnimationController) gridCell->MyCoinsAnimationController->SelectedImageSetActive(true);
 }
@@ -158,6 +161,7 @@ void CoinController::StackTheCoins() {
             for (size_t i = cell->MyCoins.size(); i-- > 0;) {
                 Coin* coin = cell->MyCoins[i];
                 coin->StopScaleAnimation();
+                coin->TickOnLanding = true;
                 _stackCoins.push_back(coin);
             }
         }

@@ -9,6 +9,8 @@
 #include "board/BoardRecord.h"
 #include "engine/scene/object.h"
 #include "engine/tween/tween.h"
+#include "services/SoundBank.h"
+#include "services/SoundController.h"
 
 namespace tw = engine::tween;
 
@@ -68,6 +70,11 @@ void CoinMovementController::CoinRotate(Coin* coin, int index, float delay) {
 void CoinMovementController::CoinMoveOnComplete(int index, Coin* coin) {
     if (IsDestroyed() || !_myGridCell) return;
     if (GamePlayManager::Instance) GamePlayManager::Instance->SelectionVibrate();
+    if (coin->TickOnLanding) {
+        // A little higher as the stack grows.
+        coin->TickOnLanding = false;
+        SoundController::Play(sound_bank::kLand, 0.45f, 1.0f + 0.02f * static_cast<float>(std::min(index, 20)));
+    }
     coin->transform()->SetLocalRotation(engine::QuatIdentity());
     if (static_cast<int>(_myGridCell->MyCoins.size()) == index + 1) {
         _myGridCell->MyCoinsOnMove = false;

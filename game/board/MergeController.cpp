@@ -16,6 +16,8 @@
 #include "engine/tween/tween.h"
 #include "goals/MoneyManager.h"
 #include "goals/TargetManager.h"
+#include "services/SoundBank.h"
+#include "services/SoundController.h"
 
 namespace {
 /// Coins of a merge that earn one extra coin each.
@@ -71,6 +73,8 @@ void MergeController::MergeOnComplete() {
     if (!_myGridCell) return;
     _myGridCell->MyCoinsOnMove = false;
     PlayParticle();
+    if (!_myGridCell->MyCoins.empty())
+        SoundController::Play(sound_bank::kPop, 0.8f, sound_bank::PopPitch(_myGridCell->Value()));
     TakeMoney();
     _myGridCell->SetMyCoinPositions();
     if (_myGridCell->MyCoinMovementController) _myGridCell->MyCoinMovementController->AddedCoinCount = 0;

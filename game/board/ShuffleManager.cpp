@@ -13,6 +13,8 @@
 #include "engine/ui/ui.h"
 #include "goals/JokerBase.h"
 #include "persistence/MyGameData.h"
+#include "services/SoundBank.h"
+#include "services/SoundController.h"
 
 void ShuffleManager::Awake() { Instance = this; }
 
@@ -59,6 +61,7 @@ void ShuffleManager::ShuffleButtonOnClick() {
     ShuffleButtonSetEnabled(false);
     MyGameData* data = play_record::Data();
     if (!data) return;
+    SoundController::Play(sound_bank::kShuffle, 0.7f);
     // The snapshot is refreshed from the live board first (a no-op while the tutorial
     // runs), so the shuffle deals out exactly the stacks the player sees.
     GridDataSaver::SaveOnStageGridData();

@@ -9,6 +9,7 @@
 #include "persistence/GlobalVariables.h"
 #include "persistence/SaveLoadController.h"
 #include "scenes/CameraScene.h"
+#include "services/SoundController.h"
 
 void ResetGameStatics() {
     // Each subsystem resets its class-level flags here.
@@ -29,4 +30,6 @@ void ResetGameStatics() {
     CameraManager::ResetStatics();
     CameraBehaviourAssets::Reset();
     camera::SetCameraTypeOverride(std::nullopt);
+    // Services: nobody listens to the sound setting.
+    SoundController::SoundsChanged.RemoveAllListeners();
 }

@@ -4,8 +4,11 @@
 #include "board/GridCell.h"
 #include "board/GridManager.h"
 #include "services/EventController.h"
+#include "services/SoundBank.h"
+#include "services/SoundController.h"
 
 void HammerJoker::Function(GridCell* gridCell) {
+    SoundController::Play(sound_bank::kHammer, 0.9f);
     gridCell->DestroyCoins();
     // The column above falls in 0.3 s later; the refill's completion makes the
     // jokers usable again and opens board input.

@@ -17,6 +17,8 @@
 #include "goals/MoneyManager.h"
 #include "goals/TargetManager.h"
 #include "persistence/MyGameData.h"
+#include "services/SoundBank.h"
+#include "services/SoundController.h"
 
 namespace tw = engine::tween;
 
@@ -67,6 +69,7 @@ void JokerBase::OnClick() {
             CoinInputManager::FunctionalMethod::Of(this, &JokerBase::CoinSelected));
     manager->CurrentJoker = this;
     manager->JokerOnClick();
+    SoundController::Play(sound_bank::kArmed, 0.6f);
     if (_crossButton) _crossButton->SetActive(true);
 }
 

@@ -17,6 +17,8 @@
 #include "goals/JokerBase.h"
 #include "goals/JokerManager.h"
 #include "persistence/MyGameData.h"
+#include "services/SoundBank.h"
+#include "services/SoundController.h"
 
 namespace tw = engine::tween;
 
@@ -159,6 +161,7 @@ void MoneyManager::AddMoneyWithAnimation(engine::Vec3 _uiPos, float addedToBeMon
                         payment->_moneyAdded = true;
                         _moneyInFlight -= payment->amount;
                         AddMoney(payment->amount);
+                        SoundController::Play(sound_bank::kCash, 0.6f);
                     }
                     if (MyObjectPool::Instance) MyObjectPool::Instance->SendObjectToPool(piece, kCashPoolName);
                 });
@@ -174,6 +177,7 @@ void MoneyManager::AddMoneyWithAnimation(engine::Vec3 _uiPos, float addedToBeMon
 }
 
 void MoneyManager::NoMoneyEffect() {
+    SoundController::Play(sound_bank::kNoMoney, 0.6f);
     tw::Kill(transform());
     transform()->SetLocalScale({1, 1, 1});
     tw::DOScale(transform(), 1.2f, 0.15f).SetLoops(2, tw::LoopType::Yoyo);

@@ -6,9 +6,12 @@
 #include "board/ShuffleManager.h"
 #include "goals/JokerManager.h"
 #include "services/EventController.h"
+#include "services/SoundBank.h"
+#include "services/SoundController.h"
 
 void PlusOneJoker::Function(GridCell* gridCell) {
     gridCell->ChangeMyCoinsValues(gridCell->Value() + 1);
+    SoundController::Play(sound_bank::kPlusOne, 0.7f);
     if (CoinInputManager::Instance) CoinInputManager::Instance->_ignoreRaycast = false;
     if (ShuffleManager::Instance) ShuffleManager::Instance->CheckHaveStackeableCoins();
     GridDataSaver::SaveOnStageGridData();

@@ -21,6 +21,8 @@
 #include "persistence/MyGameData.h"
 #include "persistence/SaveCodec.h"
 #include "services/EventController.h"
+#include "services/SoundBank.h"
+#include "services/SoundController.h"
 #include "ui/UIManager.h"
 
 namespace tw = engine::tween;
@@ -260,6 +262,7 @@ void TargetManager::CheckTargetComplete() {
 void TargetManager::NextTarget() {
     if (_isNexTarget) return;
     _isNexTarget = true;
+    SoundController::Play(sound_bank::kFanfare, 0.8f);
     if (EventController::Instance) EventController::Instance->LevelCompleteEvent();
     if (CoinInputManager::Instance) CoinInputManager::Instance->_ignoreRaycast = true;
     if (MyGameData* data = goals::Data()) {

@@ -23,6 +23,8 @@
 #include "persistence/MyGameData.h"
 #include "scenes/UiBuild.h"
 #include "scenes/UiScene.h"
+#include "services/SoundBank.h"
+#include "services/SoundController.h"
 
 namespace goals {
 
@@ -245,7 +247,12 @@ Object* BuildCross(Object* row, const char* name, JokerBase* joker, float x) {
     Object* o = UiRect(name, row, {x + outward, kRowY + kCrossOffset}, kCrossSize);
     scenes::AddImage(o, "button_cross", kCrossColor, true);
     scenes::OnUiLayer(scenes::Label("X", o, scenes::kCentre, {0, 0}, kCrossSize, "X", 52, kWhite));
-    o->AddComponent<engine::Button>()->onClick.AddListener([joker] { joker->JokerCloseButton(); }, joker);
+    o->AddComponent<engine::Button>()->onClick.AddListener(
+        [joker] {
+            SoundController::Play(sound_bank::kClick, 0.5f);
+            joker->JokerCloseButton();
+        },
+        joker);
     o->SetActive(false);
     return o;
 }

@@ -14,6 +14,7 @@
 #include "services/QualitySettingsAndroid.h"
 #include "services/QualitySettingsGeneral.h"
 #include "services/QualitySettingsIos.h"
+#include "services/SoundController.h"
 #include "services/VibrationController.h"
 
 namespace services {
@@ -28,6 +29,7 @@ constexpr const char* kPipelineFolder = "RenderPipelines/";
 void BuildServicesObjects() {
     engine::Object::Create("LogManager")->AddComponent<LogManager>();
     engine::Object::Create("VibrationController")->AddComponent<VibrationController>();
+    engine::Object::Create("SoundController")->AddComponent<SoundController>();
 
     engine::Object* o = engine::Object::Create("EventManager");
     auto* em = o->AddComponent<EventManager>();

@@ -23,7 +23,8 @@ inline constexpr const char* kQualityManagerName = "QualityManager";
 inline constexpr const char* kQualityAndroidName = "QualitySettingsAndroid";
 inline constexpr const char* kQualityIosName = "QualitySettingsIos";
 
-/// LogManager, VibrationController, and EventManager + EventController on one object.
+/// LogManager, VibrationController, SoundController (it makes the sound effects), and
+/// EventManager + EventController on one object.
 void BuildServicesObjects();
 /// Builds the quality objects; after the board objects, whose directional light they set.
 void BuildQualityObjects();
@@ -32,7 +33,8 @@ void BuildQualityObjects();
 /// from assets/RenderPipelines/ (a missing or bad file: one log line, the scale stays).
 void LoadRenderPipelineAssets();
 
-/// Adds the dump key `quality` ({tier, qualityLevel, renderScale, shadowMode, ramGB, platform}).
+/// Adds the dump keys `quality` ({tier, qualityLevel, renderScale, shadowMode, ramGB, platform})
+/// and `audio` ({on, device, played}), and `set sounds on|off`.
 void RegisterServicesScript();
 /// The services dump keys (also used by tests without the script runner).
 void DumpServicesState(nlohmann::json& state);

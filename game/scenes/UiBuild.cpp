@@ -2,6 +2,8 @@
 
 #include "engine/scene/object.h"
 #include "engine/ui/ui.h"
+#include "services/SoundBank.h"
+#include "services/SoundController.h"
 
 using engine::Object;
 using engine::Vec2;
@@ -56,6 +58,8 @@ engine::Button* MakeButton(const std::string& name, Object* parent, Vec2 anchor,
     auto* img = AddImage(o, "button", color, true);
     auto* b = o->AddComponent<engine::Button>();
     b->targetGraphic = img;
+    // Heard before the button's own listeners run (a listener may change the sound setting).
+    b->onClick.AddListener([] { SoundController::Play(sound_bank::kClick, 0.5f); }, b);
     if (!caption.empty()) Label(name + "Text", o, kCentre, {0, 0}, size, caption, fontSize);
     return b;
 }

@@ -35,8 +35,8 @@ engine::Text* AddText(engine::Object* o, const std::string& text, int fontSize, 
 engine::Object* Label(const std::string& name, engine::Object* parent, engine::Vec2 anchor, engine::Vec2 pos,
                       engine::Vec2 size, const std::string& text, int fontSize,
                       engine::Color color = {1, 1, 1, 1});
-/// A button: a "button" picture in `color` that takes the press, with the caption
-/// (when not empty) in a white label "<name>Text" over it.
+/// A button: a "button" picture in `color` that takes the press and clicks when
+/// pressed, with the caption (when not empty) in a white label "<name>Text" over it.
 engine::Button* MakeButton(const std::string& name, engine::Object* parent, engine::Vec2 anchor, engine::Vec2 pos,
                            engine::Vec2 size, const std::string& caption, int fontSize, engine::Color color);
 /// Puts `o` on the "UI" layer; returns `o`.

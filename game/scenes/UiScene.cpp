@@ -204,21 +204,40 @@ void BuildTesterPanel(Object* canvas, UIManager* ui, MyUiManager* my) {
     my->_mySettingsPanel = panel;
 }
 
+/// One picture of an on/off button: a label's name, text and font size.
+struct SwitchLook {
+    const char* name;
+    const char* text;
+    int fontSize;
+};
+
+/// An on/off button of the top row at `x`: the green "on" look shown, the red "off"
+/// look hidden; the two looks go to `onLook` and `offLook`.
+engine::Button* SwitchButton(const char* name, Object* canvas, float x, SwitchLook on, SwitchLook off, Object** onLook,
+                             Object** offLook) {
+    engine::Button* button = MakeButton(name, canvas, kTopLeft, {x, -95}, {120, 120}, "", 40, kInk);
+    *onLook = Label(on.name, button->gameObject(), kCentre, {0, 0}, {120, 120}, on.text, on.fontSize, kGreen);
+    *offLook = Label(off.name, button->gameObject(), kCentre, {0, 0}, {120, 120}, off.text, off.fontSize, kRed);
+    (*offLook)->SetActive(false);
+    return button;
+}
+
 /// Level text, buttons, money counter and the goal bar with its three waypoints.
 Object* BuildGamePlay(UIManager* ui, MyUiManager* my, TargetManager* targets) {
     Object* canvas = MakeCanvas(kGamePlayCanvasName, 0);
 
     ui->LevelNumberText = Label("LevelText", canvas, kTop, {0, -95}, {420, 90}, "Level 1", 60)->GetComponent<engine::Text>();
 
-    MakeButton(kSettingsButtonName, canvas, kTopLeft, {85, -95}, {120, 120}, "T", 56, kInk)
+    // Top row: haptics, sound, reload; the tester's button (development builds) under
+    // the money counter, clear of the goal bar and of the debug console's button.
+    MakeButton(kSettingsButtonName, canvas, kTopRight, {-85, -235}, {120, 120}, "T", 56, kInk)
         ->onClick.AddListener([my] { my->MySettingButtonOnClick(); }, my);
-    engine::Button* haptic = MakeButton(kHapticButtonName, canvas, kTopLeft, {225, -95}, {120, 120}, "", 40, kInk);
-    Object* on = Label("HapticOn", haptic->gameObject(), kCentre, {0, 0}, {120, 120}, "((o))", 34, kGreen);
-    Object* off = Label("HapticOff", haptic->gameObject(), kCentre, {0, 0}, {120, 120}, "(o)", 34, kRed);
-    off->SetActive(false);
-    ui->HapticOnImageGO = on;
-    ui->HapticOffImageGO = off;
-    haptic->onClick.AddListener([ui] { ui->OnHapticButtonClicked(); }, ui);
+    SwitchButton(kHapticButtonName, canvas, 85, {"HapticOn", "((o))", 34}, {"HapticOff", "(o)", 34}, &ui->HapticOnImageGO,
+                 &ui->HapticOffImageGO)
+        ->onClick.AddListener([ui] { ui->OnHapticButtonClicked(); }, ui);
+    SwitchButton(kSoundButtonName, canvas, 225, {"SoundOn", "<))", 40}, {"SoundOff", "<x", 40}, &ui->SoundOnImageGO,
+                 &ui->SoundOffImageGO)
+        ->onClick.AddListener([ui] { ui->OnSoundButtonClicked(); }, ui);
     MakeButton(kReloadButtonName, canvas, kTopLeft, {365, -95}, {120, 120}, "R", 56, kInk)
         ->onClick.AddListener([ui] { ui->OnReloadButtonClicked(); }, ui);
 

@@ -6,8 +6,9 @@
 //
 // Canvases (reference 1080 x 1920, canvas units, y up):
 //   MainMenuCanvas       (order 5)  title and "Tap to play"; lets presses through
-//   GamePlayCanvas       (order 0)  level text, tester/haptics/reload buttons, money
-//                                   counter, goal bar; the bottom kBottomReserve units
+//   GamePlayCanvas       (order 0)  level text, haptics/sound/reload buttons, money
+//                                   counter (the tester button under it), goal bar;
+//                                   the bottom kBottomReserve units
 //                                   are left to the merge, shuffle and joker buttons
 //   StageCompleteCanvas  (order 6)  NextButton
 //   StageFailCanvas      (order 6)  RetryButton
@@ -36,6 +37,7 @@ inline constexpr const char* kFxCanvasName = "FxCanvas";
 inline constexpr const char* kContinueButtonName = "ContinueButton";
 inline constexpr const char* kReloadButtonName = "ReloadButton";
 inline constexpr const char* kHapticButtonName = "HapticButton";
+inline constexpr const char* kSoundButtonName = "SoundButton";
 inline constexpr const char* kSettingsButtonName = "SettingsButton";
 inline constexpr const char* kSettingsCrossName = "SettingsCross";
 inline constexpr const char* kResetProgressButtonName = "ResetProgressButton";

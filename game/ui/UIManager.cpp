@@ -1,4 +1,4 @@
-// UIManager: screens per state, level text, haptics button, level rebuilds.
+// UIManager: screens per state, level text, haptics and sound buttons, level rebuilds.
 #include "ui/UIManager.h"
 
 #include <string>
@@ -15,6 +15,8 @@
 #include "persistence/MyGameData.h"
 #include "services/EventController.h"
 #include "services/EventManager.h"
+#include "services/SoundBank.h"
+#include "services/SoundController.h"
 #include "services/VibrationController.h"
 #include "ui/MyUiManager.h"
 
@@ -28,7 +30,24 @@ void SetActive(engine::Object* obj, bool on) {
     if (obj) obj->SetActive(on);
 }
 
+/// One of the two looks of an on/off button.
+void ShowLook(engine::Object* onLook, engine::Object* offLook, bool on) {
+    SetActive(onLook, on);
+    SetActive(offLook, !on);
+}
+
 }  // namespace
+
+void UIManager::Start() {
+    GameStateDependency::Start();
+    SoundController::SoundsChanged.AddListener([this](bool) { ShowSoundImages(); }, this);
+    ShowSoundImages();
+}
+
+void UIManager::OnDestroy() {
+    SoundController::SoundsChanged.RemoveListener(this);
+    GameStateDependency::OnDestroy();
+}
 
 void UIManager::DisableAllCanvases() {
     SetActive(MainMenuCanvas, false);
@@ -54,6 +73,7 @@ void UIManager::OnStateChangePlayingCallback() {
     SetActive(GamePlayCanvas, true);
     Haptic(HapticTypes::SoftImpact);
     ShowHapticImages();
+    ShowSoundImages();
     if (EventManager::Instance) {
         MyGameData* data = goals::Data();
         EventManager::Instance->SendProgressionEvent(EventManager::ProgressionTypes::START,
@@ -65,23 +85,28 @@ void UIManager::OnStateChangeLevelCompleteCallback() {
     DisableAllCanvases();
     SetActive(StageCompleteCanvas, true);
     Haptic(HapticTypes::Success);
+    SoundController::Play(sound_bank::kFanfare, 0.8f);
 }
 
 void UIManager::OnStateChangeLevelFailCallback() {
     DisableAllCanvases();
     SetActive(StageFailCanvas, true);
     Haptic(HapticTypes::Failure);
+    SoundController::Play(sound_bank::kFail, 0.7f);
 }
 
-void UIManager::ShowHapticImages() {
-    const bool on = goals::VibrationOn();
-    SetActive(HapticOnImageGO, on);
-    SetActive(HapticOffImageGO, !on);
-}
+void UIManager::ShowHapticImages() { ShowLook(HapticOnImageGO, HapticOffImageGO, goals::VibrationOn()); }
 
 void UIManager::OnHapticButtonClicked() {
     goals::SetVibration(!goals::VibrationOn());
     ShowHapticImages();
+}
+
+void UIManager::ShowSoundImages() { ShowLook(SoundOnImageGO, SoundOffImageGO, SoundController::SoundsOn()); }
+
+void UIManager::OnSoundButtonClicked() {
+    SoundController::SetSounds(!SoundController::SoundsOn());
+    ShowSoundImages();
 }
 
 void UIManager::OnWinButtonClicked() {

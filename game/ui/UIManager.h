@@ -1,11 +1,11 @@
 // UIManager: the four screens follow the game state; the HUD's level text,
-// haptics button and the buttons that rebuild the level.
+// haptics and sound buttons and the buttons that rebuild the level.
 //
-// | state entered  | screens shown                 | haptic      |
-// | MAIN_MENU      | main menu over playing screen | —           |
-// | PLAYING        | playing screen                | soft impact |
-// | LEVEL_COMPLETE | stage-complete screen         | success     |
-// | LEVEL_FAIL     | stage-fail screen             | failure     |
+// | state entered  | screens shown                 | haptic      | sound   |
+// | MAIN_MENU      | main menu over playing screen | —           | —       |
+// | PLAYING        | playing screen                | soft impact | —       |
+// | LEVEL_COMPLETE | stage-complete screen         | success     | fanfare |
+// | LEVEL_FAIL     | stage-fail screen             | failure     | fail    |
 // Other states leave the screens as they are (the settings panels hide the
 // playing screen themselves). Every change rewrites "Level N".
 #pragma once
@@ -30,6 +30,13 @@ public:
     /// The haptics button's pictures for vibration on / off.
     engine::Object* HapticOnImageGO = nullptr;
     engine::Object* HapticOffImageGO = nullptr;
+    /// The sound button's pictures for sound on / off (they follow the setting
+    /// wherever it is changed).
+    engine::Object* SoundOnImageGO = nullptr;
+    engine::Object* SoundOffImageGO = nullptr;
+
+    void Start() override;
+    void OnDestroy() override;
 
     void OnStateChangeCallback(GameStates state) override;
     void OnStateChangeMainMenuCallback() override;
@@ -45,6 +52,8 @@ public:
     void MYOnReloadButtonClicked();
     /// Switches vibration and the button's picture.
     void OnHapticButtonClicked();
+    /// Switches sound (SoundController::SetSounds); the picture follows.
+    void OnSoundButtonClicked();
     /// Test buttons that force the end screens.
     void OnWinButtonClicked();
     void OnFailButtonClicked();
@@ -52,4 +61,5 @@ public:
 private:
     void DisableAllCanvases();
     void ShowHapticImages();
+    void ShowSoundImages();
 };
