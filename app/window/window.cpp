@@ -26,6 +26,7 @@
 #include "app/window/window_app.h"
 #include "engine/render/render.h"
 #include "engine/script/script.h"
+#include "engine/services/audio.h"
 #include "engine/storage/log.h"
 
 namespace window {
@@ -67,6 +68,7 @@ bool InitVideo(std::string* err) {
 
 WindowApp::~WindowApp() {
     rt_.reset();  // objects go before the GL objects that drew them
+    audio_.reset();  // the device closes before SDL quits
     if (imguiReady_) {
         ImGui_ImplOpenGL3_Shutdown();
         ImGui_ImplSDL2_Shutdown();
@@ -135,7 +137,12 @@ bool WindowApp::Open(std::string* err) {
 bool WindowApp::BootGame() {
     AppOptions o = opts_;
     o.screen = {static_cast<float>(width_), static_cast<float>(height_)};
-    rt_ = StartGame(o, [this] { RegisterWindowCommands(*this); });
+    rt_ = StartGame(o, [this] {
+        RegisterWindowCommands(*this);
+        // Opened here, with the runtime current, so that its line goes to the game's log.
+        if (!audio_) audio_ = AudioDevice::Open();
+        if (audio_) engine::Audio::Service().SetOutput(audio_);
+    });
     lastFrame_ = SDL_GetPerformanceCounter();
     return rt_ != nullptr;
 }
@@ -326,6 +333,7 @@ void WindowApp::SetPaused(bool focusLost, bool minimized) {
     if (paused == paused_ || !rt_) return;
     paused_ = paused;
     if (paused) input_.ReleaseAll(rt_->input());
+    if (audio_) audio_->SetPaused(paused);
     rt_->Pause(paused);
 }
 

@@ -6,7 +6,8 @@
 //
 // One frame of the window (Step):
 //   1. events   SDL events → engine input (held-back pointer events first),
-//               resize → screen size, focus/minimise → pause hooks,
+//               resize → screen size, focus/minimise → pause hooks (and the
+//               sound device pauses),
 //               close/SIGINT/SIGTERM → closing() (the runtime is asked to quit)
 //   2. update   Runtime::Frame(dt): 1/30 s, or the time since the last frame
 //   3. draw     scene view → 3D renderer, UI tree → ImGui draw lists; swap
@@ -20,6 +21,7 @@
 #include <string>
 
 #include "app/app_options.h"
+#include "app/window/audio_device.h"
 #include "app/window/fonts.h"
 #include "app/window/frame_scene.h"
 #include "app/window/renderer.h"
@@ -64,8 +66,9 @@ public:
     /// False with a one-line reason when there is no display or no GL 3.3.
     bool Open(std::string* err);
     /// Creates the runtime for this window (screen = drawable size) and boots
-    /// the game into it (scenes, script commands, the window's commands,
-    /// scene 0). False when the game cannot start (the reason on stderr).
+    /// the game into it (scenes, script commands, the window's commands, the
+    /// sound device as the audio service's output, scene 0). False when the
+    /// game cannot start (the reason on stderr).
     bool BootGame();
     engine::Runtime& runtime() { return *rt_; }
     /// Runs the quit hooks once (closing, a signal, the end of a run).
@@ -129,6 +132,7 @@ private:
     UiPainter uiPainter_;
     FrameScene frame_;
     SdlInput input_;
+    std::shared_ptr<AudioDevice> audio_;  // null without a sound device
     std::unique_ptr<engine::Runtime> rt_;
     int width_ = 0, height_ = 0;
     float scaleX_ = 1, scaleY_ = 1;  // drawable pixels per window coordinate

@@ -16,7 +16,6 @@ public:
     int Next(int maxExclusive);
     /// Uniform integer in [minInclusive, maxExclusive).
     int Next(int minInclusive, int maxExclusive);
-    double NextDouble();
 
 private:
     std::mt19937_64 gen_;
@@ -30,7 +29,6 @@ struct Random {
     static float Range(float min, float max);
     /// Uniform float in [0, 1].
     static float value();
-    static void InitState(std::uint64_t seed);
     static std::mt19937_64& generator();
 };
 

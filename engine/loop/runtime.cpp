@@ -63,7 +63,7 @@ void Runtime::Frame(float dt) {
         fixedAccumulator_ -= time_.fixedDeltaTime;
         time_.inFixedStep = true;
         time_.deltaTime = time_.fixedDeltaTime;
-        RunHook(2);
+        RunHook(Component::kFixedUpdate);
         for (auto& [k, s] : subsystemOrder_) s->OnFixedStep();
         time_.inFixedStep = false;
         time_.deltaTime = frameDelta;
@@ -71,11 +71,11 @@ void Runtime::Frame(float dt) {
     // 3. first-frame hooks
     RunStarts();
     // 4. Update
-    RunHook(0);
+    RunHook(Component::kUpdate);
     // 5. tweens, delayed calls
     for (size_t i = 0; i < subsystemOrder_.size(); ++i) subsystemOrder_[i].second->OnFrame();
     // 6. LateUpdate
-    RunHook(1);
+    RunHook(Component::kLateUpdate);
     // 7. end-of-frame destruction
     FlushDestroy();
     // 8. scene load
@@ -84,9 +84,10 @@ void Runtime::Frame(float dt) {
         pendingScene_ = -1;
         LoadSceneNow(idx);
     }
+    // 9. lists without destroyed entries
     Compact();
     inFrame_ = false;
-    // 9. input flags
+    // 10. input flags
     input_.EndFrame();
 }
 
@@ -115,7 +116,8 @@ void Runtime::RunStarts() {
                       startQueue_.end());
 }
 
-void Runtime::RunHook(int which) {
+void Runtime::RunHook(Component::Hook hook) {
+    const int which = hook == Component::kUpdate ? 0 : hook == Component::kLateUpdate ? 1 : 2;
     auto& list = hookLists_[which];
     if (hookDirty_[which]) {
         std::stable_sort(list.begin(), list.end(), [](Component* a, Component* b) {
@@ -128,10 +130,10 @@ void Runtime::RunHook(int which) {
     for (size_t i = 0; i < n && i < list.size(); ++i) {
         Component* c = list[i];
         if (!c || c->destroyed_ || !c->started_ || !c->isActiveAndEnabled()) continue;
-        switch (which) {
-            case 0: c->Update(); break;
-            case 1: c->LateUpdate(); break;
-            default: c->FixedUpdate(); break;
+        switch (hook) {
+            case Component::kUpdate: c->Update(); break;
+            case Component::kLateUpdate: c->LateUpdate(); break;
+            case Component::kFixedUpdate: c->FixedUpdate(); break;
         }
     }
 }
@@ -201,17 +203,10 @@ Object* Runtime::FindWithTag(const std::string& tag) const {
     return nullptr;
 }
 
-std::vector<Object*> Runtime::FindAllWithTag(const std::string& tag) const {
-    std::vector<Object*> out;
-    for (Object* o : objects_)
-        if (!o->destroyed_ && o->activeInHierarchy_ && o->tag == tag) out.push_back(o);
-    return out;
-}
-
 void Runtime::OnAttached(Component* c) {
     c->seq_ = ++nextSeq_;
     for (int h = 0; h < 3; ++h) {
-        if (c->hooks_ & (1u << h)) {
+        if (c->hooks_ & kHooks[h]) {
             hookLists_[h].push_back(c);
             hookDirty_[h] = true;
         }
@@ -522,7 +517,6 @@ float Random::Range(float min, float max) {
     return d(Runtime::Current().rng());
 }
 float Random::value() { return Range(0.0f, 1.0f); }
-void Random::InitState(std::uint64_t seed) { Runtime::Current().rng().seed(seed); }
 std::mt19937_64& Random::generator() { return Runtime::Current().rng(); }
 
 SystemRandom::SystemRandom() {
@@ -539,7 +533,6 @@ int SystemRandom::Next(int minInclusive, int maxExclusive) {
     std::uniform_int_distribution<int> d(minInclusive, maxExclusive - 1);
     return d(gen_);
 }
-double SystemRandom::NextDouble() { return std::uniform_real_distribution<double>(0.0, 1.0)(gen_); }
 
 // ---- input ----
 void InputState::FeedPointerDown(Vec2 p) {

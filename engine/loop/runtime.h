@@ -98,7 +98,8 @@ public:
     ///  6. LateUpdate hooks
     ///  7. end-of-frame destruction
     ///  8. a requested scene load
-    ///  9. the input's per-frame flags are cleared
+    ///  9. the object and hook lists drop destroyed entries (Compact)
+    /// 10. the input's per-frame flags are cleared
     /// Components created during steps 4–8 get Start in the next frame, before
     /// their first Update. Hook lists are walked up to the entry that was last
     /// when the walk began; entries destroyed meanwhile are skipped.
@@ -116,7 +117,6 @@ public:
     Object* Find(const std::string& name) const;
     /// First active object with this tag, or nullptr.
     Object* FindWithTag(const std::string& tag) const;
-    std::vector<Object*> FindAllWithTag(const std::string& tag) const;
     /// First component of type T on an active object (creation order).
     template <class T>
     T* FindObjectOfType() const {
@@ -164,7 +164,6 @@ public:
     int activeSceneIndex() const { return activeScene_; }
     const std::string& activeSceneName() const { return activeSceneName_; }
     int sceneHandle() const { return sceneHandle_; }
-    int sceneCount() const { return static_cast<int>(scenes_.size()); }
 
 private:
     friend class Object;
@@ -176,7 +175,7 @@ private:
     void ObjectActivityChanged(Object* o);       // after activeInHierarchy changed
     void EndBatch();
     void RunStarts();
-    void RunHook(int which);
+    void RunHook(Component::Hook hook);
     void FlushDestroy();
     void Destroy(Object* o);
     void DestroyComponent(Component* c);
@@ -200,7 +199,9 @@ private:
     std::vector<std::unique_ptr<Object>> owned_;         // live objects and husks
     std::unordered_map<std::string, std::vector<Object*>> byName_;
     std::vector<Component*> startQueue_;
-    std::vector<Component*> hookLists_[3];               // Update, LateUpdate, FixedUpdate
+    /// The components of each hook, in kHooks order.
+    static constexpr Component::Hook kHooks[] = {Component::kUpdate, Component::kLateUpdate, Component::kFixedUpdate};
+    std::vector<Component*> hookLists_[3];
     bool hookDirty_[3] = {false, false, false};
     std::vector<Object*> destroyQueue_;
     std::vector<Component*> destroyComponentQueue_;

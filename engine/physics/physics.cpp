@@ -321,19 +321,6 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& rayIn, float maxDistance,
     return out;
 }
 
-std::vector<Collider*> Physics::OverlapSphere(const Vec3& center, float radius, int layerMask) {
-    std::vector<Collider*> out;
-    PhysicsSystem* ps = CurrentPhysics();
-    if (!ps) return out;
-    for (Collider* c : ps->colliders()) {
-        if (!c->TakesPart() || !(layerMask & (1 << (c->layer() & 31)))) continue;
-        if (c->isTrigger && !queriesHitTriggers) continue;
-        const Vec3 q = c->ClosestPoint(center);
-        if (glm::dot(q - center, q - center) <= radius * radius) out.push_back(c);
-    }
-    return out;
-}
-
 // ============================================================ layers
 
 namespace {
@@ -354,11 +341,6 @@ int LayerMask::NameToLayer(std::string_view name) {
     for (int i = 0; i < 32; ++i)
         if (n[static_cast<size_t>(i)] == name) return i;
     return -1;
-}
-
-std::string LayerMask::LayerToName(int layer) {
-    if (layer < 0 || layer > 31) return "";
-    return LayerNames()[static_cast<size_t>(layer)];
 }
 
 void LayerMask::SetLayerName(int layer, std::string name) {

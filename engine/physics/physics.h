@@ -176,9 +176,7 @@ struct Physics {
     static bool Raycast(const Ray& ray, float maxDistance = INFINITY, int layerMask = ~0);
     /// Every hit of the ray, nearest first.
     static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = INFINITY, int layerMask = ~0);
-    /// Colliders whose volume touches the sphere, in registration order.
-    static std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, int layerMask = ~0);
-    /// Whether ray casts and overlap queries see trigger colliders (default true).
+    /// Whether ray casts see trigger colliders (default true).
     /// Class-level: set by the game at start-up; tests that change it put it back.
     static inline bool queriesHitTriggers = true;
 };
@@ -194,8 +192,6 @@ struct LayerMask {
     static int GetMask(const std::vector<std::string>& names);
     /// Layer index of a name, or -1.
     static int NameToLayer(std::string_view name);
-    /// Name of a layer index, "" when unnamed or out of range.
-    static std::string LayerToName(int layer);
     /// Names layer `layer` (0..31); an out-of-range index is ignored with a log line.
     static void SetLayerName(int layer, std::string name);
 };

@@ -58,10 +58,12 @@ public:
     int executionOrder() const { return order_; }
     std::uint64_t sequence() const { return seq_; }
 
+    /// The per-frame hooks a class overrides, one bit each (found when it is added).
+    enum Hook : unsigned { kUpdate = 1, kLateUpdate = 2, kFixedUpdate = 4 };
+
 private:
     friend class Object;
     friend class Runtime;
-    enum Hook : unsigned { kUpdate = 1, kLateUpdate = 2, kFixedUpdate = 4 };
 
     Object* owner_ = nullptr;
     bool enabled_ = true;

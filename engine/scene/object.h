@@ -99,9 +99,9 @@ namespace detail {
 template <class T>
 constexpr unsigned HookMask() {
     unsigned m = 0;
-    if (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) m |= 1;
-    if (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) m |= 2;
-    if (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) m |= 4;
+    if (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) m |= Component::kUpdate;
+    if (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) m |= Component::kLateUpdate;
+    if (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) m |= Component::kFixedUpdate;
     return m;
 }
 template <class T>

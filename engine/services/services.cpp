@@ -40,21 +40,6 @@ const char* EventProgressionTypeName(EventProgressionType t) {
     }
 }
 
-const char* HapticTypeName(HapticTypes t) {
-    switch (t) {
-        case HapticTypes::Selection: return "Selection";
-        case HapticTypes::Success: return "Success";
-        case HapticTypes::Warning: return "Warning";
-        case HapticTypes::Failure: return "Failure";
-        case HapticTypes::LightImpact: return "LightImpact";
-        case HapticTypes::MediumImpact: return "MediumImpact";
-        case HapticTypes::HeavyImpact: return "HeavyImpact";
-        case HapticTypes::RigidImpact: return "RigidImpact";
-        case HapticTypes::SoftImpact: return "SoftImpact";
-        default: return "None";
-    }
-}
-
 // ============================================================ event journal
 
 std::string EventJournal::Path() { return Storage::PathOf("events.jsonl"); }

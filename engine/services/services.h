@@ -220,7 +220,6 @@ enum class HapticTypes : int {
     RigidImpact = 7,
     SoftImpact = 8,
 };
-const char* HapticTypeName(HapticTypes t);
 
 class IHaptics {
 public:

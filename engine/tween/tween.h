@@ -68,8 +68,6 @@ enum class Ease {
 /// Ease by name ("OutBack", "linear" — case-insensitive). Unknown names log a
 /// line and give Ease::Unset (the default ease).
 Ease EaseFromName(std::string_view name);
-/// Name of an ease ("OutQuad"); "Unset" for Unset.
-std::string_view EaseName(Ease e);
 /// The eased value of t (0..1; clamped). Unset evaluates the current default ease.
 float EaseValue(Ease e, float t);
 
@@ -115,8 +113,6 @@ public:
     Tween& SetTarget(const void* target);
     /// Killed (without callbacks) when `obj` is destroyed; a destroyed obj kills at once.
     Tween& SetLink(Object* obj);
-    /// The end value is an offset from the start value (for rotations: added angles).
-    Tween& SetRelative(bool relative = true);
 
     /// After the last loop.
     Tween& OnComplete(Fn fn);
@@ -142,10 +138,6 @@ public:
     bool IsPlaying() const;
     /// Seconds of all loops, without the delay; INFINITY when endless; 0 when stale.
     float Duration() const;
-    /// Seconds played over all loops, without the delay.
-    float Elapsed() const;
-    /// Completed loops so far.
-    int CompletedLoops() const;
 
     explicit operator bool() const { return IsActive(); }
     bool operator==(const Tween&) const = default;
@@ -166,20 +158,10 @@ public:
 
     /// After everything added so far (at the current end).
     Sequence& Append(Tween t);
-    /// At the same time as the last item added with Append/Join/Insert/AppendCallback.
+    /// At the same time as the last item added with Append/Join/AppendCallback.
     Sequence& Join(Tween t);
-    /// At `at` seconds from the sequence start.
-    Sequence& Insert(float at, Tween t);
-    /// At the start, pushing everything else later by its duration.
-    Sequence& Prepend(Tween t);
-    /// Empty time at the end.
-    Sequence& AppendInterval(float seconds);
-    /// Empty time at the start (everything moves later).
-    Sequence& PrependInterval(float seconds);
     /// A callback at the current end.
     Sequence& AppendCallback(Fn fn);
-    /// A callback at `at` seconds from the sequence start.
-    Sequence& InsertCallback(float at, Fn fn);
 
     // The Tween setters, returning the sequence for chaining.
     Sequence& SetEase(Ease e) { Tween::SetEase(e); return *this; }
@@ -188,7 +170,6 @@ public:
     Sequence& SetUpdate(bool ignoreTimeScale) { Tween::SetUpdate(ignoreTimeScale); return *this; }
     Sequence& SetTarget(const void* target) { Tween::SetTarget(target); return *this; }
     Sequence& SetLink(Object* obj) { Tween::SetLink(obj); return *this; }
-    Sequence& SetRelative(bool relative = true) { Tween::SetRelative(relative); return *this; }
     Sequence& OnComplete(Fn fn) { Tween::OnComplete(std::move(fn)); return *this; }
     Sequence& OnUpdate(Fn fn) { Tween::OnUpdate(std::move(fn)); return *this; }
     Sequence& OnPlay(Fn fn) { Tween::OnPlay(std::move(fn)); return *this; }
@@ -235,9 +216,7 @@ Tween To(G&& get, S&& set, std::type_identity_t<detail::GetterValue<G>> end, flo
 Tween DOMove(Transform* t, Vec3 to, float duration);  // world position
 Tween DOMoveX(Transform* t, float to, float duration);
 Tween DOMoveY(Transform* t, float to, float duration);
-Tween DOMoveZ(Transform* t, float to, float duration);
 Tween DOLocalMove(Transform* t, Vec3 to, float duration);
-Tween DOLocalMoveX(Transform* t, float to, float duration);
 Tween DOLocalMoveY(Transform* t, float to, float duration);
 Tween DOLocalMoveZ(Transform* t, float to, float duration);
 /// World rotation to Euler angles (degrees).
@@ -296,10 +275,6 @@ public:
     Ease defaultEase() const;
     /// Live top-level tweens, sequences and delayed calls.
     int ActiveCount() const;
-    /// Pool slots ever made (live + free).
-    int PoolSize() const;
-    /// Grows the pool (and its lists) to hold `n` tweens without allocating.
-    void Reserve(int n);
 
     struct Impl;
     Impl& impl() { return *impl_; }

@@ -112,11 +112,6 @@ void Canvas::Awake() {
 
 Canvas* RectTransform::canvas() const { return gameObject()->GetComponentInParent<Canvas>(); }
 
-RectTransform* RectTransform::parentRect() const {
-    const Transform* p = transform()->parent();
-    return p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
-}
-
 namespace {
 // A rect on a root canvas's own object is the whole canvas.
 const Canvas* OwnRootCanvas(const RectTransform* r) {
@@ -578,11 +573,6 @@ bool UI::ScreenPointToLocalPointInRectangle(RectTransform* rect, Vec2 screenPx, 
     if (!rect || rect->IsDestroyed()) return false;
     rect->Sync();
     return ScreenToLocal(rect->transform(), screenPx, localOut);
-}
-
-bool UI::ScreenPointToWorldPointInRectangle(RectTransform* rect, Vec2 screenPx, Vec3& worldOut) {
-    worldOut = {screenPx.x, screenPx.y, 0};
-    return rect && !rect->IsDestroyed();
 }
 
 Vec2 UI::ScreenToCanvasPoint(const Canvas* canvas, Vec2 screenPx) {

@@ -106,8 +106,6 @@ public:
     void SetSize(Vec2 s);
     /// The canvas the element belongs to (nearest ancestor Canvas), or nullptr.
     Canvas* canvas() const;
-    /// The parent's RectTransform, or nullptr.
-    RectTransform* parentRect() const;
 
     /// Reconciles anchoredPosition and localPosition for this element and its
     /// ancestors (see the header comment).
@@ -336,8 +334,6 @@ struct UI {
     /// The screen point in `rect`'s local space (canvas units, y up, relative
     /// to its pivot). False (and zero) when the rect is degenerate (zero scale).
     static bool ScreenPointToLocalPointInRectangle(RectTransform* rect, Vec2 screenPx, Vec2& localOut);
-    /// The screen point as a world point of the UI (= the screen point, z 0).
-    static bool ScreenPointToWorldPointInRectangle(RectTransform* rect, Vec2 screenPx, Vec3& worldOut);
     /// A screen point in a canvas's local units (y up, origin at the centre).
     static Vec2 ScreenToCanvasPoint(const Canvas* canvas, Vec2 screenPx);
     /// The first object (creation order) with that name that is active in the

@@ -22,6 +22,7 @@
 #include "levels/LevelResource.h"
 #include "levels/LevelSpecificProperties.h"
 #include "scenes/BoardTemplates.h"
+#include "scenes/Palette.h"
 #include "scenes/UiBuild.h"
 #include "scenes/UiScene.h"
 
@@ -132,8 +133,8 @@ namespace {
 /// reserve (the booster and shuffle buttons share the reserve below it).
 constexpr engine::Vec2 kMergeButtonSize{360, 130};
 constexpr engine::Vec2 kMergeButtonPos{0, ui::kBottomReserve - 20 - kMergeButtonSize.y / 2};
-constexpr engine::Color kMergeButtonColor{0.98f, 0.74f, 0.16f, 1};
-constexpr engine::Color kNoMergeColor{0.45f, 0.45f, 0.5f, 0.85f};
+using scenes::palette::kMergeButtonColor;
+using scenes::palette::kNoMergeColor;
 
 engine::Object* MakeUiObject(const char* name, engine::Object* parent, engine::Vec2 pos, engine::Vec2 size) {
     return scenes::OnUiLayer(scenes::Rect(name, parent, scenes::kBottom, pos, size));

@@ -21,6 +21,7 @@
 #include "goals/TutorialManager.h"
 #include "levels/LevelResource.h"
 #include "persistence/MyGameData.h"
+#include "scenes/Palette.h"
 #include "scenes/UiBuild.h"
 #include "scenes/UiScene.h"
 #include "services/SoundBank.h"
@@ -40,8 +41,7 @@ bool TutorialDone() {
 // ============================================================ tutorial
 namespace {
 
-constexpr engine::Color kDim{0, 0, 0, 0.55f};
-constexpr engine::Color kCaption{1, 1, 1, 1};
+using namespace scenes::palette;
 constexpr float kBottomBand = ui::kBottomReserve;  // canvas units of the button row at the bottom
 // The captions hang in the caption band under the goal bar, which the board keeps clear of.
 constexpr float kCaptionY = -(ui::kTopReserve + 62);
@@ -140,15 +140,15 @@ void BuildTutorialObjects() {
     mergeDark->SetActive(false);
 
     Object* stackText =
-        scenes::Label("SelectAndDragText", root, scenes::kTop, {0, kCaptionY}, {1000, 120}, kStackCaptionText, 64, kCaption);
+        scenes::Label("SelectAndDragText", root, scenes::kTop, {0, kCaptionY}, {1000, 120}, kStackCaptionText, 64, kWhite);
     stackText->SetActive(false);
     Object* mergeText =
-        scenes::Label("ClickToMergeText", root, scenes::kTop, {0, kCaptionY}, {1000, 120}, kMergeCaptionText, 64, kCaption);
+        scenes::Label("ClickToMergeText", root, scenes::kTop, {0, kCaptionY}, {1000, 120}, kMergeCaptionText, 64, kWhite);
     mergeText->SetActive(false);
 
     // The hand and its waypoints (screen points under the canvas).
     Object* hand = scenes::Rect("TutorialHand", root, scenes::kCentre, {0, 0}, {110, 140});
-    scenes::AddImage(hand, "hand", {1, 0.86f, 0.72f, 1}, false);
+    scenes::AddImage(hand, "hand", kHand, false);
     // The pivot is the fingertip: the waypoints are where the finger touches, the
     // hand hangs below them (and its press pulse scales about the tip).
     hand->GetComponent<engine::RectTransform>()->pivot = kFingertip;
@@ -166,7 +166,7 @@ void BuildTutorialObjects() {
 
     // A pointer-following cursor for recording videos; off unless switched on.
     Object* cursor = scenes::Rect("CpiVideosHand", root, scenes::kCentre, {0, 0}, {110, 140});
-    scenes::AddImage(cursor, "hand", {1, 1, 1, 0.9f}, false);
+    scenes::AddImage(cursor, "hand", kVideoHand, false);
     cursor->AddComponent<CpiVideosHand>()->parentCanvas = canvas->GetComponent<engine::Canvas>();
     cursor->SetActive(false);
 
@@ -201,12 +201,7 @@ constexpr Vec2 kShuffleSize{300, 130};
 constexpr int kTitleFont = 52;
 static_assert(kRowY + kJokerSize.y / 2 < ui::kBottomReserve, "the boosters stay inside the bottom reserve");
 
-constexpr Color kHammerColor{0.93f, 0.42f, 0.20f, 1};
-constexpr Color kPlusOneColor{0.30f, 0.70f, 0.35f, 1};
-constexpr Color kDisabledColor{0.45f, 0.45f, 0.50f, 0.9f};
-constexpr Color kCrossColor{0.85f, 0.20f, 0.20f, 1};
-constexpr Color kShuffleColor{0.25f, 0.55f, 0.95f, 1};
-constexpr Color kWhite{1, 1, 1, 1};
+using namespace scenes::palette;
 
 Object* UiRect(const std::string& name, Object* parent, Vec2 pos, Vec2 size) {
     return scenes::OnUiLayer(scenes::Rect(name, parent, scenes::kCentre, pos, size));
@@ -227,7 +222,7 @@ Joker* BuildJoker(Object* row, const char* name, float x, JokerBase::Types type,
     Object* rest = UiRect(std::string(name) + "Rest", row, at, {0, 0});
 
     Object* buttonObj = UiRect(name, row, at, kJokerSize);
-    scenes::AddImage(buttonObj, "button_round", {0, 0, 0, 0.25f}, true);
+    scenes::AddImage(buttonObj, "button_round", kJokerBack, true);
     auto* button = buttonObj->AddComponent<engine::Button>();
     auto* joker = buttonObj->AddComponent<Joker>();
     joker->JokerType = type;

@@ -14,6 +14,7 @@
 #include "levels/LevelManager.h"
 #include "levels/ReadGoogleSheet.h"
 #include "scenes/LevelsTemplates.h"
+#include "scenes/Palette.h"
 #include "scenes/UiBuild.h"
 #include "scenes/UiScene.h"
 
@@ -25,11 +26,7 @@ using engine::Vec2;
 
 namespace {
 
-constexpr Color kFpsColour{0.45f, 1.0f, 0.45f, 1};
-constexpr Color kPanel{0.05f, 0.06f, 0.10f, 0.88f};
-constexpr Color kField{0.92f, 0.92f, 0.95f, 1};
-constexpr Color kInk{0.10f, 0.10f, 0.14f, 1};
-constexpr Color kButton{0.20f, 0.22f, 0.30f, 0.9f};
+using namespace scenes::palette;
 
 /// Under the HUD's top-left buttons, clear of the goal bar.
 Object* BuildFpsCounter() {
@@ -45,14 +42,14 @@ Object* BuildDebugConsole() {
     Object* canvas = scenes::MakeCanvas(kDebugConsoleName, 31);
 
     Object* panel = scenes::Rect(kConsolePanelName, canvas, scenes::kTop, {0, -560}, {1040, 720});
-    scenes::AddImage(panel, "panel", kPanel, true);
+    scenes::AddImage(panel, "panel", kConsolePanel, true);
     Object* log = scenes::Label(kConsoleLogName, panel, scenes::kCentre, {0, 50}, {1000, 600}, "", 26);
     auto* logText = log->GetComponent<engine::Text>();
     logText->alignment = 1;
 
     Object* fieldObj = scenes::Rect(kConsoleInputName, panel, scenes::kBottom, {0, 50}, {1000, 80});
-    auto* fieldBack = scenes::AddImage(fieldObj, "box", kField, true);
-    Object* fieldTextObj = scenes::Label("DebugConsoleInputText", fieldObj, scenes::kCentre, {0, 0}, {980, 70}, "", 32, kInk);
+    auto* fieldBack = scenes::AddImage(fieldObj, "box", kConsoleField, true);
+    Object* fieldTextObj = scenes::Label("DebugConsoleInputText", fieldObj, scenes::kCentre, {0, 0}, {980, 70}, "", 32, kConsoleInk);
     auto* field = fieldObj->AddComponent<engine::InputField>();
     field->targetGraphic = fieldBack;
     field->textComponent = fieldTextObj->GetComponent<engine::Text>();
@@ -66,7 +63,7 @@ Object* BuildDebugConsole() {
     console->ConsolePanel = panel;
 
     auto* button =
-        scenes::MakeButton(kConsoleButtonName, canvas, scenes::kTopLeft, {95, -265}, {150, 80}, ">_", 40, kButton);
+        scenes::MakeButton(kConsoleButtonName, canvas, scenes::kTopLeft, {95, -265}, {150, 80}, ">_", 40, kConsoleButton);
     button->onClick.AddListener([console] { console->TogglePanel(); }, console);
     return canvas;
 }

@@ -16,6 +16,7 @@
 #include "goals/MoneyManager.h"
 #include "goals/TargetCoin.h"
 #include "goals/TargetManager.h"
+#include "scenes/Palette.h"
 #include "scenes/UiBuild.h"
 #include "ui/MyUiManager.h"
 #include "ui/ResourcePanelUI.h"
@@ -32,20 +33,7 @@ using engine::Vec2;
 
 namespace {
 
-// ---- look ----
-constexpr Color kWhite{1, 1, 1, 1};
-constexpr Color kInk{0.12f, 0.12f, 0.18f, 1};
-// Cards are opaque: the 3D board is drawn under the UI and must not show through.
-constexpr Color kPanel{0.10f, 0.12f, 0.20f, 1};
-constexpr Color kDim{0, 0, 0, 0.55f};
-// The end screens dim the board further: their card sits over busy coin colours.
-constexpr Color kEndDim{0, 0, 0, 0.70f};
-constexpr Color kGold{1.0f, 0.80f, 0.20f, 1};
-constexpr Color kGreen{0.25f, 0.75f, 0.35f, 1};
-constexpr Color kRed{0.85f, 0.30f, 0.30f, 1};
-constexpr Color kBlue{0.25f, 0.50f, 0.90f, 1};
-constexpr Color kGoalBar{0.95f, 0.93f, 0.88f, 1};
-constexpr Color kCash{0.35f, 0.80f, 0.40f, 1};
+using namespace scenes::palette;
 
 // The scene parts' UI builders.
 using scenes::AddImage;
@@ -120,8 +108,6 @@ public:
 
 // The end screens' card: title over the button, clear of the goal bar and the button row.
 const Vec2 kEndCardSize{880, 560};
-// A lighter red than the buttons' so the title reads on the dark card.
-constexpr Color kFailTitle{1.0f, 0.45f, 0.42f, 1};
 
 Object* BuildMainMenu() {
     Object* canvas = MakeCanvas(kMainMenuCanvasName, 5);
@@ -135,7 +121,7 @@ Object* BuildMainMenu() {
     // kBottomCaptionBand).
     Label("Title", canvas, kTop, {0, -(kTopReserve + 58)}, {900, 110}, "coinstack", 80, kGold);
     Object* band = Rect("TapToPlayBand", canvas, scenes::kBottom, {0, kBottomReserve + 34}, {560, 90});
-    AddImage(band, "panel", {0, 0, 0, 0.70f}, false);
+    AddImage(band, "panel", kTapToPlayBand, false);
     Label("TapToPlay", band, kCentre, {0, 0}, {560, 90}, "Tap to play", 60);
     return canvas;
 }
@@ -302,7 +288,7 @@ void BuildGoalPopup(TargetManager* targets) {
     AddImage(popUp, "panel", kPanel, true);
     popUp->transform()->SetLocalScale({0, 0, 0});
     Object* spiral = Rect("Spiral", popUp, kCentre, {0, 6}, {80, 80});
-    AddImage(spiral, "spiral", Color{1.0f, 0.85f, 0.35f, 0.6f}, false);
+    AddImage(spiral, "spiral", kSpiral, false);
     spiral->SetActive(false);
     Object* cash = Rect("CashSet", popUp, kCentre, {0, 6}, {600, 420});
     AddImage(cash, "cashpile", kCash, false);

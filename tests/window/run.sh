@@ -9,14 +9,23 @@
 # Then SIGTERM must run the quit hooks (the save holds the money earned), the
 # tessellated-mesh mode must draw through --screenshot, with --level-editor the
 # level's stored tile layout must show around the board, and without a display
-# the game must refuse in one line.
+# the game must refuse in one line. The sound goes through SDL's disk audio
+# driver into files that audiocheck reads: the whole session never clips, a
+# merge is heard, a game with sound off is silent, and without a sound device
+# the game says so in one line and plays on.
 # Usage: run.sh COINSTACK_BINARY SOURCE_DIR [PNGCHECK_BINARY]
-# (the checker defaults to coinstack_pngcheck beside the game's binary; both are
-# built with the window). scripts/test.sh runs this after ctest.
+# (the checker defaults to coinstack_pngcheck beside the game's binary, the sound
+# checker coinstack_audiocheck sits beside it; all are built with the window). scripts/test.sh runs this after ctest.
 # With WINDOW_TEST_KEEP=DIR the screenshots are copied to DIR for a look.
 source "$(dirname "$0")/../lib/checks.sh" "$@"
 CHECK="${3:-$(dirname "$BIN")/coinstack_pngcheck}"
 [ -x "$CHECK" ] || { echo "FAIL no pixel checker at $CHECK (build the coinstack_pngcheck target)"; exit 1; }
+SOUND="$(dirname "$CHECK")/coinstack_audiocheck"
+[ -x "$SOUND" ] || { echo "FAIL no sound checker at $SOUND (build the coinstack_audiocheck target)"; exit 1; }
+# Every run below writes its sound to a file instead of a sound card (its own file
+# where the sound is checked).
+export SDL_AUDIODRIVER=disk
+export SDL_DISKAUDIOFILE="$TMP/unchecked.raw"
 if ! command -v Xvfb >/dev/null 2>&1; then
   echo "FAIL Xvfb is not installed (apt-get install xvfb; scripts/setup.sh does it)"
   exit 1
@@ -32,6 +41,12 @@ for _ in $(seq 100); do [ -s "$TMP/display" ] && break; sleep 0.1; done
 [ -s "$TMP/display" ] || { echo "FAIL Xvfb did not start"; exit 1; }
 export DISPLAY=":$(head -1 "$TMP/display")"
 
+# sound NAME ARGS...: one audiocheck; ok, or FAIL with its figure.
+sound() {
+  local name="$1" out
+  shift
+  if out="$("$SOUND" "$@" 2>&1)"; then ok "$name"; else fail "$name" "$out"; fi
+}
 # pixels NAME ARGS...: one pngcheck; ok, or FAIL with pngcheck's figure.
 pixels() {
   local name="$1" out
@@ -112,7 +127,8 @@ wait 300
 SCRIPT
 
 # 16 GB: the HIGH tier (full resolution, hard shadows) on any machine
-"$BIN" --data-dir "$TMP/data" --memory-mb 16384 --script "$TMP/play.txt" >"$TMP/out" 2>"$TMP/err" &
+SDL_DISKAUDIOFILE="$TMP/play.raw" "$BIN" --data-dir "$TMP/data" --memory-mb 16384 --script "$TMP/play.txt" \
+  >"$TMP/out" 2>"$TMP/err" &
 GPID=$!
 KILL_AT_EXIT+=("$GPID")
 # the script's dumps, each within two minutes (the window draws on software OpenGL)
@@ -170,6 +186,51 @@ pixels "a resized window is drawn at its new size" size "$TMP/resized.png" 600 8
 pixels "the resized window shows the board" colors "$TMP/resized.png" 0 0 600 800 4
 pixels "at half render scale the board still shows" colors "$TMP/halfscale.png" $board 4
 pixels "half render scale draws fewer pixels" differ "$TMP/halfscale.png" "$TMP/merged.png" $board 1
+
+# ---- sound: the session above (two stacks and two merges, clicks, cash) never
+# clips; a merge is heard: the stack is played with sound off, the merge with
+# it on; the same game with the sound button pressed first is silent
+dev="$(grep '^{' "$TMP/out" | head -1 | sed -n 's/.*"device":"\([^"]*\)".*/\1/p')"
+if [ -n "$dev" ]; then ok "the window plays through a sound device ($dev)"; else fail "the window plays through a sound device" "no audio.device in the dump"; fi
+sound "the whole session's sound never reaches full scale" unclipped "$TMP/play.raw"
+sound "the session is heard" loud "$TMP/play.raw" 0.02
+merge_only() {
+  cat >"$TMP/sound-$1.txt" <<SCRIPT
+frames 60
+finger-tap 270 150
+wait 1
+$2
+path 3,1 3,2 3,3
+wait 3
+expect board.cells.3.3.n == 3
+$3
+click MergeButton
+wait 3
+expect board.cells.3.3.v == 3
+quit
+SCRIPT
+  SDL_DISKAUDIOFILE="$TMP/sound-$1.raw" "$BIN" --data-dir "$TMP/sound-$1" --script "$TMP/sound-$1.txt" \
+    >/dev/null 2>"$TMP/sound-$1.err"
+}
+if merge_only merge "set sounds off" "set sounds on"; then
+  sound "a merge is heard (the stack before it was played muted)" loud "$TMP/sound-merge.raw" 0.02
+  sound "the merge's sound does not clip" unclipped "$TMP/sound-merge.raw"
+else
+  fail "the merge with sound on" "$(grep -v '^{' "$TMP/sound-merge.err" | tail -1)"
+fi
+if merge_only muted "mouse-click SoundButton" "expect audio.on == false"; then
+  sound "with the sound button pressed the stack and the merge are silent" quiet "$TMP/sound-muted.raw" 0.0005
+else
+  fail "the stack and merge muted" "$(grep -v '^{' "$TMP/sound-muted.err" | tail -1)"
+fi
+# no sound device: one line, the game plays on silently and still records
+printf 'frames 30\nexpect audio.device == null\nexpect audio.on == true\nquit\n' >"$TMP/nodev.txt"
+if SDL_AUDIODRIVER=none-such "$BIN" --data-dir "$TMP/nodev" --script "$TMP/nodev.txt" >/dev/null 2>"$TMP/nodev.err" &&
+  [ "$(grep -c 'Audio' "$TMP/nodev.err")" -eq 1 ] && grep -q "Audio: no sound device" "$TMP/nodev.err"; then
+  ok "without a sound device: one line, and the game plays"
+else
+  fail "without a sound device: one line, and the game plays" "$(grep -v '^{' "$TMP/nodev.err" | tail -2 | tr '\n' ' ')"
+fi
 
 # ---- the other drawing mode (tessellated meshes), through --screenshot / --frames
 if COINSTACK_SHAPES=meshes "$BIN" --data-dir "$TMP/data2" --screenshot "$TMP/meshes.png" --frames 60 \
