@@ -82,7 +82,7 @@ void RegisterWindowCommands(WindowApp& app) {
             std::string err;
             if (!app.Screenshot(args[0], &err)) throw Error(err);
         },
-        "screenshot FILE");
+        "screenshot FILE", "save the window's picture as a PNG file");
     engine::script::RegisterCommand(
         "screen-rect",
         [](engine::script::Context& ctx, const std::vector<std::string>& args) {
@@ -100,7 +100,7 @@ void RegisterWindowCommands(WindowApp& app) {
                     << std::lround(x1 - x0) << " " << std::lround(y1 - y0) << "\n";
             ctx.out.flush();
         },
-        "screen-rect NAME");
+        "screen-rect NAME", "print where an object shows on screen (x y w h, pixels)");
     engine::script::RegisterCommand(
         "mouse-drag",
         [&app](engine::script::Context& ctx, const std::vector<std::string>& args) {
@@ -118,7 +118,7 @@ void RegisterWindowCommands(WindowApp& app) {
             app.InjectMouse(SDL_MOUSEBUTTONUP, points.back());
             ctx.StepFrames(2);
         },
-        "mouse-drag NAME NAME ...");
+        "mouse-drag NAME NAME ...", "drag the mouse through the centres of these objects");
     engine::script::RegisterCommand(
         "mouse-click",
         [&app](engine::script::Context& ctx, const std::vector<std::string>& args) {
@@ -129,7 +129,7 @@ void RegisterWindowCommands(WindowApp& app) {
             app.InjectMouse(SDL_MOUSEBUTTONUP, p);  // same frame: the input holds it back a frame
             ctx.StepFrames(3);
         },
-        "mouse-click NAME");
+        "mouse-click NAME", "click the mouse on an object's centre");
     engine::script::RegisterCommand(
         "finger-tap",
         [&app](engine::script::Context& ctx, const std::vector<std::string>& args) {
@@ -140,7 +140,7 @@ void RegisterWindowCommands(WindowApp& app) {
             app.InjectFinger(SDL_FINGERUP, 1, p);
             ctx.StepFrames(2);
         },
-        "finger-tap X Y");
+        "finger-tap X Y", "tap one finger at screen pixel X Y");
     engine::script::RegisterCommand(
         "window-event",
         [&app](engine::script::Context& ctx, const std::vector<std::string>& args) {
@@ -157,7 +157,8 @@ void RegisterWindowCommands(WindowApp& app) {
                 }
             throw Error("window-event: unknown event '" + args[0] + "'");
         },
-        "window-event focus-lost|focus-gained|minimized|restored|close");
+        "window-event focus-lost|focus-gained|minimized|restored|close",
+        "send the window an SDL window event");
     engine::script::RegisterCommand(
         "still-layer-check",
         [&app](engine::script::Context&, const std::vector<std::string>& args) {
@@ -170,7 +171,7 @@ void RegisterWindowCommands(WindowApp& app) {
                 throw Error(msg);
             }
         },
-        "still-layer-check");
+        "still-layer-check", "fail when the still layer differs from a full redraw");
     engine::script::RegisterCommand(
         "window-size",
         [&app](engine::script::Context& ctx, const std::vector<std::string>& args) {
@@ -180,14 +181,14 @@ void RegisterWindowCommands(WindowApp& app) {
             app.Resize(w, h);
             ctx.StepFrames(2);
         },
-        "window-size W H");
+        "window-size W H", "resize the window");
     engine::script::RegisterCommand(
         "render-scale",
         [](engine::script::Context&, const std::vector<std::string>& args) {
             if (args.size() != 1) throw Error("usage: render-scale S");
             engine::QualitySettings::SetRenderScale(engine::script::ParseFloat(args[0]));
         },
-        "render-scale S");
+        "render-scale S", "set the current quality level's render scale (0.1 .. 2)");
     engine::script::RegisterCommand(
         "shadows",
         [](engine::script::Context& ctx, const std::vector<std::string>& args) {
@@ -199,7 +200,7 @@ void RegisterWindowCommands(WindowApp& app) {
             else throw Error("shadows: '" + args[0] + "' is not none, hard or soft");
             for (engine::Light* l : ctx.rt.FindObjectsOfType<engine::Light>()) l->shadows = mode;
         },
-        "shadows none|hard|soft");
+        "shadows none|hard|soft", "set the shadows of every light");
 }
 
 }  // namespace window

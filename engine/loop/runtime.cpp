@@ -9,11 +9,12 @@ namespace engine {
 namespace {
 Runtime* g_current = nullptr;
 std::vector<Runtime*> g_stack;  // runtimes alive, innermost last
+std::uint64_t g_serial = 0;
 }  // namespace
 
 // ============================================================ Runtime: life
 
-Runtime::Runtime(RuntimeOptions opts) : opts_(std::move(opts)), rng_(opts_.seed) {
+Runtime::Runtime(RuntimeOptions opts) : opts_(std::move(opts)), rng_(opts_.seed), serial_(++g_serial) {
     input_.screen = opts_.screen;
     g_stack.push_back(this);
     g_current = this;
@@ -84,8 +85,9 @@ void Runtime::Frame(float dt) {
         pendingScene_ = -1;
         LoadSceneNow(idx);
     }
-    // 9. lists without destroyed entries
+    // 9. lists without destroyed entries, then the husks of earlier frames freed
     Compact();
+    FreeHusks();
     inFrame_ = false;
     // 10. input flags
     input_.EndFrame();
@@ -170,6 +172,7 @@ Object* Runtime::CreateObject(std::string name) {
     o->sceneHandle_ = sceneHandle_;
     owned_.push_back(std::move(up));
     objects_.push_back(o);
+    liveObjects_.emplace(o->id_, o);
     byName_[o->name_].push_back(o);
     return o;
 }
@@ -203,8 +206,19 @@ Object* Runtime::FindWithTag(const std::string& tag) const {
     return nullptr;
 }
 
+Object* Runtime::LiveObject(std::uint64_t id) const {
+    auto it = liveObjects_.find(id);
+    return it == liveObjects_.end() ? nullptr : it->second;
+}
+
+Component* Runtime::LiveComponent(std::uint64_t seq) const {
+    auto it = liveComponents_.find(seq);
+    return it == liveComponents_.end() ? nullptr : it->second;
+}
+
 void Runtime::OnAttached(Component* c) {
     c->seq_ = ++nextSeq_;
+    liveComponents_.emplace(c->seq_, c);
     for (int h = 0; h < 3; ++h) {
         if (c->hooks_ & kHooks[h]) {
             hookLists_[h].push_back(c);
@@ -306,6 +320,7 @@ void Runtime::DestroyComponent(Component* c) {
     Deactivate(c);
     if (c->awoken_) c->OnDestroy();
     c->destroyed_ = true;
+    liveComponents_.erase(c->seq_);
     for (auto& [k, s] : subsystemOrder_) s->OnComponentDestroyed(c);
     listsNeedCompact_ = true;
 }
@@ -325,12 +340,16 @@ void Runtime::Destroy(Object* o) {
         if (c->destroyed_) continue;
         if (c->awoken_) c->OnDestroy();
         c->destroyed_ = true;
+        liveComponents_.erase(c->seq_);
         for (auto& [k, s] : subsystemOrder_) s->OnComponentDestroyed(c);
     }
     for (auto& [k, s] : subsystemOrder_) s->OnObjectDestroyed(o);
     o->transform_.DetachFromParent();
     o->destroyed_ = true;
     o->activeInHierarchy_ = false;
+    liveObjects_.erase(o->id_);
+    o->destroyedFrame_ = time_.frameCount;
+    if (husks_++ == 0) oldestHuskFrame_ = o->destroyedFrame_;
     const std::string nm = o->name_;
     NameChanged(o, nm);
     listsNeedCompact_ = true;
@@ -344,6 +363,28 @@ void Runtime::Compact() {
     startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(), deadC), startQueue_.end());
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](Object* o) { return o->destroyed_; }),
                    objects_.end());
+}
+
+void Runtime::FreeHusks() {
+    if (husks_ == 0 || oldestHuskFrame_ >= time_.frameCount) return;
+    // Everything that could still walk a husk has let go of it by now: the hook
+    // lists, the start queue and objects_ were compacted at the end of the frame
+    // it died in (or at once, outside a frame), its transform left its parent and
+    // children, and the subsystems dropped it in OnObjectDestroyed.
+    const long now = time_.frameCount;
+    long oldest = now;
+    std::size_t kept = 0;
+    owned_.erase(std::remove_if(owned_.begin(), owned_.end(),
+                                [&](const std::unique_ptr<Object>& o) {
+                                    if (!o->destroyed_) return false;
+                                    if (o->destroyedFrame_ < now) return true;
+                                    oldest = std::min(oldest, o->destroyedFrame_);
+                                    ++kept;
+                                    return false;
+                                }),
+                 owned_.end());
+    husks_ = kept;
+    oldestHuskFrame_ = oldest;
 }
 
 // ============================================================ scenes
@@ -383,6 +424,12 @@ void Runtime::UnloadScene() {
                                     return o->destroyed_ && !o->persistent_;
                                 }),
                  owned_.end());
+    husks_ = 0;
+    oldestHuskFrame_ = time_.frameCount;
+    for (const auto& o : owned_)
+        if (o->destroyed_) {
+            if (husks_++ == 0 || o->destroyedFrame_ < oldestHuskFrame_) oldestHuskFrame_ = o->destroyedFrame_;
+        }
 }
 
 void Runtime::LoadSceneNow(int buildIndex) {

@@ -98,7 +98,8 @@ public:
     ///  6. LateUpdate hooks
     ///  7. end-of-frame destruction
     ///  8. a requested scene load
-    ///  9. the object and hook lists drop destroyed entries (Compact)
+    ///  9. the object and hook lists drop destroyed entries (Compact), then the
+    ///     objects destroyed before this frame are freed (FreeHusks)
     /// 10. the input's per-frame flags are cleared
     /// Components created during steps 4–8 get Start in the next frame, before
     /// their first Update. Hook lists are walked up to the entry that was last
@@ -138,6 +139,14 @@ public:
     void DestroyLater(Object* obj);
     void DestroyLater(Component* c);
     void DestroyNow(Object* obj);
+    /// The live object with this id (Object::id()), or nullptr once it is destroyed.
+    Object* LiveObject(std::uint64_t id) const;
+    /// The live component with this sequence number, or nullptr once it is destroyed.
+    Component* LiveComponent(std::uint64_t seq) const;
+    /// Objects held in memory: the live ones and the destroyed ones not yet freed.
+    std::size_t heldObjectCount() const { return owned_.size(); }
+    /// Distinguishes this runtime from every other one of the process (handles).
+    std::uint64_t serial() const { return serial_; }
 
     /// Builds objects as one batch: Awake/OnEnable of everything created inside
     /// `fn` run after `fn` returns, in creation order. Returns what fn returns.
@@ -182,6 +191,12 @@ private:
     void NameChanged(Object* o, const std::string& oldName);
     void UnloadScene();
     void Compact();
+    /// Frees the destroyed objects of earlier frames. A destroyed object stays in
+    /// memory (a husk: IsDestroyed() true, found by nothing) until the end of the
+    /// frame after its destruction, so that whatever is still unwinding from that
+    /// frame — a hook, a callback, a delayed call holding the pointer — reads it
+    /// as destroyed; after that it is reached only through handles (Ref).
+    void FreeHusks();
 
     RuntimeOptions opts_;
     TimeState time_;
@@ -197,6 +212,11 @@ private:
 
     std::vector<Object*> objects_;                       // live objects, creation order
     std::vector<std::unique_ptr<Object>> owned_;         // live objects and husks
+    std::unordered_map<std::uint64_t, Object*> liveObjects_;       // by id
+    std::unordered_map<std::uint64_t, Component*> liveComponents_;  // by sequence number
+    std::size_t husks_ = 0;        // destroyed objects still in owned_
+    long oldestHuskFrame_ = 0;     // the earliest destruction frame among them
+    std::uint64_t serial_ = 0;
     std::unordered_map<std::string, std::vector<Object*>> byName_;
     std::vector<Component*> startQueue_;
     /// The components of each hook, in kHooks order.

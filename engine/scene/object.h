@@ -3,8 +3,11 @@
 // Objects are owned by the Runtime. Destroy() takes effect at the end of the
 // frame, DestroyImmediate() at once. A destroyed object stays in memory (as a
 // husk: IsDestroyed() is true, it is inactive and found by nothing) until the
-// scene it belonged to is unloaded, so a stale pointer held by a delayed call
-// is never a dangling one. Tweens on a destroyed object's transforms are killed.
+// end of the frame after its destruction (or its scene's unload, if that comes
+// first), then it is freed: whatever keeps a pointer to an object that may die
+// before it holds a Ref (engine/scene/ref.h), which reads as empty from the
+// moment of destruction. Tweens and delayed calls on a destroyed object's
+// transforms, or linked to it, are killed.
 #pragma once
 
 #include <memory>
@@ -91,6 +94,7 @@ private:
     bool persistent_ = false;
     std::uint64_t id_ = 0;
     int sceneHandle_ = 0;  // which scene load the object belongs to
+    long destroyedFrame_ = 0;  // the frame of its destruction (freed after it)
 };
 
 // ---- templates ----

@@ -136,6 +136,7 @@ namespace {
 struct Entry {
     Command fn;
     std::string usage;
+    std::string summary;
 };
 struct Registry {
     std::map<std::string, Entry> commands;
@@ -157,8 +158,22 @@ Registry& Reg() {
 double Round4(double t) { return std::round(t * 10000.0) / 10000.0; }
 }  // namespace
 
-void RegisterCommand(const std::string& name, Command command, const std::string& usage) {
-    Reg().commands[name] = Entry{std::move(command), usage.empty() ? name : usage};
+void RegisterCommand(const std::string& name, Command command, const std::string& usage,
+                     const std::string& summary) {
+    Reg().commands[name] = Entry{std::move(command), usage.empty() ? name : usage, summary};
+}
+
+std::string HelpText() {
+    // Usages up to this wide line their summaries up; a longer one pushes its own.
+    constexpr size_t kColumn = 34;
+    std::string text;
+    for (const auto& [name, e] : Reg().commands) {
+        text += e.usage;
+        if (!e.summary.empty())
+            text += std::string(e.usage.size() < kColumn ? kColumn - e.usage.size() : 0, ' ') + "  " + e.summary;
+        text += "\n";
+    }
+    return text;
 }
 
 void RegisterDump(std::function<void(json& state)> addKeys) { Reg().dumps.push_back(std::move(addKeys)); }
@@ -274,92 +289,98 @@ void Click(Context& ctx, const std::vector<std::string>& a) {
 }
 
 void AddBuiltins(Registry& r) {
-    auto add = [&r](const std::string& name, const std::string& usage, Command fn) {
-        r.commands[name] = Entry{std::move(fn), usage};
+    auto add = [&r](const std::string& name, const std::string& usage, const std::string& summary, Command fn) {
+        r.commands[name] = Entry{std::move(fn), usage, summary};
     };
-    add("frames", "frames N", [](Context& c, const std::vector<std::string>& a) {
+    add("frames", "frames N", "step N frames", [](Context& c, const std::vector<std::string>& a) {
         NeedArgs(a, 1, "frames N");
         const int n = ParseInt(a[0]);
         if (n < 0) throw Error("frames: the count must be 0 or more");
         if (n > kMaxScriptFrames) throw Error("frames: too many (at most " + std::to_string(kMaxScriptFrames) + ")");
         c.StepFrames(n);
     });
-    add("wait", "wait SECONDS", [](Context& c, const std::vector<std::string>& a) {
-        NeedArgs(a, 1, "wait SECONDS");
-        const float s = ParseFloat(a[0]);
-        if (s < 0) throw Error("wait: the time must be 0 or more");
-        // Whole frames, rounded up; the small slack absorbs float error (1 s = 30 frames).
-        const double frames = std::ceil(static_cast<double>(s) / c.frameTime - 1e-4);
-        if (frames > kMaxScriptFrames) throw Error("wait: too long");
-        c.StepFrames(static_cast<int>(std::max(0.0, frames)));
-    });
-    add("press", "press X Y", [](Context& c, const std::vector<std::string>& a) {
-        NeedArgs(a, 2, "press X Y");
-        c.Press({ParseFloat(a[0]), ParseFloat(a[1])});
-    });
-    add("move", "move X Y", [](Context& c, const std::vector<std::string>& a) {
+    add("wait", "wait SECONDS", "step whole frames for SECONDS of game time (rounded up)",
+        [](Context& c, const std::vector<std::string>& a) {
+            NeedArgs(a, 1, "wait SECONDS");
+            const float s = ParseFloat(a[0]);
+            if (s < 0) throw Error("wait: the time must be 0 or more");
+            // Whole frames, rounded up; the small slack absorbs float error (1 s = 30 frames).
+            const double frames = std::ceil(static_cast<double>(s) / c.frameTime - 1e-4);
+            if (frames > kMaxScriptFrames) throw Error("wait: too long");
+            c.StepFrames(static_cast<int>(std::max(0.0, frames)));
+        });
+    add("press", "press X Y", "press the primary pointer at screen pixel X Y (y down)",
+        [](Context& c, const std::vector<std::string>& a) {
+            NeedArgs(a, 2, "press X Y");
+            c.Press({ParseFloat(a[0]), ParseFloat(a[1])});
+        });
+    add("move", "move X Y", "move the primary pointer to X Y", [](Context& c, const std::vector<std::string>& a) {
         NeedArgs(a, 2, "move X Y");
         c.Move({ParseFloat(a[0]), ParseFloat(a[1])});
     });
-    add("release", "release", [](Context& c, const std::vector<std::string>& a) {
+    add("release", "release", "release the primary pointer", [](Context& c, const std::vector<std::string>& a) {
         NeedArgs(a, 0, "release");
         c.Release();
     });
-    add("touch", "touch ID down|move|up X Y", [](Context& c, const std::vector<std::string>& a) {
-        NeedArgs(a, 4, "touch ID down|move|up X Y");
-        const int id = ParseInt(a[0]);
-        if (id < 0) throw Error("touch: the finger ID must be 0 or more");
-        const Vec2 p{ParseFloat(a[2]), ParseFloat(a[3])};
-        InputState& in = c.rt.input();
-        if (a[1] == "down") {
-            if (!in.FeedTouchDown(id, p)) throw Error("touch: finger " + a[0] + " is already down");
-        } else if (a[1] == "move") {
-            if (!in.FeedTouchMove(id, p)) throw Error("touch: finger " + a[0] + " is not down");
-        } else if (a[1] == "up") {
-            if (!in.FeedTouchUp(id, p)) throw Error("touch: finger " + a[0] + " is not down");
-        } else {
-            throw Error("touch: the action is down, move or up, not '" + a[1] + "'");
-        }
-        c.StepFrames(1);
-    });
-    add("wheel", "wheel STEPS", [](Context& c, const std::vector<std::string>& a) {
-        NeedArgs(a, 1, "wheel STEPS");
-        c.rt.input().scrollDelta += ParseFloat(a[0]);
-        c.StepFrames(1);
-    });
-    add("key", "key K", [](Context& c, const std::vector<std::string>& a) {
-        NeedArgs(a, 1, "key K");
-        c.Key(Upper(a[0]));
-    });
-    add("keys", "keys K1 K2 ...", [](Context& c, const std::vector<std::string>& a) {
-        if (a.empty()) throw Error("usage: keys K1 K2 ...");
-        std::vector<std::string> ks;
-        for (auto& k : a) ks.push_back(Upper(k));
-        c.Keys(ks);
-    });
-    add("click", "click NAME", Click);
-    add("dump", "dump", [](Context& c, const std::vector<std::string>& a) {
+    add("touch", "touch ID down|move|up X Y", "a finger down, moved or up (the first one down drives the pointer)",
+        [](Context& c, const std::vector<std::string>& a) {
+            NeedArgs(a, 4, "touch ID down|move|up X Y");
+            const int id = ParseInt(a[0]);
+            if (id < 0) throw Error("touch: the finger ID must be 0 or more");
+            const Vec2 p{ParseFloat(a[2]), ParseFloat(a[3])};
+            InputState& in = c.rt.input();
+            if (a[1] == "down") {
+                if (!in.FeedTouchDown(id, p)) throw Error("touch: finger " + a[0] + " is already down");
+            } else if (a[1] == "move") {
+                if (!in.FeedTouchMove(id, p)) throw Error("touch: finger " + a[0] + " is not down");
+            } else if (a[1] == "up") {
+                if (!in.FeedTouchUp(id, p)) throw Error("touch: finger " + a[0] + " is not down");
+            } else {
+                throw Error("touch: the action is down, move or up, not '" + a[1] + "'");
+            }
+            c.StepFrames(1);
+        });
+    add("wheel", "wheel STEPS", "mouse-wheel steps (positive: away from the player)",
+        [](Context& c, const std::vector<std::string>& a) {
+            NeedArgs(a, 1, "wheel STEPS");
+            c.rt.input().scrollDelta += ParseFloat(a[0]);
+            c.StepFrames(1);
+        });
+    add("key", "key K", "press key K for one frame (\"A\", \"SPACE\", ...)",
+        [](Context& c, const std::vector<std::string>& a) {
+            NeedArgs(a, 1, "key K");
+            c.Key(Upper(a[0]));
+        });
+    add("keys", "keys K1 K2 ...", "press these keys in the same frame",
+        [](Context& c, const std::vector<std::string>& a) {
+            if (a.empty()) throw Error("usage: keys K1 K2 ...");
+            std::vector<std::string> ks;
+            for (auto& k : a) ks.push_back(Upper(k));
+            c.Keys(ks);
+        });
+    add("click", "click NAME", "press and release on the centre of a shown UI element", Click);
+    add("dump", "dump", "one line of JSON with the state", [](Context& c, const std::vector<std::string>& a) {
         NeedArgs(a, 0, "dump");
         c.out << c.Dump().dump(-1, ' ', false, json::error_handler_t::replace) << "\n";
         c.out.flush();
         for (auto& fn : Reg().dumpShown) fn();
     });
-    add("expect", "expect PATH OP VALUE", Expect);
-    add("pause", "pause", [](Context& c, const std::vector<std::string>& a) {
+    add("expect", "expect PATH OP VALUE", "check a dump value (OP: == != < <= > >=); exit 1 when it fails", Expect);
+    add("pause", "pause", "run the application's pause hooks", [](Context& c, const std::vector<std::string>& a) {
         NeedArgs(a, 0, "pause");
         c.rt.Pause(true);
     });
-    add("resume", "resume", [](Context& c, const std::vector<std::string>& a) {
+    add("resume", "resume", "run the application's resume hooks", [](Context& c, const std::vector<std::string>& a) {
         NeedArgs(a, 0, "resume");
         c.rt.Pause(false);
     });
-    add("quit", "quit", [](Context& c, const std::vector<std::string>& a) {
+    add("quit", "quit", "run the quit hooks and end the run", [](Context& c, const std::vector<std::string>& a) {
         NeedArgs(a, 0, "quit");
         c.rt.Quit();
         c.quit = true;
     });
-    add("help", "help", [](Context& c, const std::vector<std::string>&) {
-        for (auto& [n, e] : Reg().commands) c.out << e.usage << "\n";
+    add("help", "help", "list every command", [](Context& c, const std::vector<std::string>&) {
+        c.out << HelpText();
         c.out.flush();
     });
 }

@@ -20,7 +20,7 @@
 //                            OP: == != < <= > >=; VALUE: a number or a word
 //   pause | resume           the application's pause hooks
 //   quit                     the quit hooks, then the run ends (exit 0)
-//   help                     lists the commands
+//   help                     lists every command with its usage and what it does
 // A command that acts (press, move, release, touch, wheel, key, keys) feeds its input and
 // steps one frame, so its effect shows in the next dump; click steps two
 // (press, then release).
@@ -105,8 +105,12 @@ private:
 using Command = std::function<void(Context&, const std::vector<std::string>& args)>;
 
 /// Adds (or replaces) a command; `args` exclude the command word. A command
-/// signals a bad line by throwing Error. `usage` is shown by `help`.
-void RegisterCommand(const std::string& name, Command command, const std::string& usage = "");
+/// signals a bad line by throwing Error. `help` shows each command on one line:
+/// its `usage` ("set-cell ROW COLUMN VALUE AMOUNT") and what it does (`summary`).
+void RegisterCommand(const std::string& name, Command command, const std::string& usage,
+                     const std::string& summary);
+/// The text `help` prints: one line per command, sorted by name.
+std::string HelpText();
 /// Adds keys to every dump (called in registration order).
 void RegisterDump(std::function<void(nlohmann::json& state)> addKeys);
 /// Runs `shown` after each `dump` line is written (not after an expect's look), for

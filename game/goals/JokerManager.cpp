@@ -9,6 +9,7 @@
 #include "board/MergeManager.h"
 #include "board/ShuffleManager.h"
 #include "engine/render/render.h"
+#include "engine/scene/ref.h"
 #include "engine/scene/object.h"
 #include "engine/storage/log.h"
 #include "engine/tween/tween.h"
@@ -101,12 +102,14 @@ void JokerManager::GoCoin(GridCell* gridCell) {
     }
     engine::Transform* t = picture->transform();
     tw::Kill(t);
+    // The cell may go with a level rebuilt during the flight: it is held by a handle.
+    const engine::Ref<GridCell> cell = gridCell;
     // Under a canvas the world space is screen pixels: the picture flies to the cell's screen point.
     tw::DOMove(t, Vec3(p.x, p.y, 0), 0.5f)
         .SetLink(gameObject())
-        .OnComplete([this, t, joker, gridCell] {
-            tw::DOScale(t, 0.0f, 0.2f).SetLink(gameObject()).OnComplete([this, joker, gridCell] {
-                ApplyJoker(joker, gridCell);
+        .OnComplete([this, t, joker, cell] {
+            tw::DOScale(t, 0.0f, 0.2f).SetLink(gameObject()).OnComplete([this, joker, cell] {
+                ApplyJoker(joker, cell.get());
             });
         });
 }

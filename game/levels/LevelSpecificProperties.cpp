@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "camera/CameraFollow.h"
+#include "camera/CameraManager.h"
 #include "engine/loop/runtime.h"
 #include "engine/storage/log.h"
 
@@ -29,8 +30,11 @@ std::optional<LevelSpecificPropertiesScriptable> LevelSpecificPropertiesScriptab
 }
 
 void LevelSpecificProperties::OnEnable() {
+    // Only the free camera has zoom limits; the target camera frames the board itself.
+    const CameraManager* manager = CameraManager::Instance;
+    if (!manager || manager->CameraType != CameraManager::CameraTypes::FREE_CAMERA) return;
     _cameraFollow = engine::Runtime::Current().FindObjectOfType<CameraFollow>();
-    if (!_cameraFollow) return;  // no free camera in the scene
+    if (!_cameraFollow) return;
     // Maximum first: setting the minimum then leaves the camera fully zoomed out.
     _cameraFollow->SetCameraZoomMaxValue(Properties.CameraZoomMaxValue);
     _cameraFollow->SetCameraZoomMinValue(Properties.CameraZoomMinValue);

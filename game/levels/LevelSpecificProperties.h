@@ -30,8 +30,9 @@ class LevelSpecificProperties : public engine::Component {
 public:
     LevelSpecificPropertiesScriptable Properties;
 
-    /// With the free camera, gives its follow component this level's zoom
-    /// limits (maximum first, then minimum: the camera ends fully zoomed out).
+    /// When the camera manager's type is FREE_CAMERA, gives the free camera's
+    /// follow component this level's zoom limits (maximum first, then minimum:
+    /// the camera ends fully zoomed out). The target camera is left alone.
     void OnEnable() override;
 
 private:

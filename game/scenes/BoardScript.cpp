@@ -190,11 +190,13 @@ void PlayDump(nlohmann::json& state) {
 }  // namespace
 
 void RegisterBoardScript() {
-    engine::script::RegisterCommand("set-cell", SetCellCommand, "set-cell ROW COLUMN VALUE AMOUNT");
+    engine::script::RegisterCommand("set-cell", SetCellCommand, "set-cell ROW COLUMN VALUE AMOUNT",
+                                    "put AMOUNT coins of VALUE on a cell, at rest (0 empties it)");
     scenes::RegisterSetCommand("tutorial", SetTutorial, "set tutorial done|undone");
     engine::script::RegisterDump(BoardDump);
-    engine::script::RegisterCommand("cell", CellCommand);
-    engine::script::RegisterCommand("path", PathCommand);
+    engine::script::RegisterCommand("cell", CellCommand, "cell ROW COLUMN", "press and release on the cell's top coin");
+    engine::script::RegisterCommand("path", PathCommand, "path R,C R,C ...",
+                                    "press on the first cell, drag through each next one, release");
     engine::script::RegisterDump(PlayDump);
 }
 

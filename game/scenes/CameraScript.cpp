@@ -64,7 +64,7 @@ void RegisterCameraScript() {
                 list.push_back({nullptr, static_cast<::CameraState>(list.size())});
             list[static_cast<size_t>(state)] = {CameraBehaviourAssets::Load(args[1]), static_cast<::CameraState>(state)};
         },
-        "camera-behaviour STATE ASSET   the target camera's behaviour for a camera state");
+        "camera-behaviour STATE ASSET", "set the target camera's behaviour for a camera state");
 }
 
 }  // namespace camera

@@ -36,7 +36,7 @@ void RegisterCoreScript() {
             if (!GameStateManager::Instance) throw script::Error("state: there is no GameStateManager in this scene");
             GameStateManager::Instance->ChangeState(s);
         },
-        "state NAME          enter a game state (MAIN_MENU, PLAYING, …) through GameStateManager");
+        "state NAME", "enter a game state (MAIN_MENU, PLAYING, …) through GameStateManager");
 }
 
 }  // namespace core

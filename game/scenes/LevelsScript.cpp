@@ -150,7 +150,7 @@ void RegisterLevelsScript() {
             for (const auto& a : args) line += (line.empty() ? "" : " ") + a;
             c->Submit(line);
         },
-        "console LINE        enter LINE into the debug console (runs after the next frame)");
+        "console LINE", "enter LINE into the debug console (runs after the next frame)");
     script::RegisterCommand(
         "editor",
         [](script::Context&, const std::vector<std::string>& args) {
@@ -185,8 +185,8 @@ void RegisterLevelsScript() {
                 throw script::Error("editor: unknown action '" + what + "' (create, tile, save, override, sheet)");
             }
         },
-        "editor create H V | tile R C CODE | save | override | sheet [ID NAME]   the level-authoring kit "
-        "(with --level-editor)");
+        "editor create H V | tile R C CODE | save | override | sheet [ID NAME]",
+        "the level-authoring kit (with --level-editor)");
 }
 
 }  // namespace levels

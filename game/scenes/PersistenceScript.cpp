@@ -19,7 +19,7 @@ void RegisterPersistenceScript() {
             if (!SaveLoadController::Instance) throw script::Error("save: there is no SaveLoadController in this scene");
             SaveLoadController::Instance->SaveGameData();
         },
-        "save                write the save record now");
+        "save", "write the save record now");
 }
 
 }  // namespace persistence

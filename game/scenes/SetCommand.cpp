@@ -39,7 +39,7 @@ void SetCommand(engine::script::Context& ctx, const std::vector<std::string>& ar
 void RegisterSetCommand(const std::string& option, engine::script::Command handler, const std::string& usage) {
     const std::string shown = usage.rfind("set ", 0) == 0 ? usage.substr(4) : usage;
     Options()[option] = {std::move(handler), shown};
-    engine::script::RegisterCommand("set", SetCommand, Usage().substr(12));
+    engine::script::RegisterCommand("set", SetCommand, Usage().substr(12), "set one value at once (for testers)");
 }
 
 }  // namespace scenes

@@ -3,7 +3,8 @@
 # remote level order and the one kept from an earlier run, broken level data and a
 # damaged or useless remote configuration (the game still leads into a level), and
 # the development build's debug objects (shown only with --development; the debug
-# console runs a typed line).
+# console runs a typed line); and the level-authoring kit (`coinstack author`, the
+# sheet request against a loopback server, the `editor` script commands).
 # Usage: levels.sh COINSTACK_BINARY SOURCE_DIR
 source "$(dirname "$0")/../lib/checks.sh" "$@"
 

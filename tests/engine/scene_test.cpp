@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/loop/runtime.h"
+#include "engine/scene/ref.h"
+#include "engine/tween/tween.h"
 
 using namespace engine;
 
@@ -82,6 +84,72 @@ TEST_F(SceneTest, DestroyWaitsForFrameEndImmediateDoesNot) {
     Object::DestroyImmediate(b);
     EXPECT_TRUE(b->IsDestroyed());
     EXPECT_EQ(std::count(log.begin(), log.end(), "b.OnDestroy"), 1);
+}
+
+TEST_F(SceneTest, DestroyedObjectsAreFreedAtTheEndOfTheNextFrameAndHandlesReadEmpty) {
+    Runtime rt;
+    struct Counted : Component {
+        int* alive;
+        explicit Counted(int* a) : alive(a) { ++*alive; }
+        ~Counted() override { --*alive; }
+    };
+    int alive = 0;
+    Object* root = Object::Create("root");
+    Object* child = Object::Create("child");
+    child->transform()->SetParent(root->transform(), false);
+    root->AddComponent<Counted>(&alive);
+    auto* childPart = child->AddComponent<Counted>(&alive);
+    Object* keeper = Object::Create("keeper");
+    keeper->AddComponent<Counted>(&alive);
+    Ref<Object> rootRef = root;
+    Ref<Counted> partRef = childPart;
+    int fired = 0;
+    tween::DelayedCall(0.2f, [&] { ++fired; }, true, child);
+    tween::DOMove(root->transform(), {5, 0, 0}, 0.2f).OnComplete([&] { ++fired; });
+    rt.Frame(0.01f);
+    const std::size_t held = rt.heldObjectCount();
+    ASSERT_EQ(alive, 3);
+    EXPECT_EQ(rootRef.get(), root);
+    EXPECT_EQ(partRef.get(), childPart);
+
+    struct Killer : Component {
+        Object* victim;
+        explicit Killer(Object* v) : victim(v) {}
+        void Update() override {
+            if (victim) Object::Destroy(victim);
+            victim = nullptr;
+        }
+    };
+    Object::Create("k")->AddComponent<Killer>(root);
+    rt.Frame(0.01f);  // destroyed at the end of this frame: a husk until the next one ends
+    EXPECT_TRUE(root->IsDestroyed());
+    EXPECT_TRUE(child->IsDestroyed());
+    EXPECT_EQ(alive, 3);
+    EXPECT_FALSE(rootRef);
+    EXPECT_EQ(partRef.get(), nullptr);
+    rt.Frame(0.01f);
+    EXPECT_EQ(alive, 1);  // root and child are gone, their components with them
+    EXPECT_EQ(rt.heldObjectCount(), held - 2 + 1);  // + the killer
+    EXPECT_FALSE(rootRef);
+    EXPECT_EQ(partRef.get(), nullptr);
+    // New objects may take the freed memory; the old handles still read empty.
+    for (int i = 0; i < 16; ++i) Object::Create("new")->AddComponent<Counted>(&alive);
+    EXPECT_FALSE(rootRef);
+    EXPECT_EQ(partRef.get(), nullptr);
+    // Tweens and delayed calls of the destroyed objects never fire.
+    for (int i = 0; i < 30; ++i) rt.Frame(0.02f);
+    EXPECT_EQ(fired, 0);
+    // Destroyed between frames: freed at the end of the next frame.
+    Object::DestroyImmediate(keeper);
+    EXPECT_EQ(alive, 17);
+    rt.Frame(0.01f);
+    EXPECT_EQ(alive, 16);
+    // A handle of another runtime's object reads empty here.
+    Ref<Object> mine = Object::Create("mine");
+    {
+        Runtime other;
+        EXPECT_FALSE(mine);
+    }
 }
 
 TEST_F(SceneTest, FindSkipsInactiveObjects) {

@@ -183,10 +183,13 @@ TEST_F(ScriptTest, ErrorsNameTheLineAndStopTheRun) {
 
 TEST_F(ScriptTest, RegisteredCommandsGetTheirWordsAndReportErrors) {
     std::vector<std::string> got;
-    RegisterCommand("set-money", [&](Context& c, const std::vector<std::string>& a) {
-        if (a.size() != 1) throw Error("usage: set-money N");
-        got.push_back(a[0] + "@" + std::to_string(c.line()));
-    });
+    RegisterCommand(
+        "set-money",
+        [&](Context& c, const std::vector<std::string>& a) {
+            if (a.size() != 1) throw Error("usage: set-money N");
+            got.push_back(a[0] + "@" + std::to_string(c.line()));
+        },
+        "set-money N", "set the money");
     EXPECT_EQ(RunText("frames 1\nset-money 150\n").exitCode, 0);
     EXPECT_EQ(got, std::vector<std::string>{"150@2"});
     const Outcome o = RunText("set-money");

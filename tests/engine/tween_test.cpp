@@ -292,13 +292,14 @@ TEST_F(TweenTest, TweensOnADestroyedObjectNeverCallBack) {
     MakeSequence().Append(DOLocalMoveZ(child->transform(), 5, 1)).AppendCallback(count).SetLink(child);
     Frames(1);
     EXPECT_EQ(calls, 1);  // the move's first OnUpdate
-    Object::Destroy(o);   // at the end of the next frame, children included
+    Object::Destroy(o);   // between frames: at once, children included
+    // Until the end of the next frame the object is a husk: a tween made on it is dead.
+    EXPECT_FALSE(DOMove(o->transform(), {0, 0, 0}, 1).IsActive());
     Frames(1);
     EXPECT_EQ(ActiveCount(), 0);
     const int before = calls;
     Frames(8);
     EXPECT_EQ(calls, before);
-    EXPECT_FALSE(DOMove(o->transform(), {0, 0, 0}, 1).IsActive());  // a dead transform gives a dead tween
 }
 
 TEST_F(TweenTest, CallbacksMayStartAndKillTweensSafely) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "camera/CameraFollow.h"
+#include "camera/CameraManager.h"
 #include "engine/loop/runtime.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/object.h"
@@ -26,6 +27,7 @@
 #include "levels/LevelSpecificProperties.h"
 #include "levels/ReadGoogleSheet.h"
 #include "levels/Tiles.h"
+#include "scenes/CameraScene.h"
 #include "scenes/LevelsScene.h"
 #include "scenes/LevelsTemplates.h"
 #include "tests/support/loopback_http_server.h"
@@ -405,21 +407,15 @@ TEST_F(SheetRequest, FailuresLogTheReasonWithoutTheKeyAndChangeNothing) {
 
 // ============================================================ per-level zoom limits
 
-TEST_F(AuthoringTest, LevelPropertiesGiveTheFreeCameraTheirZoomLimits) {
-    auto* follow = engine::Object::Create("Camera")->AddComponent<CameraFollow>();
-    follow->Zoom(0.2f);
-    const nlohmann::json level = {{"LevelSpecificProperties", {{"CameraZoomMinValue", 6}, {"CameraZoomMaxValue", 18}}}};
-    auto props = LevelSpecificPropertiesScriptable::FromLevel(level, "Levels/Level-9");
+TEST_F(AuthoringTest, MalformedZoomLimitsAreRefusedWithTheLevelsName) {
+    const nlohmann::json good = {{"LevelSpecificProperties", {{"CameraZoomMinValue", 6}, {"CameraZoomMaxValue", 18}}}};
+    auto props = LevelSpecificPropertiesScriptable::FromLevel(good, "Levels/Level-9");
     ASSERT_TRUE(props);
-    // Enabled when the level is instantiated: the camera ends fully zoomed out.
-    rt->Batch([&] { engine::Object::Create("Level-9")->AddComponent<LevelSpecificProperties>()->Properties = *props; });
-    EXPECT_FLOAT_EQ(follow->_zoomMaxValue, 18);
-    EXPECT_FLOAT_EQ(follow->_zoomMinValue, 6);
-    EXPECT_FLOAT_EQ(follow->ZoomOutCurrentValue, 1);
-    EXPECT_FLOAT_EQ(follow->ZoomOutOffsetCurrent(), 18);
-
+    EXPECT_FLOAT_EQ(props->CameraZoomMinValue, 6);
+    EXPECT_FLOAT_EQ(props->CameraZoomMaxValue, 18);
     EXPECT_FALSE(LevelSpecificPropertiesScriptable::FromLevel(nlohmann::json::object(), "Levels/Level-1"));
     for (const char* bad : {R"({"CameraZoomMinValue":6})", R"({"CameraZoomMinValue":9,"CameraZoomMaxValue":3})",
+                            R"({"CameraZoomMinValue":-1,"CameraZoomMaxValue":3})",
                             R"({"CameraZoomMinValue":"6","CameraZoomMaxValue":9})", R"([6,9])"}) {
         engine::Debug::ClearLines();
         nlohmann::json l = {{"LevelSpecificProperties", nlohmann::json::parse(bad)}};
@@ -469,6 +465,41 @@ TEST_F(LevelEditorScene, WithoutTheSwitchNoLayoutIsBuilt) {
     EXPECT_FALSE(LevelManager::Instance->LevelEditor->gameObject()->activeInHierarchy());
     EXPECT_EQ(LevelGenerator::Instance, nullptr);
     for (engine::Object* o : rt->objects()) EXPECT_NE(o->name(), "CreatedLevel");
+}
+
+TEST_F(LevelEditorScene, ALevelsZoomLimitsActOnTheFreeCameraOnly) {
+    // The first level carries zoom limits in a copy of the game's assets.
+    const fs::path copy = Scratch("assets");
+    fs::copy(COINSTACK_SOURCE_ASSETS, copy, fs::copy_options::recursive);
+    nlohmann::json level;
+    std::ifstream(copy / "Levels/Level-1.json") >> level;
+    level["LevelSpecificProperties"] = {{"CameraZoomMinValue", 6}, {"CameraZoomMaxValue", 18}};
+    std::ofstream(copy / "Levels/Level-1.json") << level.dump(1);
+    assetsDir = copy.string();
+    engine::Resources::ClearCache();
+
+    for (const auto type : {CameraManager::CameraTypes::FREE_CAMERA, CameraManager::CameraTypes::TARGET_CAMERA}) {
+        rt.reset();
+        ResetGameStatics();
+        camera::SetCameraTypeOverride(type);
+        StartGame();
+        Seconds(2);
+        ASSERT_TRUE(CameraManager::Instance);
+        ASSERT_TRUE(LevelManager::Instance->Level->GetComponent<LevelSpecificProperties>());
+        CameraFollow* follow = nullptr;
+        for (CameraFollow* f : rt->FindObjectsOfType<CameraFollow>(true)) follow = f;
+        ASSERT_TRUE(follow);
+        if (type == CameraManager::CameraTypes::FREE_CAMERA) {
+            EXPECT_FLOAT_EQ(follow->_zoomMaxValue, 18);
+            EXPECT_FLOAT_EQ(follow->_zoomMinValue, 6);
+            EXPECT_FLOAT_EQ(follow->ZoomOutCurrentValue, 1) << "fully zoomed out";
+            EXPECT_FLOAT_EQ(follow->ZoomOutOffsetCurrent(), 18);
+        } else {
+            EXPECT_NE(follow->_zoomMaxValue, 18) << "the target camera's set-up keeps the rig's own limits";
+            EXPECT_NE(follow->_zoomMinValue, 6);
+        }
+    }
+    engine::Resources::ClearCache();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "board/MergeManager.h"
+#include "engine/scene/ref.h"
 #include "game_fixture.h"
 
 namespace {
@@ -60,14 +61,14 @@ TEST_F(BoardTest, BoardIsCentredOnTheOriginAndIndexedColumnByColumn) {
 
 TEST_F(BoardTest, RebuildLeavesOneGridParentAndFreshCells) {
     BuildBoard(3, 3);
-    GridCell* before = Cell(1, 1);
+    engine::Ref<GridCell> before = Cell(1, 1);
     maker->CreateGrid();
     Frames(2);
     int parents = 0;
     for (engine::Object* o : rt->objects())
         if (!o->IsDestroyed() && o->name() == "GRID_PARENT") ++parents;
     EXPECT_EQ(parents, 1);
-    EXPECT_TRUE(before->IsDestroyed());
+    EXPECT_FALSE(before);  // destroyed with the old board (and freed by now)
     EXPECT_EQ(grid->AllGridCells.size(), 9u);
     EXPECT_FALSE(Cell(1, 1)->IsDestroyed());
     EXPECT_EQ(Cell(1, 1)->_myNeighbours.size(), 8u);

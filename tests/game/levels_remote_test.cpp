@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/scene/ref.h"
 #include "engine/loop/runtime.h"
 #include "engine/scene/object.h"
 #include "engine/services/services.h"
@@ -138,13 +139,13 @@ TEST_F(LoaderTest, ManyRegistrationsBeforeTheUpdateStillRequestTheGameSceneOnce)
 TEST_F(LoaderTest, ASecondControllerRemovesItsOwnObjectAndKeepsTheFirstOnesRecord) {
     RemoteConfigController* first = LoadControllerScene(true);
     first->RemoteConfigData.CurrentLevelOrder = "2/1";
-    engine::Object* second = rt->Batch([] {
+    engine::Ref<engine::Object> second = rt->Batch([] {
         engine::Object* o = engine::Object::Create("SecondController");
         o->AddComponent<RemoteConfigController>()->IsRemoveConfigActive = false;
         return o;
     });
     Frames(1);
-    EXPECT_TRUE(second->IsDestroyed());
+    EXPECT_FALSE(second);  // destroyed (and freed by now)
     EXPECT_EQ(RemoteConfigController::Instance, first);
     EXPECT_EQ(first->RemoteConfigData.CurrentLevelOrder, "2/1");
     EXPECT_EQ(engine::Debug::CountPrefix("RemoteConfigController: only one instance may run"), 1);

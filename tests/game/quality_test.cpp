@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/ref.h"
 #include "engine/render/render.h"
 #include "engine/scene/object.h"
 #include "engine/services/services.h"
@@ -194,14 +195,14 @@ TEST_F(QualityTest, OneLiveInstanceEachAndANewSceneRunsThePassAgain) {
     Launch("android", 4096);
     const auto record = GlobalVariables::RemoteConfig;
     QualitySettingsGeneral* first = General();
-    engine::Object* extra = nullptr;
+    engine::Ref<engine::Object> extra;
     rt->Batch([&] {
         extra = engine::Object::Create("ExtraQuality");
         extra->AddComponent<QualitySettingsGeneral>()->QualityManagerAvailable = true;
         engine::Object::Create("ExtraAndroid")->AddComponent<QualitySettingsAndroid>();
     });
     Frames(2);
-    EXPECT_TRUE(extra->IsDestroyed());
+    EXPECT_FALSE(extra);  // destroyed (and freed by now)
     EXPECT_EQ(General(), first);
     EXPECT_EQ(GlobalVariables::RemoteConfig, record);
     EXPECT_EQ(engine::Debug::Count("FrameRate_setted_30_awake"), 2);

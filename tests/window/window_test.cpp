@@ -263,9 +263,9 @@ struct TextInputFixture : ::testing::Test {
 TEST_F(TextInputFixture, TypedTextReachesTheConsoleAndItsLineRuns) {
     static std::vector<std::string> probed;
     probed.clear();
-    engine::script::RegisterCommand("probe", [](engine::script::Context&, const std::vector<std::string>& a) {
-        probed = a;
-    });
+    engine::script::RegisterCommand(
+        "probe", [](engine::script::Context&, const std::vector<std::string>& a) { probed = a; }, "probe WORDS...",
+        "note the words it was given");
 
     Frame({});
     EXPECT_FALSE(SDL_IsTextInputActive());  // nobody types: the game's keys stay keys
