@@ -478,7 +478,7 @@ void Renderer::SetStillTest(GLuint p) {
 
 void Renderer::DrawScene(const FrameScene& scene, int width, int height, bool clear, ShadowWork shadow,
                          const PixelRect* region) {
-    UploadInstances(scene);
+    if (!reuseUpload_) UploadInstances(scene);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_BUFFER, instances_[pass_].tex);
     glActiveTexture(GL_TEXTURE0);
@@ -609,7 +609,7 @@ bool Renderer::Classify(const FrameScene& scene, int width, int height) {
     auto leave = [&](Track& t) {
         if (!t.still) return;
         t.still = false;
-        stale_.Grow(t.drawnAt);
+        stale_.Add(t.drawnAt);
         staleNow = true;
     };
     auto track = [&](std::uint64_t id, std::uint64_t hash) {
@@ -785,7 +785,7 @@ void Renderer::RenderAtSize(const FrameScene& scene, int width, int height) {
         auto it = tracks_.find(id);
         return it != tracks_.end() && it->second.still ? &it->second : nullptr;
     };
-    PixelRect region = stale_;
+    PixelRegion region = stale_;
     for (size_t s = 0; s < scene.meshes.size(); ++s) {
         const MeshBatch& b = scene.meshes[s];
         for (int caster = 1; caster >= 0; --caster)
@@ -795,7 +795,7 @@ void Renderer::RenderAtSize(const FrameScene& scene, int width, int height) {
                     if (rebuild) t->drawnAt = InstanceRect(i.model, s, caster && shadowsOn_);
                 } else if (shadowsOn_) {
                     // drawn with the region below, not over the layer
-                    region.Grow(InstanceRect(i.model, s, caster != 0));
+                    region.Add(InstanceRect(i.model, s, caster != 0));
                     ++stats_.movingInstances;
                 } else {
                     (caster ? moving_.meshes[s].casters : moving_.meshes[s].receivers).push_back(i);
@@ -813,8 +813,7 @@ void Renderer::RenderAtSize(const FrameScene& scene, int width, int height) {
     }
     moving_.lines = scene.lines;
     moving_.particles = scene.particles;
-    region.x0 = std::max(region.x0, 0), region.y0 = std::max(region.y0, 0);
-    region.x1 = std::min(region.x1, width), region.y1 = std::min(region.y1, height);
+    region.Clip(width, height);
     stats_.movingInstances += static_cast<int>(moving_.InstanceCount());
 
     // Most of the screen to redraw anyway: the whole frame is drawn at once
@@ -867,7 +866,11 @@ void Renderer::RenderAtSize(const FrameScene& scene, int width, int height) {
     // layer: cleared and drawn in full, every caster in the shadow map there.
     if (!region.empty()) {
         pass_ = 2;
-        DrawScene(scene, width, height, true, ShadowWork::Region, &region);
+        for (const PixelRect& r : region.rects) {
+            DrawScene(scene, width, height, true, ShadowWork::Region, &r);
+            reuseUpload_ = true;  // the same scene for every rectangle
+        }
+        reuseUpload_ = false;
         pass_ = 1;
         stats_.redrawnShare = share;
     }
@@ -882,6 +885,52 @@ void Renderer::PixelRect::Grow(const PixelRect& r) {
         return;
     }
     x0 = std::min(x0, r.x0), y0 = std::min(y0, r.y0), x1 = std::max(x1, r.x1), y1 = std::max(y1, r.y1);
+}
+
+void Renderer::PixelRegion::Add(PixelRect r) {
+    if (r.empty()) return;
+    // join every rectangle that the new one overlaps or nearly does (their
+    // bounding box not much bigger than the two)
+    for (size_t i = 0; i < rects.size();) {
+        PixelRect u = rects[i];
+        u.Grow(r);
+        if (static_cast<double>(u.area()) <= 1.2 * static_cast<double>(rects[i].area() + r.area())) {
+            r = u;
+            rects.erase(rects.begin() + static_cast<long>(i));
+            i = 0;
+        } else {
+            ++i;
+        }
+    }
+    rects.push_back(r);
+    // too many: join the two whose bounding box adds least
+    while (rects.size() > kMaxRects) {
+        size_t bi = 0, bj = 1;
+        long best = -1;
+        for (size_t i = 0; i < rects.size(); ++i)
+            for (size_t j = i + 1; j < rects.size(); ++j) {
+                PixelRect u = rects[i];
+                u.Grow(rects[j]);
+                const long extra = u.area() - rects[i].area() - rects[j].area();
+                if (best < 0 || extra < best) best = extra, bi = i, bj = j;
+            }
+        rects[bi].Grow(rects[bj]);
+        rects.erase(rects.begin() + static_cast<long>(bj));
+    }
+}
+
+void Renderer::PixelRegion::Clip(int width, int height) {
+    for (PixelRect& r : rects) {
+        r.x0 = std::max(r.x0, 0), r.y0 = std::max(r.y0, 0);
+        r.x1 = std::min(r.x1, width), r.y1 = std::min(r.y1, height);
+    }
+    rects.erase(std::remove_if(rects.begin(), rects.end(), [](const PixelRect& r) { return r.empty(); }), rects.end());
+}
+
+long Renderer::PixelRegion::area() const {
+    long a = 0;
+    for (const PixelRect& r : rects) a += r.area();
+    return a;
 }
 
 namespace {
@@ -974,7 +1023,7 @@ void Renderer::DrawTexts(const FrameScene& scene, const glm::mat4& viewProj) {
         textStaging_.insert(textStaging_.end(), q.rect, q.rect + TextQuad::kLetters);
         textStaging_.insert(textStaging_.end(), q.uv, q.uv + TextQuad::kLetters);
     }
-    UploadTexels(texts_[pass_], textStaging_);
+    if (!reuseUpload_) UploadTexels(texts_[pass_], textStaging_);
     glUseProgram(textProgram_);
     glUniformMatrix4fv(gl::Uniform(textProgram_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniform1i(gl::Uniform(textProgram_, "uAtlas"), 0);

@@ -104,6 +104,18 @@ private:
         long area() const { return empty() ? 0 : static_cast<long>(x1 - x0) * (y1 - y0); }
         void Grow(const PixelRect& r);
     };
+    /// A few rectangles covering what was added to them (near ones joined).
+    struct PixelRegion {
+        static constexpr size_t kMaxRects = 6;
+        std::vector<PixelRect> rects;
+        void Add(PixelRect r);
+        void Add(const PixelRegion& o) {
+            for (const PixelRect& r : o.rects) Add(r);
+        }
+        void Clip(int width, int height);
+        long area() const;
+        bool empty() const { return rects.empty(); }
+    };
     /// Fits the light's box (lightVP_, texelWorld_, shadowMode_) to the scene's
     /// casters: the last box is kept while every caster lies inside it and it
     /// is not much larger than they need. Mode 0 when nothing casts.
@@ -197,7 +209,8 @@ private:
         PixelRect drawnAt;  // where it (and its shadow) shows in the layer, while `still`
     };
     std::unordered_map<std::uint64_t, Track> tracks_;
-    PixelRect stale_;  // where the layer shows what has moved or gone since it was drawn
+    PixelRegion stale_;  // where the layer shows what has moved or gone since it was drawn
+    bool reuseUpload_ = false;  // DrawScene draws what the last one uploaded
     std::uint32_t frameNo_ = 0, lastRebuild_ = 0;
     std::uint64_t stillEnv_ = 0;
     bool caching_ = true, stillValid_ = false, stillBroken_ = false, stillTest_ = false;
