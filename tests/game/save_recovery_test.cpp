@@ -115,16 +115,18 @@ TEST_F(SaveRecoveryTest, TheLastThreeDamagedSavesAreKeptOldestDropped) {
         EXPECT_EQ(LoadErrors(), static_cast<int>(n));
     }
     auto copy = [&](const char* name) { return ReadBytes(DataFile(name)); };
-    EXPECT_EQ(copy("GameData.corv.bad").back(), 4);
-    EXPECT_EQ(copy("GameData.corv.bad.1").back(), 3);
-    EXPECT_EQ(copy("GameData.corv.bad.2").back(), 2);
+    // The number each kept copy ends with (-1: no such copy).
+    auto last = [&](const char* name) { auto b = copy(name); return b.empty() ? -1 : static_cast<int>(b.back()); };
+    EXPECT_EQ(last("GameData.corv.bad"), 4);
+    EXPECT_EQ(last("GameData.corv.bad.1"), 3);
+    EXPECT_EQ(last("GameData.corv.bad.2"), 2);
     EXPECT_FALSE(fs::exists(DataFile("GameData.corv.bad.3")));
     // A damaged readable save joins the same line of copies.
     WriteBytes(SaveFile(), ReadBytes(Fixture("prevnames_bitflip.corv")));
     Start();
     EXPECT_EQ(copy("GameData.corv.bad"), ReadBytes(Fixture("prevnames_bitflip.corv")));
-    EXPECT_EQ(copy("GameData.corv.bad.1").back(), 4);
-    EXPECT_EQ(copy("GameData.corv.bad.2").back(), 3);
+    EXPECT_EQ(last("GameData.corv.bad.1"), 4);
+    EXPECT_EQ(last("GameData.corv.bad.2"), 3);
 }
 
 TEST_F(SaveRecoveryTest, StartUpRemovesTempFilesOfKilledSavesOnly) {
@@ -172,12 +174,14 @@ TEST_F(SaveRecoveryTest, NameListsWithoutTheBookkeepingMembersKeepTheMigrationOn
     // The next generation still migrates: a member dropped from the file (and its
     // name) comes back with its default.
     SaveJson next = saved;
-    next["Settings"].erase("CameraMoveMax");
-    auto& names = next["Settings"]["PreviousFieldNames"];
-    names.erase(std::find(names.begin(), names.end(), "CameraMoveMax"));
-    next["MyGameData"].erase("MinMergeAmount");
-    auto& my = next["MyGameData"]["PreviousFieldNames"];
-    my.erase(std::find(my.begin(), my.end(), "MinMergeAmount"));
+    for (const char* record : {"Settings", "MyGameData"}) {
+        const char* member = std::string(record) == "Settings" ? "CameraMoveMax" : "MinMergeAmount";
+        next[record].erase(member);
+        auto& names = next[record]["PreviousFieldNames"];
+        auto at = std::find(names.begin(), names.end(), member);
+        ASSERT_NE(at, names.end()) << record << " records no names";
+        names.erase(at);
+    }
     WriteBytes(SaveFile(), save_codec::EncodeTree(next));
     Start();
     EXPECT_EQ(GlobalVariables::GameData->MyGameData->MinMergeAmount, 3);
