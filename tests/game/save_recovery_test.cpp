@@ -24,11 +24,6 @@ std::string Fixture(const std::string& name) {
     return std::string(COINSTACK_SOURCE_ASSETS) + "/../tests/game/fixtures/saves/" + name;
 }
 
-std::shared_ptr<GameData> Fresh() {
-    return std::make_shared<GameData>(0.5f, 0.75f, Vector3DataType(0, 14, -9), Vector3DataType(55, 0, 0), 5.0f,
-                                      Vector3DataType(0, 12, -8), Vector3DataType(50, 0, 0), 4.0f, 10.0f);
-}
-
 bool Logged(const std::string& part) {
     for (const std::string& l : engine::Debug::Lines())
         if (l.find(part) != std::string::npos) return true;
@@ -86,7 +81,7 @@ TEST_F(SaveRecoveryTest, ADamagedButReadableSaveIsKeptAndWhatItLostIsNamed) {
 TEST_F(SaveRecoveryTest, SoundSavesKeepNoCopy) {
     // A save of an older build (no CoinMoveDelay, nor its name) gains the member
     // without counting as damage; so does a save holding a member this build retired.
-    SaveJson old = Fresh()->ToJson();
+    SaveJson old = FirstLaunchRecord()->ToJson();
     old["MyGameData"]["CurrentMoney"] = 31;
     old["MyGameData"].erase("CoinMoveDelay");
     auto& names = old["MyGameData"]["PreviousFieldNames"];
@@ -153,7 +148,7 @@ TEST_F(SaveRecoveryTest, StartUpRemovesTempFilesOfKilledSavesOnly) {
 
 TEST_F(SaveRecoveryTest, NameListsWithoutTheBookkeepingMembersKeepTheMigrationOn) {
     // Written by a build that recorded only its own members' names.
-    SaveJson s = Fresh()->ToJson();
+    SaveJson s = FirstLaunchRecord()->ToJson();
     for (SaveJson* r : {&s, &s["Settings"], &s["Player"], &s["MyGameData"]}) {
         SaveJson kept = SaveJson::array();
         for (const auto& n : (*r)["PreviousFieldNames"])
