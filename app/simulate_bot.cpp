@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdio>
 #include <random>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
@@ -67,11 +68,41 @@ nlohmann::json ToJson(const GameFigures& g) {
         sets.push_back({{"set", i + 1},           {"completed", s.completed}, {"moves", s.moves},
                         {"stacks", s.stacks},     {"merges", s.merges},       {"boosters", s.boosters},
                         {"shuffles", s.shuffles}, {"stuck", s.stuck},         {"earned", s.earned},
-                        {"spent", s.spent},       {"moneyAfter", s.moneyAfter},       {"frames", s.frames},       {"seconds", std::round(s.seconds * 1000) / 1000}});
+                        {"spent", s.spent},       {"moneyAfter", s.moneyAfter},       {"frames", s.frames},       {"seconds", std::round(s.seconds * 1000) / 1000},
+                        {"lines", s.lines}});
     }
     return {{"game", g.game},       {"seed", g.seed},         {"strategy", g.strategy},
             {"gaveUp", g.gaveUp},   {"frames", g.frames},     {"jokerPrice", g.jokerPrice},
             {"moneyEnd", g.moneyEnd}, {"sets", std::move(sets)}};
+}
+
+GameFigures FromJson(const nlohmann::json& j) {
+    GameFigures g;
+    g.game = j.at("game");
+    g.seed = j.at("seed");
+    g.strategy = j.at("strategy");
+    g.gaveUp = j.at("gaveUp");
+    g.frames = j.at("frames");
+    g.jokerPrice = j.at("jokerPrice");
+    g.moneyEnd = j.at("moneyEnd");
+    for (const nlohmann::json& s : j.at("sets")) {
+        SetFigures f;
+        f.completed = s.at("completed");
+        f.moves = s.at("moves");
+        f.stacks = s.at("stacks");
+        f.merges = s.at("merges");
+        f.boosters = s.at("boosters");
+        f.shuffles = s.at("shuffles");
+        f.stuck = s.at("stuck");
+        f.earned = s.at("earned");
+        f.spent = s.at("spent");
+        f.moneyAfter = s.at("moneyAfter");
+        f.frames = s.at("frames");
+        f.seconds = s.at("seconds");
+        f.lines = s.at("lines").get<std::vector<std::string>>();
+        g.sets.push_back(std::move(f));
+    }
+    return g;
 }
 
 namespace {
@@ -85,6 +116,8 @@ constexpr int kSettleFrameCap = 3000;
 /// Longest path the greedy search builds, and the search's budget of steps per move.
 constexpr int kMaxPathLength = 12;
 constexpr int kSearchBudget = 20000;
+/// Actions in a row that change nothing before the game counts as broken.
+constexpr int kIdleTurnCap = 40;
 
 struct Cell {
     int row, col;
@@ -109,6 +142,8 @@ public:
         Line("press 540 300");
         Line("release");
         Settle();
+        if (!GridManager::Instance || GridManager::Instance->RowCount() == 0)
+            throw std::runtime_error("there is no board to play (the level did not load)");
         firstIndex_ = TargetIndex();
         money_ = Money();
         g.sets.emplace_back();
@@ -131,7 +166,16 @@ public:
                 CloseTo(s, setStartFrame);
                 break;
             }
+            const int before = StackSignature();
+            const int targetBefore = TargetIndex();
             Turn(s);
+            if (StackSignature() != before || TargetIndex() != targetBefore) {
+                refused_.clear();
+                idleTurns_ = 0;
+            } else if (++idleTurns_ >= kIdleTurnCap) {
+                throw std::runtime_error("the board took nothing of the bot's last " + std::to_string(kIdleTurnCap) +
+                                         " actions (last: " + (s.lines.empty() ? "none" : s.lines.back()) + ")");
+            }
         }
         g.jokerPrice = JokerBase::BuyPrice();
         g.moneyEnd = Money();
@@ -151,6 +195,10 @@ private:
     long frames_ = 0;
     engine::script::Context ctx_;
     int firstIndex_ = 0;
+    /// Paths the game refused on the board as it is now (cleared when it changes).
+    std::set<std::string> refused_;
+    /// Turns in a row after which nothing on the board or in the goal bar changed.
+    int idleTurns_ = 0;
     float money_ = 0;
     bool shuffleShown_ = false;
 
@@ -267,8 +315,9 @@ private:
             if (--budget < 0) return;
             if (path.size() >= 3) {
                 if (strategy_ == Strategy::Random) {
-                    if (all.size() < 256) all.push_back(path);
-                } else if (const double sc = Score(path, value); sc > bestScore) {
+                    if (all.size() < 256 && (refused_.empty() || !refused_.count(PathLine(path)))) all.push_back(path);
+                } else if (const double sc = Score(path, value);
+                           sc > bestScore && (refused_.empty() || !refused_.count(PathLine(path)))) {
                     bestScore = sc;
                     best = path;
                 }
@@ -330,13 +379,19 @@ private:
                !mm->_canMergeList.empty();
     }
 
+    /// Runs one of the bot's own actions and notes it on the set.
+    void Act(SetFigures& s, const std::string& line) {
+        s.lines.push_back(line);
+        Line(line);
+    }
+
     /// One decision: merge, draw a path, or (stuck) a booster or the shuffle.
     void Turn(SetFigures& s) {
         if (PopUpShown()) return;  // the loop books the completed set first
         // Merges pay and lower the goal bar: the greedy and tutorial bots take them
         // at once, the random bot one time in two.
         if (MergeShown() && (strategy_ != Strategy::Random || rng_() % 2 == 0)) {
-            Line("click MergeButton");
+            Act(s, "click MergeButton");
             ++s.merges;
             Settle();
             Account(s);
@@ -352,28 +407,29 @@ private:
         if (path.empty() && tutorial) path = BestPath(false, maxLength);
         if (!path.empty()) {
             const int before = StackSignature();
-            Line(PathLine(path));
+            Act(s, PathLine(path));
             ++s.moves;
             Settle();
             if (StackSignature() != before) ++s.stacks;
+            else refused_.insert(s.lines.back());
             Account(s);
             return;
         }
         ++s.stuck;
         ++s.moves;  // a stuck position costs the bot a move of its cap
         if (MergeShown()) {
-            Line("click MergeButton");
+            Act(s, "click MergeButton");
             ++s.merges;
         } else if (JokerManager::Instance && JokerManager::Instance->IsUsableJoker && Money() >= JokerBase::BuyPrice()) {
             // The hammer on the cell whose neighbours share a value most often opens a path.
-            Line("click HammerJoker");
+            Act(s, "click HammerJoker");
             Line("frames 1");
             const Cell target = HammerTarget();
-            Line("cell " + std::to_string(target.row) + " " + std::to_string(target.col));
+            Act(s, "cell " + std::to_string(target.row) + " " + std::to_string(target.col));
             ++s.boosters;
         } else if (ShuffleManager::Instance && ShuffleManager::Instance->ShuffleButtonShown()) {
             Account(s);
-            Line("click ShuffleButton");
+            Act(s, "click ShuffleButton");
         } else {
             Line("frames 30");  // the game decides about the shuffle between moves
         }
@@ -423,11 +479,12 @@ private:
 }  // namespace
 
 GameFigures PlayGame(int game, std::uint64_t seed, Strategy strategy, int sets, const std::string& dataDir,
-                     int waitFrames) {
+                     int waitFrames, const std::string& assetsDir) {
     AppOptions opts;
     opts.headless = true;
     opts.dataDir = dataDir;
     opts.seed = seed;
+    opts.assetsDir = assetsDir;
     auto rt = StartGame(opts);
     if (!rt) throw std::runtime_error("the game could not start");
     Bot bot(*rt, strategy, seed, waitFrames);

@@ -27,6 +27,8 @@ struct SetFigures {
     long frames = 0;     // frames stepped while this set was played
     double seconds = 0;  // game seconds of those frames
     bool completed = false;
+    /// The bot's actions as command-language lines (paths, clicks, booster taps).
+    std::vector<std::string> lines;
 };
 
 struct GameFigures {
@@ -61,7 +63,9 @@ constexpr int kMaxSets = 40;
 /// always 1/30 s. Throws std::runtime_error when the game cannot start or
 /// refuses a line the bot relies on.
 GameFigures PlayGame(int game, std::uint64_t seed, Strategy strategy, int sets, const std::string& dataDir,
-                     int waitFrames = kDefaultWaitFrames);
+                     int waitFrames = kDefaultWaitFrames, const std::string& assetsDir = "");
+/// The figures back from ToJson's object; throws nlohmann::json's errors on another shape.
+GameFigures FromJson(const nlohmann::json& j);
 
 nlohmann::json ToJson(const GameFigures& g);
 

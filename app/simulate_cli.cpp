@@ -39,13 +39,16 @@ namespace {
 
 const char* kUsage =
     "usage: coinstack simulate --games N --sets K --seed S --strategy greedy|random|tutorial [--jobs J] [--out DIR]\n"
-    "                          [--wait-frames F]\n"
+    "                          [--wait-frames F] [--assets DIR]\n"
     "  --jobs J         games played at once, each in a process of its own (default: one per core)\n"
     "  --out DIR        games.jsonl, summary.csv and chart.svg go there (default: simulation)\n"
-    "  --wait-frames F  fast-forward: one frame while the game animates is F frames of 1/30 s (default 4)\n";
+    "  --wait-frames F  fast-forward: one frame while the game animates is F frames of 1/30 s (default 4)\n"
+    "  --assets DIR     play the levels of another game data folder\n"
+    "Each game plays with the seed S + its index; --games 1 --seed SEED replays one alone.\n";
 
+/// One line on stderr, exit status 2.
 int Usage(const std::string& why) {
-    std::fprintf(stderr, "simulate: %s\n%s", why.c_str(), kUsage);
+    std::fprintf(stderr, "simulate: %s (see coinstack simulate --help)\n", why.c_str());
     return 2;
 }
 
@@ -54,6 +57,7 @@ struct Args {
     std::uint64_t seed = 1;
     simulate::Strategy strategy = simulate::Strategy::Greedy;
     std::string out = "simulation";
+    std::string assets;  // --assets DIR: another game data folder (a designer's levels)
     int waitFrames = simulate::kDefaultWaitFrames;
 };
 
@@ -104,6 +108,9 @@ int Parse(int argc, char** argv, Args& a) {
         } else if (opt == "--wait-frames") {
             if (!whole(a.waitFrames, 1) || a.waitFrames > 8)
                 return Usage("--wait-frames must be a whole number from 1 to 8, not '" + val + "'");
+        } else if (opt == "--assets") {
+            if (!fs::is_directory(val)) return Usage("--assets " + val + " is not a folder");
+            a.assets = val;
         } else if (opt == "--out") {
             if (val.empty()) return Usage("--out needs a folder");
             a.out = val;
@@ -146,7 +153,7 @@ struct Worker {
     // The game's own log lines go to a file in its folder, not into the run's output.
     if (!std::freopen((dataDir / "stderr.log").c_str(), "w", stderr)) rc = 3;
     try {
-        const simulate::GameFigures g = simulate::PlayGame(game, seed, a.strategy, a.sets, dataDir.string(), a.waitFrames);
+        const simulate::GameFigures g = simulate::PlayGame(game, seed, a.strategy, a.sets, dataDir.string(), a.waitFrames, a.assets);
         std::ofstream f(result);
         f << simulate::ToJson(g).dump() << "\n";
         f.close();
@@ -229,30 +236,7 @@ int RunSimulateCli(int argc, char** argv) {
                 std::string line;
                 std::getline(f, line);
                 const nlohmann::json j = nlohmann::json::parse(line);
-                simulate::GameFigures g;
-                g.game = j.at("game");
-                g.seed = j.at("seed");
-                g.strategy = j.at("strategy");
-                g.gaveUp = j.at("gaveUp");
-                g.frames = j.at("frames");
-                g.jokerPrice = j.at("jokerPrice");
-                g.moneyEnd = j.at("moneyEnd");
-                for (const nlohmann::json& s : j.at("sets")) {
-                    simulate::SetFigures f2;
-                    f2.completed = s.at("completed");
-                    f2.moves = s.at("moves");
-                    f2.stacks = s.at("stacks");
-                    f2.merges = s.at("merges");
-                    f2.boosters = s.at("boosters");
-                    f2.shuffles = s.at("shuffles");
-                    f2.stuck = s.at("stuck");
-                    f2.earned = s.at("earned");
-                    f2.spent = s.at("spent");
-                    f2.moneyAfter = s.at("moneyAfter");
-                    f2.frames = s.at("frames");
-                    f2.seconds = s.at("seconds");
-                    g.sets.push_back(f2);
-                }
+                simulate::GameFigures g = simulate::FromJson(j);
                 games[static_cast<size_t>(w.game)] = g;
                 have[static_cast<size_t>(w.game)] = true;
             } catch (const std::exception& e) {
