@@ -98,14 +98,22 @@ std::string Svg(const std::vector<SetSummary>& sum, double jokerPrice, const std
         maxMoves = std::max(maxMoves, s.movesP90);
         maxMoney = std::max(maxMoney, s.moneyAfterMedian);
     }
-    maxMoves *= 1.15;
-    maxMoney *= 1.15;
+    // Four grid steps of a round size (1, 2, 2.5 or 5 times a power of ten).
+    const auto nice = [](double max) {
+        const double raw = max * 1.1 / 4;
+        const double p = std::pow(10.0, std::floor(std::log10(raw)));
+        for (double m : {1.0, 2.0, 2.5, 5.0, 10.0})
+            if (m * p >= raw) return 4 * m * p;
+        return 40 * p;
+    };
+    maxMoves = nice(maxMoves);
+    maxMoney = nice(maxMoney);
     const auto X = [&](double ox, size_t i) {
         return ox + L + (n <= 1 ? (W - L - R) / 2 : (W - L - R) * static_cast<double>(i) / static_cast<double>(n - 1));
     };
     const auto Y = [&](double v, double max) { return T + (H - T - B) * (1 - v / max); };
     std::ostringstream o;
-    o << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << 2 * W << "\" height=\"" << H
+    o << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << 2 * W << "\" height=\"" << H + 22
       << "\" font-family=\"sans-serif\" font-size=\"12\">\n"
       << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
     const auto axes = [&](double ox, double max, const char* heading, const char* unit) {
@@ -116,7 +124,7 @@ std::string Svg(const std::vector<SetSummary>& sum, double jokerPrice, const std
           << H - B << "\" stroke=\"black\"/>\n";
         for (int k = 0; k <= 4; ++k) {
             const double v = max * k / 4;
-            o << "<text x=\"" << ox + L - 5 << "\" y=\"" << Y(v, max) + 4 << "\" text-anchor=\"end\">" << Num(std::round(v))
+            o << "<text x=\"" << ox + L - 5 << "\" y=\"" << Y(v, max) + 4 << "\" text-anchor=\"end\">" << Num(v)
               << "</text>\n<line x1=\"" << ox + L << "\" y1=\"" << Y(v, max) << "\" x2=\"" << ox + W - R << "\" y2=\""
               << Y(v, max) << "\" stroke=\"#ddd\"/>\n";
         }
@@ -152,7 +160,7 @@ std::string Svg(const std::vector<SetSummary>& sum, double jokerPrice, const std
             o << "<circle cx=\"" << X(W, i) << "\" cy=\"" << Y(sum[i].moneyAfterMedian, maxMoney)
               << "\" r=\"3\" fill=\"#238b45\"/>\n";
     }
-    o << "<text x=\"" << W << "\" y=\"" << H - 24 << "\" text-anchor=\"middle\" fill=\"#555\">" << title
+    o << "<text x=\"" << W << "\" y=\"" << H + 14 << "\" text-anchor=\"middle\" fill=\"#555\">" << title
       << "</text>\n</svg>\n";
     return o.str();
 }
