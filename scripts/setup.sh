@@ -3,6 +3,7 @@
 # skipping what is already installed. Uses sudo when not run as root.
 set -euo pipefail
 
+# With arguments it installs those packages instead (scripts/web.sh, the web test).
 PACKAGES=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libglm-dev libimgui-dev libstb-dev fonts-dejavu-core
@@ -10,6 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
 )
+if [ $# -gt 0 ]; then PACKAGES=("$@"); fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
