@@ -3,6 +3,7 @@
 //
 // Sections: event journal · progression analytics · event and remote
 // configuration · social SDK · haptics · device memory · HTTP GET · the hub.
+// Sound effects are beside them in audio.h (a Runtime subsystem of their own).
 //
 // The hub (`Services`) is a Runtime subsystem, so every Runtime (every test)
 // starts with fresh services. A test or a front end replaces a service with

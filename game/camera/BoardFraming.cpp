@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "board/BoardLayout.h"
 #include "board/GridCell.h"
 #include "camera/BaseCameraState.h"
 #include "camera/CameraFollow.h"
@@ -13,8 +14,7 @@
 #include "board/GridManager.h"
 #include "engine/render/render.h"
 #include "engine/scene/object.h"
-#include "scenes/BoardTemplates.h"
-#include "scenes/UiScene.h"
+#include "ui/HudLayout.h"
 
 namespace camera {
 

@@ -4,11 +4,11 @@
 #include "board/CoinInputManager.h"
 #include "camera/CameraBehaviourAssets.h"
 #include "camera/CameraManager.h"
+#include "camera/CameraTypeChoice.h"
 #include "core/GameStateFactory.h"
 #include "goals/TargetManager.h"
 #include "persistence/GlobalVariables.h"
 #include "persistence/SaveLoadController.h"
-#include "scenes/CameraScene.h"
 #include "services/SoundController.h"
 
 void ResetGameStatics() {

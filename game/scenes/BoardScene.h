@@ -1,9 +1,9 @@
 // Board part of the game scene.
 //
-// Board objects: camera, light, catch surface, the board managers (GridManager,
-// MyObjectPool with the "coin" kind), and LevelManager with the authored level order
+// Board objects: light, catch surface, the board managers (GridManager, MyObjectPool
+// with the "coin" kind), and LevelManager with the authored level order
 // (assets/LevelOrder.json). The level itself (CoinMaker and the level data) is
-// instantiated by LevelManager through InstantiateLevel().
+// instantiated by LevelManager through its LevelTemplate, InstantiateLevel().
 //
 // Play objects: the board input, the drag marker with its trigger and CoinController,
 // the merge manager with the merge button and its inactive look, and the gameplay hub.

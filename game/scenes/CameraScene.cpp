@@ -25,11 +25,6 @@ namespace camera {
 
 namespace {
 
-std::optional<CameraManager::CameraTypes>& Override() {
-    static std::optional<CameraManager::CameraTypes> type;
-    return type;
-}
-
 constexpr float kFieldOfView = 60;
 
 /// Reads the scene's camera values by name; fields that are missing or of the wrong
@@ -86,21 +81,6 @@ engine::Object* MakeCamera(engine::Object* parent) {
 
 }  // namespace
 
-void SetCameraTypeOverride(std::optional<CameraManager::CameraTypes> type) { Override() = type; }
-std::optional<CameraManager::CameraTypes> CameraTypeOverride() { return Override(); }
-
-bool ParseCameraType(const std::string& word, CameraManager::CameraTypes& out) {
-    if (word == "free" || word == "FREE_CAMERA") {
-        out = CameraManager::CameraTypes::FREE_CAMERA;
-        return true;
-    }
-    if (word == "target" || word == "TARGET_CAMERA") {
-        out = CameraManager::CameraTypes::TARGET_CAMERA;
-        return true;
-    }
-    return false;
-}
-
 void BuildCameraObjects() {
     engine::Runtime& rt = engine::Runtime::Current();
     board::RegisterBoardLayers();  // the map view's ray names the board's layers
@@ -113,7 +93,7 @@ void BuildCameraObjects() {
         values.Field(doc, "", "CameraType", [&](const nlohmann::json& v) {
             return v.is_string() && ParseCameraType(v.get<std::string>(), manager->CameraType);
         });
-        if (Override()) manager->CameraType = *Override();
+        if (const auto chosen = CameraTypeOverride()) manager->CameraType = *chosen;
         engine::Object::Create(kInputName)->AddComponent<InputManager>();
 
         // ---- the target camera

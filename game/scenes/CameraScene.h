@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "camera/CameraManager.h"
+#include "camera/CameraTypeChoice.h"
 
 namespace camera {
 
@@ -31,13 +32,6 @@ inline constexpr const char* kCameraName = "Main Camera";
 
 /// Builds the camera objects of the game scene (called by the game scene builder).
 void BuildCameraObjects();
-
-/// The camera type every later game scene uses instead of the authored one (the
-/// command line's --camera); nullopt: the authored one. Reset by ResetGameStatics.
-void SetCameraTypeOverride(std::optional<CameraManager::CameraTypes> type);
-std::optional<CameraManager::CameraTypes> CameraTypeOverride();
-/// "free" / "target" (also FREE_CAMERA / TARGET_CAMERA) to a type; false when unknown.
-bool ParseCameraType(const std::string& word, CameraManager::CameraTypes& out);
 
 /// Adds the dump key `camera` and the command `camera-behaviour`.
 void RegisterCameraScript();

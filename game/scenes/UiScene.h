@@ -20,6 +20,7 @@
 #include <string>
 
 #include "engine/core/math.h"
+#include "ui/HudLayout.h"
 
 namespace engine {
 class Object;
@@ -27,9 +28,8 @@ class Object;
 
 namespace ui {
 
-// ---- object names scripts and the window use ----
+// ---- object names scripts and the window use (and kGamePlayCanvasName, ui/HudLayout.h) ----
 inline constexpr const char* kMainMenuCanvasName = "MainMenuCanvas";
-inline constexpr const char* kGamePlayCanvasName = "GamePlayCanvas";
 inline constexpr const char* kStageCompleteCanvasName = "StageCompleteCanvas";
 inline constexpr const char* kStageFailCanvasName = "StageFailCanvas";
 inline constexpr const char* kGoalPopupCanvasName = "GoalPopupCanvas";
@@ -49,37 +49,8 @@ inline constexpr const char* kRefillToggleName = "RefillToggle";
 inline constexpr const char* kTesterPanelName = "MySettingsPanel";
 inline constexpr const char* kPopUpName = "GoalPopUp";
 
-/// Height (canvas units) at the bottom of the playing screen kept free for the merge,
-/// shuffle and joker buttons.
-inline constexpr float kBottomReserve = 420;
-
-/// Canvas units below the top edge where the goal bar ends at rest; everything of the
-/// top band (level text, buttons, money counter, goal bar) lies above it.
-inline constexpr float kTopReserve = 354;
-/// Caption bands of the playing screen's free middle (canvas units): under the goal
-/// bar the main menu title and the tutorial captions hang, over the bottom reserve
-/// the "Tap to play" band stands. The board keeps clear of them where it can.
-inline constexpr float kTopCaptionBand = 130;
-inline constexpr float kBottomCaptionBand = 90;
-/// Canvas units the board keeps from the screen's side edges.
-inline constexpr float kSideMargin = 40;
-
-/// The part of the screen the board may use, in pixels (top-left origin, y down):
-/// between the goal bar and the bottom reserve, the side margins taken off, and the
-/// caption bands at its top and bottom.
-struct BoardRegion {
-    float left = 0, top = 0, right = 0, bottom = 0;
-    float topBand = 0, bottomBand = 0;
-};
-/// The board's region on a screen of `screen` pixels, scaled as the HUD canvases are
-/// (by the playing screen's canvas when the scene has one).
-BoardRegion BoardRegionFor(engine::Vec2 screen);
-
 /// Builds the UI objects of the game scene (called by the game scene builder).
 void BuildUiObjects();
-
-/// The playing screen's canvas object of the current scene, or nullptr.
-engine::Object* GamePlayCanvas();
 
 /// Adds the dump keys `screens` (names of the screens shown) and `refillToggle`
 /// to the script language.

@@ -218,8 +218,8 @@ Samples MakeClick() {
 
 // ============================================================ the bank
 
-const std::vector<std::shared_ptr<const engine::AudioClip>>& Clips() {
-    static const std::vector<std::shared_ptr<const engine::AudioClip>> clips = {
+std::vector<std::shared_ptr<const engine::AudioClip>> MakeClips() {
+    return {
         Finish(kPick, MakePick(), 4),         Finish(kLand, MakeLand(), 6),
         Finish(kPop, MakePop(), 4),           Finish(kCash, MakeCash(), 2),
         Finish(kArmed, MakeArmed(), 2),       Finish(kHammer, MakeHammer(), 2),
@@ -227,6 +227,10 @@ const std::vector<std::shared_ptr<const engine::AudioClip>>& Clips() {
         Finish(kShuffle, MakeShuffle(), 1),   Finish(kFanfare, MakeFanfare(), 1),
         Finish(kFail, MakeFail(), 1),         Finish(kClick, MakeClick(), 3),
     };
+}
+
+const std::vector<std::shared_ptr<const engine::AudioClip>>& Clips() {
+    static const std::vector<std::shared_ptr<const engine::AudioClip>> clips = MakeClips();
     return clips;
 }
 

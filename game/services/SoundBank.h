@@ -47,6 +47,8 @@ inline constexpr const char* kClick = "click";
 
 /// Every effect, made once per process.
 const std::vector<std::shared_ptr<const engine::AudioClip>>& Clips();
+/// Makes every effect afresh (what Clips() does once; the bench times it).
+std::vector<std::shared_ptr<const engine::AudioClip>> MakeClips();
 /// Registers every effect with the current runtime's audio service.
 void RegisterAll();
 

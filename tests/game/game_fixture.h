@@ -71,6 +71,12 @@
 #include "scenes/GoalsScene.h"
 #include "scenes/UiScene.h"
 
+/// A whole save record as a first launch builds one (with fixed camera values).
+inline std::shared_ptr<GameData> FirstLaunchRecord() {
+    return std::make_shared<GameData>(0.5f, 0.75f, Vector3DataType(0, 14, -9), Vector3DataType(55, 0, 0), 5.0f,
+                                      Vector3DataType(0, 12, -8), Vector3DataType(50, 0, 0), 4.0f, 10.0f);
+}
+
 class GameTestBase : public ::testing::Test {
 protected:
     using GameStates = Corvane::GameStatesFactory::GameStateFactory::GameStates;

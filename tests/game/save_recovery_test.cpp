@@ -24,11 +24,6 @@ std::string Fixture(const std::string& name) {
     return std::string(COINSTACK_SOURCE_ASSETS) + "/../tests/game/fixtures/saves/" + name;
 }
 
-std::shared_ptr<GameData> Fresh() {
-    return std::make_shared<GameData>(0.5f, 0.75f, Vector3DataType(0, 14, -9), Vector3DataType(55, 0, 0), 5.0f,
-                                      Vector3DataType(0, 12, -8), Vector3DataType(50, 0, 0), 4.0f, 10.0f);
-}
-
 bool Logged(const std::string& part) {
     for (const std::string& l : engine::Debug::Lines())
         if (l.find(part) != std::string::npos) return true;
@@ -86,7 +81,7 @@ TEST_F(SaveRecoveryTest, ADamagedButReadableSaveIsKeptAndWhatItLostIsNamed) {
 TEST_F(SaveRecoveryTest, SoundSavesKeepNoCopy) {
     // A save of an older build (no CoinMoveDelay, nor its name) gains the member
     // without counting as damage; so does a save holding a member this build retired.
-    SaveJson old = Fresh()->ToJson();
+    SaveJson old = FirstLaunchRecord()->ToJson();
     old["MyGameData"]["CurrentMoney"] = 31;
     old["MyGameData"].erase("CoinMoveDelay");
     auto& names = old["MyGameData"]["PreviousFieldNames"];
@@ -115,16 +110,18 @@ TEST_F(SaveRecoveryTest, TheLastThreeDamagedSavesAreKeptOldestDropped) {
         EXPECT_EQ(LoadErrors(), static_cast<int>(n));
     }
     auto copy = [&](const char* name) { return ReadBytes(DataFile(name)); };
-    EXPECT_EQ(copy("GameData.corv.bad").back(), 4);
-    EXPECT_EQ(copy("GameData.corv.bad.1").back(), 3);
-    EXPECT_EQ(copy("GameData.corv.bad.2").back(), 2);
+    // The number each kept copy ends with (-1: no such copy).
+    auto last = [&](const char* name) { auto b = copy(name); return b.empty() ? -1 : static_cast<int>(b.back()); };
+    EXPECT_EQ(last("GameData.corv.bad"), 4);
+    EXPECT_EQ(last("GameData.corv.bad.1"), 3);
+    EXPECT_EQ(last("GameData.corv.bad.2"), 2);
     EXPECT_FALSE(fs::exists(DataFile("GameData.corv.bad.3")));
     // A damaged readable save joins the same line of copies.
     WriteBytes(SaveFile(), ReadBytes(Fixture("prevnames_bitflip.corv")));
     Start();
     EXPECT_EQ(copy("GameData.corv.bad"), ReadBytes(Fixture("prevnames_bitflip.corv")));
-    EXPECT_EQ(copy("GameData.corv.bad.1").back(), 4);
-    EXPECT_EQ(copy("GameData.corv.bad.2").back(), 3);
+    EXPECT_EQ(last("GameData.corv.bad.1"), 4);
+    EXPECT_EQ(last("GameData.corv.bad.2"), 3);
 }
 
 TEST_F(SaveRecoveryTest, StartUpRemovesTempFilesOfKilledSavesOnly) {
@@ -151,7 +148,7 @@ TEST_F(SaveRecoveryTest, StartUpRemovesTempFilesOfKilledSavesOnly) {
 
 TEST_F(SaveRecoveryTest, NameListsWithoutTheBookkeepingMembersKeepTheMigrationOn) {
     // Written by a build that recorded only its own members' names.
-    SaveJson s = Fresh()->ToJson();
+    SaveJson s = FirstLaunchRecord()->ToJson();
     for (SaveJson* r : {&s, &s["Settings"], &s["Player"], &s["MyGameData"]}) {
         SaveJson kept = SaveJson::array();
         for (const auto& n : (*r)["PreviousFieldNames"])
@@ -172,12 +169,14 @@ TEST_F(SaveRecoveryTest, NameListsWithoutTheBookkeepingMembersKeepTheMigrationOn
     // The next generation still migrates: a member dropped from the file (and its
     // name) comes back with its default.
     SaveJson next = saved;
-    next["Settings"].erase("CameraMoveMax");
-    auto& names = next["Settings"]["PreviousFieldNames"];
-    names.erase(std::find(names.begin(), names.end(), "CameraMoveMax"));
-    next["MyGameData"].erase("MinMergeAmount");
-    auto& my = next["MyGameData"]["PreviousFieldNames"];
-    my.erase(std::find(my.begin(), my.end(), "MinMergeAmount"));
+    for (const char* record : {"Settings", "MyGameData"}) {
+        const char* member = std::string(record) == "Settings" ? "CameraMoveMax" : "MinMergeAmount";
+        next[record].erase(member);
+        auto& names = next[record]["PreviousFieldNames"];
+        auto at = std::find(names.begin(), names.end(), member);
+        ASSERT_NE(at, names.end()) << record << " records no names";
+        names.erase(at);
+    }
     WriteBytes(SaveFile(), save_codec::EncodeTree(next));
     Start();
     EXPECT_EQ(GlobalVariables::GameData->MyGameData->MinMergeAmount, 3);

@@ -27,11 +27,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::shared_ptr<GameData> Fresh() {
-    return std::make_shared<GameData>(0.5f, 0.75f, Vector3DataType(0, 14, -9), Vector3DataType(55, 0, 0), 5.0f,
-                                      Vector3DataType(0, 12, -8), Vector3DataType(50, 0, 0), 4.0f, 10.0f);
-}
-
 bool Contains(const std::vector<std::string>& v, const std::string& s) {
     return std::find(v.begin(), v.end(), s) != v.end();
 }
@@ -63,7 +58,7 @@ std::shared_ptr<GameData> LoadAndMigrate(const SaveJson& stored) {
 // Pure functions of the records: no runtime, no fixture.
 
 TEST(SaveRecord, FreshRecordHoldsTheFirstLaunchValues) {
-    auto g = Fresh();
+    auto g = FirstLaunchRecord();
     ASSERT_TRUE(g->Settings && g->Player && g->MyGameData);
     const MyGameData& m = *g->MyGameData;
     EXPECT_EQ(g->LevelNumber, 0);
@@ -100,7 +95,7 @@ TEST(SaveRecord, FreshRecordHoldsTheFirstLaunchValues) {
 }
 
 TEST(SaveRecord, MigrationDecidesNewMembersByNameOnly) {
-    auto base = Fresh();
+    auto base = FirstLaunchRecord();
     base->MyGameData->CurrentMoney = 77;
     base->MyGameData->JokerBuyPrice = 250;
     base->MyGameData->StartGameMoney = 0;
@@ -151,7 +146,7 @@ TEST(SaveRecord, MigrationDecidesNewMembersByNameOnly) {
 }
 
 TEST(SaveRecord, MembersAreReachableByName) {
-    auto g = Fresh();
+    auto g = FirstLaunchRecord();
     EXPECT_EQ(g->MyGameData->GetMember("MinMergeAmount"), 3);
     EXPECT_TRUE(g->MyGameData->SetMember("MinMergeAmount", 5));
     EXPECT_EQ(g->MyGameData->MinMergeAmount, 5);
@@ -172,7 +167,7 @@ protected:
         return RecordCodec<GameData>::Decode(ReadBytes(SaveFile()));
     }
     static std::shared_ptr<GameData> BigRecord() {
-        auto g = Fresh();
+        auto g = FirstLaunchRecord();
         auto& m = *g->MyGameData;
         for (int i = 0; i < 100; ++i) m.GridData.push_back({i % 9 + 1, i % 5 + 1, i == 3});
         for (int i = 0; i < 20; ++i) {
@@ -213,7 +208,7 @@ TEST_F(SaveStoreTest, ShorterSaveReplacesTheWholeFileAndLeavesNoTempFiles) {
     MakeRuntime();
     Corvane::SaveLoadManager::DataManagerFacade store;
     store.Save(*BigRecord(), "GameData");
-    auto small = Fresh();
+    auto small = FirstLaunchRecord();
     small->LevelNumber = 2;
     store.Save(*small, "GameData");
     EXPECT_EQ(fs::file_size(SaveFile()), RecordCodec<GameData>::Encode(*small).size());
@@ -265,9 +260,9 @@ TEST_F(SaveStoreTest, UnreadableSavesAreKeptAsideAndReplacedByAFreshRecord) {
     auto bitFlipped = valid;
     ASSERT_EQ(bitFlipped[0] & 0xE0, 0xA0);  // a map header…
     bitFlipped[0] ^= 0x20;                  // …becomes an array header
-    SaveJson wrongType = Fresh()->ToJson();
+    SaveJson wrongType = FirstLaunchRecord()->ToJson();
     wrongType["Settings"] = "loud";
-    SaveJson bigInt = Fresh()->ToJson();
+    SaveJson bigInt = FirstLaunchRecord()->ToJson();
     bigInt["LevelNumber"] = 1LL << 40;
     Corvane::SaveLoadManager::GameData sample;
     sample.CurrentLevel = 1;
@@ -283,13 +278,13 @@ TEST_F(SaveStoreTest, UnreadableSavesAreKeptAsideAndReplacedByAFreshRecord) {
         out.insert(out.end(), list.begin(), list.end());
         return out;
     };
-    SaveJson longText = Fresh()->ToJson();
+    SaveJson longText = FirstLaunchRecord()->ToJson();
     longText["Settings"]["RemoteLevelOrder"] = std::string(save_codec::kMaxTextBytes + 1, '1');
-    SaveJson nanFloat = Fresh()->ToJson();
+    SaveJson nanFloat = FirstLaunchRecord()->ToJson();
     nanFloat["MyGameData"]["JokerBuyPrice"] = std::nan("");
-    SaveJson hugeFloat = Fresh()->ToJson();
+    SaveJson hugeFloat = FirstLaunchRecord()->ToJson();
     hugeFloat["MyGameData"]["CoinMoveSpeed"] = 1e30;
-    SaveJson hugeMoney = Fresh()->ToJson();
+    SaveJson hugeMoney = FirstLaunchRecord()->ToJson();
     hugeMoney["MyGameData"]["CurrentMoney"] = 2'000'000'000;
 
     struct Case {
@@ -374,7 +369,7 @@ TEST_F(SaveStoreTest, AnHonestLongSaveStaysReadable) {
     // The caps sit far above what a long game writes: thousands of target sets and
     // a long remote order load back exactly.
     MakeRuntime();
-    auto g = Fresh();
+    auto g = FirstLaunchRecord();
     for (int i = 0; i < 5000; ++i) {
         TargetHolder h;
         for (int k = 0; k < 5; ++k) h.Targets.push_back({i + k, 10 + k});
@@ -406,7 +401,7 @@ TEST_F(SaveStoreTest, NoSingleBitFlipCrashesTheReader) {
 }
 
 TEST_F(SaveStoreTest, LoadedRecordMissingANestedRecordGetsAFreshOne) {
-    SaveJson s = Fresh()->ToJson();
+    SaveJson s = FirstLaunchRecord()->ToJson();
     s["MyGameData"] = nullptr;  // its name is still in the list: the pass leaves it absent
     WriteBytes(SaveFile(), save_codec::EncodeTree(s));
     MakeRuntime();
@@ -591,7 +586,7 @@ TEST_F(StorageTest, HapticsFollowTheVibrationSetting) {
     MakeRuntime();
     auto* v = Object::Create("v")->AddComponent<VibrationController>();
     v->Haptic(HapticTypes::Success);  // no record loaded: dropped
-    GlobalVariables::GameData = Fresh();
+    GlobalVariables::GameData = FirstLaunchRecord();
     v->Haptic(HapticTypes::SoftImpact);
     GlobalVariables::GameData->Settings->Vibration = false;
     v->Haptic(HapticTypes::SoftImpact);

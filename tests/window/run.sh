@@ -189,7 +189,7 @@ pixels "half render scale draws fewer pixels" differ "$TMP/halfscale.png" "$TMP/
 
 # ---- sound: the session above (two stacks and two merges, clicks, cash) never
 # clips; a merge is heard: the stack is played with sound off, the merge with
-# it on; the same game with the sound button pressed first is silent
+# it on; the same game after the sound button was pressed is silent
 dev="$(grep '^{' "$TMP/out" | head -1 | sed -n 's/.*"device":"\([^"]*\)".*/\1/p')"
 if [ -n "$dev" ]; then ok "the window plays through a sound device ($dev)"; else fail "the window plays through a sound device" "no audio.device in the dump"; fi
 sound "the whole session's sound never reaches full scale" unclipped "$TMP/play.raw"
@@ -218,8 +218,12 @@ if merge_only merge "set sounds off" "set sounds on"; then
 else
   fail "the merge with sound on" "$(grep -v '^{' "$TMP/sound-merge.err" | tail -1)"
 fi
-if merge_only muted "mouse-click SoundButton" "expect audio.on == false"; then
-  sound "with the sound button pressed the stack and the merge are silent" quiet "$TMP/sound-muted.raw" 0.0005
+# muted with a real click on the sound button in one launch; the next launch,
+# listened to, starts muted (the click's own sound stays in the first file)
+printf 'frames 60\nfinger-tap 270 150\nwait 1\nmouse-click SoundButton\nexpect audio.on == false\nquit\n' >"$TMP/mute.txt"
+if SDL_DISKAUDIOFILE="$TMP/mute.raw" "$BIN" --data-dir "$TMP/sound-muted" --script "$TMP/mute.txt" >/dev/null 2>&1 &&
+  merge_only muted "expect audio.on == false" "expect audio.on == false"; then
+  sound "muted with the sound button, the next launch's stack and merge are silent" quiet "$TMP/sound-muted.raw" 0.0005
 else
   fail "the stack and merge muted" "$(grep -v '^{' "$TMP/sound-muted.err" | tail -1)"
 fi
