@@ -459,6 +459,10 @@ std::uint64_t Renderer::CasterHash(const FrameScene& scene) const {
 
 void Renderer::ShadowPass(const FrameScene& scene, const glm::mat4& lightViewProj) {
     stats_.shadowRedrawn = true;
+    // The map must not stay bound for sampling while it is drawn into (WebGL
+    // refuses such a feedback loop outright).
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, kShadowSize, kShadowSize);
     glDepthMask(GL_TRUE);

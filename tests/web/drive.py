@@ -8,7 +8,8 @@ of one value stacks them, a tap on MERGE merges them and pays money; the page's
 state dump (the command language's `dump`, run through the page's console
 hook) reads each step back. The screenshot is checked by the window test's
 pixel checker. Hiding the page saves (synced to IndexedDB); a reload keeps the
-money. Prints `ok NAME` / `FAIL NAME: ...` lines and the page's figures; exits 1
+money; the remote configuration arrives over the browser's fetch (URL +
+remote-config-test.json, which run.sh puts beside the page). Prints `ok NAME` / `FAIL NAME: ...` lines and the page's figures; exits 1
 when a check failed.
 """
 import json
@@ -202,6 +203,13 @@ def main():
         s = dump(d)
         check("a reload of the page keeps the money", s["money"] == money,
               "money %s after the reload, %s before" % (s["money"], money))
+
+        # The remote configuration over the browser's fetch, from the page's own server.
+        load(d, URL + "?remote-config=" + URL + "remote-config-test.json")
+        run(d, "wait 3")
+        rc = dump(d).get("remoteConfig", {})
+        check("the remote configuration arrives over fetch",
+              "3/1/2/4" in (rc.get("levelOrder"), rc.get("savedLevelOrder")), "remoteConfig %s" % rc)
     except Exception as e:  # a timeout or a failed line: the page's last words help
         fail("the page's session", str(e))
         for entry in d.get_log("browser")[-15:]:

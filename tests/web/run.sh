@@ -29,6 +29,9 @@ for f in index.html index.js index.wasm index.data; do
 done
 echo "figure: page size $((total / 1024)) KB, $((gz / 1024)) KB gzip-compressed (html + js + wasm + data)"
 
+# the remote configuration the page fetches (drive.py's last check)
+printf '{"level_order": "3/1/2/4"}' >"$PAGE/remote-config-test.json"
+
 # the server: any free port on the loopback, printed first
 python3 "$SRC/scripts/web_serve.py" "$PAGE" 0 >"$TMP/port" &
 KILL_AT_EXIT+=($!)
