@@ -12,15 +12,26 @@
 //   redrawn      the full board with the still layer off: every instance drawn
 //                every frame (what a frame costs while everything moves)
 //   empty frame  the same scene with the 3D left out: clear, HUD, swap (in
-//                both groups: game board + empty; full + redrawn + empty)
+//                every group: game board + empty; play + empty; full +
+//                redrawn + empty)
+// Then the game's board in play, the three cases in turns with an empty frame:
+//   flight       a stack of ten cells played: the coins fly onto the last
+//                cell and the board refills (from the release until input
+//                opens again)
+//   drag         the ten-cell path being dragged (its coins pulse)
+//   hint         the board idle, a stackable region's coins pulsing
 // For each: median and 95th percentile of the whole frame, of the update
-// (Runtime::Frame) and of the render (scene walk, GL, UI, swap), as the
-// window's own frame (WindowApp::Step, unpaced) reports them. Then the
-// resident memory from /proc/self/status.
+// (Runtime::Frame), of the render (scene walk, GL, UI, swap) and of the
+// process's CPU time in the frame (the GL driver's threads included), as the
+// window's own frame (WindowApp::Step, unpaced) reports them; the play cases
+// also as a ratio to their group's empty frame. Then the resident memory from
+// /proc/self/status.
 #include <algorithm>
 #include <cstdlib>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -41,8 +52,9 @@ namespace {
 // ============================================================ figures
 
 struct Series {
-    std::vector<double> frame, update, render;
+    std::vector<double> frame, update, render, cpu;
     int redrawn = 0, stillRedrawn = 0;  // frames that drew every instance / redrew the still layer
+    double redrawnShare = 0;            // summed share of the screen redrawn in full
 };
 
 double Percentile(std::vector<double> v, double p) {
@@ -54,10 +66,30 @@ double Percentile(std::vector<double> v, double p) {
 
 void Print(const char* name, const Series& s) {
     std::printf("%-12s frame median %6.2f ms  p95 %6.2f ms | update median %6.2f  p95 %6.2f | render median %6.2f  "
-                "p95 %6.2f | %d all drawn, %d still-layer redraws\n",
+                "p95 %6.2f | cpu median %6.2f  p95 %6.2f | %zu frames, %d all drawn, %d still-layer redraws, "
+                "%.0f %% of the screen redrawn on average\n",
                 name, Percentile(s.frame, 0.5), Percentile(s.frame, 0.95), Percentile(s.update, 0.5),
-                Percentile(s.update, 0.95), Percentile(s.render, 0.5), Percentile(s.render, 0.95), s.redrawn,
-                s.stillRedrawn);
+                Percentile(s.update, 0.95), Percentile(s.render, 0.5), Percentile(s.render, 0.95),
+                Percentile(s.cpu, 0.5), Percentile(s.cpu, 0.95), s.frame.size(), s.redrawn, s.stillRedrawn,
+                s.frame.empty() ? 0.0 : 100.0 * s.redrawnShare / static_cast<double>(s.frame.size()));
+}
+
+// A case beside its group's empty frame: wall and CPU time, median and 95th
+// percentile, each as a multiple of the empty frame's.
+void PrintRatio(const char* name, const Series& s, const Series& empty) {
+    auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
+    std::printf("%-12s x empty frame: wall median %5.2f  p95 %5.2f | cpu median %5.2f  p95 %5.2f\n", name,
+                ratio(Percentile(s.frame, 0.5), Percentile(empty.frame, 0.5)),
+                ratio(Percentile(s.frame, 0.95), Percentile(empty.frame, 0.95)),
+                ratio(Percentile(s.cpu, 0.5), Percentile(empty.cpu, 0.5)),
+                ratio(Percentile(s.cpu, 0.95), Percentile(empty.cpu, 0.95)));
+}
+
+// Seconds of CPU time this process has used, every thread counted.
+double CpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
 // VmRSS / VmHWM in MB.
@@ -81,6 +113,24 @@ struct Phase {
     Renderer::Stats last;
 };
 
+// One unpaced frame; its figures go to `into` (none: not counted).
+bool StepInto(WindowApp& app, Phase* into) {
+    StepTimes t;
+    const double cpu0 = CpuSeconds();
+    const bool running = app.Step(kFixedFrames, &t);
+    const double cpu = CpuSeconds() - cpu0;
+    if (!running || !into) return running;
+    into->s.update.push_back(t.update);
+    into->s.render.push_back(t.render);
+    into->s.frame.push_back(t.update + t.render);
+    into->s.cpu.push_back(cpu);
+    into->s.redrawn += app.renderer().stats().redrawn;
+    into->s.stillRedrawn += app.renderer().stats().stillRedrawn;
+    into->s.redrawnShare += app.renderer().stats().redrawnShare;
+    into->last = app.renderer().stats();
+    return true;
+}
+
 // Measures the phases in turns of kBlock frames (the first kSettle of each
 // turn not counted: the still layer settles after a switch), until each has
 // `frames` samples, so that a machine whose load changes meanwhile weighs on
@@ -93,17 +143,7 @@ void Measure(WindowApp& app, std::vector<Phase*> phases, int frames) {
         for (Phase* p : phases) {
             app.SetDrawScene(p->scene);
             app.SetCaching(p->caching);
-            StepTimes t;
-            for (int i = 0; i < kSettle + n && running; ++i) {
-                running = app.Step(kFixedFrames, &t);
-                if (!running || i < kSettle) continue;
-                p->s.update.push_back(t.update);
-                p->s.render.push_back(t.render);
-                p->s.frame.push_back(t.update + t.render);
-                p->s.redrawn += app.renderer().stats().redrawn;
-                p->s.stillRedrawn += app.renderer().stats().stillRedrawn;
-                p->last = app.renderer().stats();
-            }
+            for (int i = 0; i < kSettle + n && running; ++i) running = StepInto(app, i < kSettle ? nullptr : p);
         }
         done += n;
     }
@@ -136,6 +176,86 @@ int FillGameBoard(engine::script::Context& ctx) {
         }
     ctx.StepFrames(60);  // the stacks settle
     return filled;
+}
+
+// ============================================================ the game in play
+
+// One or two coins a cell, below the merge minimum (so the idle hint is not
+// held back by a merge), the values in diagonal runs (so a stackable region
+// is always there for the hint to show).
+void LayPlayBoard(engine::script::Context& ctx, int rows, int cols) {
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c)
+            TryLine(ctx, "set-cell " + std::to_string(r) + " " + std::to_string(c) + " " +
+                             std::to_string(1 + (r * 3 + c * 5) % 8) + " " + std::to_string(1 + (r + c) % 2));
+}
+
+// A path of up to ten neighbouring cells snaking through the lowest rows, each
+// given two coins of one value; returns the `path` line that drags it.
+std::string LayPath(engine::script::Context& ctx, int rows, int cols) {
+    std::string line = "path";
+    int n = 0;
+    for (int r = rows - 2; r < rows && n < 10; ++r)
+        for (int k = 0; k < cols && n < 10; ++k, ++n) {
+            const int c = (r - (rows - 2)) % 2 == 0 ? k : cols - 1 - k;
+            TryLine(ctx, "set-cell " + std::to_string(r) + " " + std::to_string(c) + " 1 2");
+            line += " " + std::to_string(r) + "," + std::to_string(c);
+        }
+    return line;
+}
+
+bool Blocked(engine::script::Context& ctx) {
+    const nlohmann::json d = ctx.Dump();
+    const auto in = d.find("input");
+    return in != d.end() && in->is_object() && in->value("blocked", false);
+}
+
+bool Hinting(engine::script::Context& ctx) {
+    const nlohmann::json d = ctx.Dump();
+    const auto h = d.find("hint");
+    return h != d.end() && h->is_array() && !h->empty();
+}
+
+struct PlayCases {
+    Phase flight, drag, hint, empty{false, true, {}, {}};
+};
+
+// Rounds of play until every case has `frames` samples: a ten-cell path is
+// dragged (drag) and stacked (flight, until input opens again), the board is
+// laid afresh, the empty frame takes its turn, and once the idle hint shows,
+// its pulse is measured (hint). `recording` is where the context's frames go.
+void MeasurePlay(WindowApp& app, engine::script::Context& ctx, Phase*& recording, PlayCases& pc, int frames,
+                 int rows, int cols) {
+    constexpr int kSettle = 12, kTurn = 40, kMaxWait = 400;
+    auto step = [&](int n) {
+        for (int i = 0; i < n && !app.closing(); ++i) ctx.StepFrames(1);
+    };
+    auto enough = [&](const Phase& p) { return static_cast<int>(p.s.frame.size()) >= frames; };
+    for (int round = 0; round < 200 && !app.closing() && !(enough(pc.flight) && enough(pc.drag) && enough(pc.hint));
+         ++round) {
+        LayPlayBoard(ctx, rows, cols);
+        const std::string path = LayPath(ctx, rows, cols);
+        step(kSettle);
+        recording = &pc.drag;
+        TryLine(ctx, path);
+        recording = &pc.flight;
+        for (int i = 0; i < kMaxWait && !app.closing() && Blocked(ctx); ++i) ctx.StepFrames(1);
+        recording = nullptr;
+        LayPlayBoard(ctx, rows, cols);
+        step(kSettle);
+        app.SetDrawScene(false);
+        step(kSettle);
+        recording = &pc.empty;
+        step(kTurn);
+        recording = nullptr;
+        app.SetDrawScene(true);
+        for (int i = 0; i < kMaxWait && !app.closing() && !Hinting(ctx); ++i) ctx.StepFrames(1);
+        if (!Hinting(ctx)) continue;
+        step(kSettle);
+        recording = &pc.hint;
+        step(kTurn);
+        recording = nullptr;
+    }
 }
 
 // ============================================================ the stand-in board
@@ -256,7 +376,8 @@ int BuildStandInBoard(engine::Runtime& rt, float scale) {
 int RunBench(WindowApp& app, int frames) {
     engine::Runtime& rt = app.runtime();
     std::ostringstream sink;
-    engine::script::Context ctx(rt, sink, [&] { app.Step(kFixedFrames); });
+    Phase* recording = nullptr;  // where the context's frames are counted (none: not counted)
+    engine::script::Context ctx(rt, sink, [&] { StepInto(app, recording); });
     // the game comes up (loader scene, game scene, coins flying in), a tap
     // starts play, and the tutorial is set aside so the HUD is the usual one
     ctx.StepFrames(150);
@@ -269,6 +390,12 @@ int RunBench(WindowApp& app, int frames) {
     const int filled = FillGameBoard(ctx);
     Phase game, gameEmpty{false, true, {}, {}};
     if (filled > 0) Measure(app, {&game, &gameEmpty}, frames);
+    PlayCases play;
+    const nlohmann::json state = ctx.Dump();
+    const auto board = state.find("board");
+    const int rows = board != state.end() && board->is_object() ? board->value("rows", 0) : 0;
+    const int cols = board != state.end() && board->is_object() ? board->value("cols", 0) : 0;
+    if (filled > 0 && rows >= 2 && cols >= 2) MeasurePlay(app, ctx, recording, play, frames, rows, cols);
     // The 10 x 10 board: the stand-in in place of the game's own board.
     const bool gameCamera = engine::Camera::main() != nullptr;
     if (engine::Object* grid = rt.Find("GRID_PARENT")) grid->SetActive(false);
@@ -286,6 +413,16 @@ int RunBench(WindowApp& app, int frames) {
                     game.last.instances, game.last.movingInstances, game.last.textQuads);
         Print("game board", game.s);
         Print("empty frame", gameEmpty.s);
+    }
+    if (!play.flight.s.frame.empty()) {
+        std::printf("play: the game's board, a ten-cell path dragged and stacked, the idle hint\n");
+        Print("flight", play.flight.s);
+        Print("drag", play.drag.s);
+        Print("hint", play.hint.s);
+        Print("empty frame", play.empty.s);
+        PrintRatio("flight", play.flight.s, play.empty.s);
+        PrintRatio("drag", play.drag.s, play.empty.s);
+        PrintRatio("hint", play.hint.s, play.empty.s);
     }
     std::printf("full board: 10 x 10 cells, %d coins, %d mesh instances, %d text quads; %d draw calls when redrawn\n",
                 coins, full.last.instances, full.last.textQuads, redrawn.last.drawCalls);

@@ -166,7 +166,7 @@ bool Renderer::Init(std::string* err) {
     glGetIntegerv(GL_MAX_TEXTURE_BUFFER_SIZE, &maxTexels);
 #endif
     maxInstances_ = static_cast<size_t>(maxTexels) / kTexelsPerInstance;
-    for (TexelBuffer* b : {&instances_[0], &instances_[1], &texts_[0], &texts_[1]}) {
+    for (TexelBuffer* b : {&instances_[0], &instances_[1], &instances_[2], &instances_[3], &texts_[0], &texts_[1], &texts_[2], &texts_[3]}) {
         glGenBuffers(1, &b->vbo);
         glGenTextures(1, &b->tex);
         UploadTexels(*b, {glm::vec4(0)});
@@ -296,7 +296,7 @@ void Renderer::Shutdown() {
     }
     meshes_.clear();
     for (GLuint p : {litProgram_, depthProgram_, textProgram_, lineProgram_, particleProgram_}) glDeleteProgram(p);
-    for (TexelBuffer* b : {&instances_[0], &instances_[1], &texts_[0], &texts_[1]}) {
+    for (TexelBuffer* b : {&instances_[0], &instances_[1], &instances_[2], &instances_[3], &texts_[0], &texts_[1], &texts_[2], &texts_[3]}) {
         glDeleteBuffers(1, &b->vbo);
         glDeleteTextures(1, &b->tex);
     }
@@ -416,9 +416,17 @@ void Renderer::DrawInstances(size_t slot, size_t first, size_t count, GLuint pro
 // An orthographic box along the light around every caster. Its far side
 // reaches well past them, so receivers below the casters stay inside;
 // receivers nearer the light than every caster cannot be shadowed anyway.
-bool Renderer::FitShadow(const FrameScene& scene, glm::mat4& lightViewProj, float& texelWorld) const {
+// The box is kept while the casters stay inside it and it is at most
+// kBoxSlack larger than they need on any side: a coin in flight then changes
+// only the shadow it casts, not the texel grid every other shadow falls on
+// (which would also redraw the still layer).
+void Renderer::FitShadow(const FrameScene& scene) {
+    // world units, across the light (x, y) and along it (z: only the depth range)
+    const glm::vec3 kBoxMargin(0.8f, 0.8f, 4.0f), kBoxSlack(2.4f, 2.4f, 12.0f);
+    shadowMode_ = 0;
+    if (!scene.hasCamera || scene.shadows == ShadowMode::None) return;
     glm::vec3 dir = scene.lightDirection;
-    if (glm::length(dir) < 1e-6f) return false;
+    if (glm::length(dir) < 1e-6f) return;
     dir = glm::normalize(dir);
     const glm::vec3 up = std::abs(dir.y) > 0.95f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
     const glm::mat4 view = glm::lookAt(glm::vec3(0), dir, up);
@@ -434,19 +442,29 @@ bool Renderer::FitShadow(const FrameScene& scene, glm::mat4& lightViewProj, floa
             cmax = glm::max(cmax, p + glm::vec3(r));
             any = true;
         }
-    if (!any) return false;
+    if (!any) return;
+    const bool inside = glm::all(glm::lessThanEqual(boxMin_, cmin)) && glm::all(glm::lessThanEqual(cmax, boxMax_));
+    const bool snug = glm::all(glm::lessThanEqual(cmin - boxMin_, kBoxSlack)) &&
+                      glm::all(glm::lessThanEqual(boxMax_ - cmax, kBoxSlack));
+    if (!haveBox_ || dir != boxDir_ || !inside || !snug) {
+        boxMin_ = cmin - kBoxMargin;
+        boxMax_ = cmax + kBoxMargin;
+        boxDir_ = dir;
+        haveBox_ = true;
+    }
     // the view looks down −z: near/far are distances along −z
-    const float nearD = -cmax.z - 0.5f, farD = -cmin.z + 50.0f;
-    lightViewProj = glm::ortho(cmin.x, cmax.x, cmin.y, cmax.y, nearD, farD) * view;
-    texelWorld = std::max(cmax.x - cmin.x, cmax.y - cmin.y) / static_cast<float>(kShadowSize);
-    return true;
+    const float nearD = -boxMax_.z - 0.5f, farD = -boxMin_.z + 50.0f;
+    lightVP_ = glm::ortho(boxMin_.x, boxMax_.x, boxMin_.y, boxMax_.y, nearD, farD) * view;
+    texelWorld_ = std::max(boxMax_.x - boxMin_.x, boxMax_.y - boxMin_.y) / static_cast<float>(kShadowSize);
+    shadowMode_ = scene.shadows == ShadowMode::Hard ? 1 : 2;
 }
 
-// What the shadow map depends on: the casters, the light and the mode.
+// What the shadow map depends on: the casters, the light's box and the mode.
 std::uint64_t Renderer::CasterHash(const FrameScene& scene) const {
     std::uint64_t h = 1469598103934665603ull;
     auto mix = [&](const void* p, size_t bytes) { h = HashWords(p, bytes, h); };
     mix(&scene.lightDirection, sizeof scene.lightDirection);
+    mix(&lightVP_, sizeof lightVP_);
     const int mode = static_cast<int>(scene.shadows) + 1;
     mix(&mode, sizeof mode);
     for (const MeshBatch& b : scene.meshes) {
@@ -457,7 +475,7 @@ std::uint64_t Renderer::CasterHash(const FrameScene& scene) const {
     return h ? h : 1;
 }
 
-void Renderer::ShadowPass(const FrameScene& scene, const glm::mat4& lightViewProj) {
+void Renderer::ShadowPass(const FrameScene& scene, const glm::mat4& lightViewProj, const PixelRect* lightRect) {
     stats_.shadowRedrawn = true;
     // The map must not stay bound for sampling while it is drawn into (WebGL
     // refuses such a feedback loop outright).
@@ -465,6 +483,10 @@ void Renderer::ShadowPass(const FrameScene& scene, const glm::mat4& lightViewPro
     glBindTexture(GL_TEXTURE_2D, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, kShadowSize, kShadowSize);
+    if (lightRect) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(lightRect->x0, lightRect->y0, lightRect->x1 - lightRect->x0, lightRect->y1 - lightRect->y0);
+    }
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
@@ -480,6 +502,7 @@ void Renderer::ShadowPass(const FrameScene& scene, const glm::mat4& lightViewPro
     glUniform1i(gl::Uniform(depthProgram_, "uInstances"), 1);
     for (size_t s = 0; s < firstCaster_.size(); ++s) DrawInstances(s, firstCaster_[s], scene.meshes[s].casters.size(), depthProgram_);
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 // ============================================================ the frame
@@ -510,20 +533,24 @@ void Renderer::SetStillTest(GLuint p) {
     glUniform1i(gl::Uniform(p, "uStillDepth"), 3);
 }
 
-void Renderer::DrawScene(const FrameScene& scene, int width, int height, bool clear, bool refitShadow) {
-    UploadInstances(scene);
+void Renderer::DrawScene(const FrameScene& scene, int width, int height, bool clear, ShadowWork shadow,
+                         const PixelRect* region) {
+    if (!reuseUpload_) UploadInstances(scene);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(gl::kTexelTarget, instances_[pass_].tex);
     glActiveTexture(GL_TEXTURE0);
     GLint targetFbo = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &targetFbo);
 
-    if (refitShadow) {
-        shadowMode_ = 0;
-        if (scene.hasCamera && scene.shadows != ShadowMode::None && FitShadow(scene, lightVP_, texelWorld_)) {
-            shadowMode_ = scene.shadows == ShadowMode::Hard ? 1 : 2;
+    if (shadow == ShadowWork::Refit) FitShadow(scene);
+    if (shadowMode_ != 0 && shadow != ShadowWork::Keep) {
+        if (shadow == ShadowWork::Region && region) {
+            const PixelRect texels = LightRect(*region);
+            if (!texels.empty()) ShadowPass(scene, lightVP_, &texels);
+            shadowKey_ = 0;  // only part of the map shows this scene
+        } else {
             const std::uint64_t key = CasterHash(scene);
-            if (key != shadowKey_) {
+            if (shadow == ShadowWork::Redraw || key != shadowKey_) {
                 ShadowPass(scene, lightVP_);
                 shadowKey_ = key;
             }
@@ -532,12 +559,19 @@ void Renderer::DrawScene(const FrameScene& scene, int width, int height, bool cl
     }
 
     glViewport(0, 0, width, height);
+    if (region) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(region->x0, region->y0, region->x1 - region->x0, region->y1 - region->y0);
+    }
     if (clear) {
         glClearColor(scene.clearColor.r, scene.clearColor.g, scene.clearColor.b, 1.0f);
         glDepthMask(GL_TRUE);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    if (!scene.hasCamera) return;
+    if (!scene.hasCamera) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
 
     const glm::mat4 viewProj = scene.projection * scene.view;
     glEnable(GL_DEPTH_TEST);
@@ -579,6 +613,7 @@ void Renderer::DrawScene(const FrameScene& scene, int width, int height, bool cl
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
+    glDisable(GL_SCISSOR_TEST);
     glFrontFace(GL_CCW);
     glBindVertexArray(0);
     glUseProgram(0);
@@ -622,17 +657,24 @@ std::uint64_t LookHash(size_t slot, const MeshInstance& i) {
 
 // Follows every tracked drawable and sorts this frame's scene into what stood
 // still (drawn into the still layer when it is rebuilt) and what moves (drawn
-// every frame). Returns true when the still layer must be redrawn.
+// every frame). Whatever leaves the layer (moved or gone) adds where it showed
+// in the layer to stale_, redrawn in full every frame until the layer is
+// rebuilt. Returns true when the still layer must be redrawn.
 bool Renderer::Classify(const FrameScene& scene, int width, int height) {
     ++frameNo_;
-    bool dirty = false;
-    auto track = [&](std::uint64_t id, std::uint64_t hash) -> Track& {
-        auto [it, fresh] = tracks_.try_emplace(id, Track{hash, 0, false, frameNo_});
+    bool staleNow = false;
+    auto leave = [&](Track& t) {
+        if (!t.still) return;
+        t.still = false;
+        stale_.Add(t.drawnAt);
+        staleNow = true;
+    };
+    auto track = [&](std::uint64_t id, std::uint64_t hash) {
+        auto [it, fresh] = tracks_.try_emplace(id, Track{hash, 0, false, frameNo_, {}});
         Track& t = it->second;
         if (!fresh) {
             if (t.hash != hash) {
-                if (t.still) dirty = true;  // it moved: out of the still layer
-                t.still = false;
+                leave(t);  // it moved: out of the still layer
                 t.quiet = 0;
                 t.hash = hash;
             } else {
@@ -640,7 +682,6 @@ bool Renderer::Classify(const FrameScene& scene, int width, int height) {
             }
         }
         t.seen = frameNo_;
-        return t;
     };
     for (size_t s = 0; s < scene.meshes.size(); ++s)
         for (const auto* list : {&scene.meshes[s].casters, &scene.meshes[s].receivers})
@@ -650,35 +691,41 @@ bool Renderer::Classify(const FrameScene& scene, int width, int height) {
         if (q.id) track(q.id, HashWords(&q, offsetof(TextQuad, id)));
     for (auto it = tracks_.begin(); it != tracks_.end();) {
         if (it->second.seen != frameNo_) {
-            if (it->second.still) dirty = true;  // gone: out of the still layer
+            leave(it->second);  // gone: out of the still layer
             it = tracks_.erase(it);
         } else {
             ++it;
         }
     }
-    // what the whole layer depends on: camera, light, background, size
+    // what the whole layer depends on: camera, light and its box, background, size
     std::uint64_t env = HashWords(&scene.view, sizeof scene.view);
     env = HashWords(&scene.projection, sizeof scene.projection, env);
     env = HashWords(&scene.clearColor, sizeof scene.clearColor, env);
     env = HashWords(&scene.lightDirection, sizeof scene.lightDirection, env);
     env = HashWords(&scene.lightColor, sizeof scene.lightColor, env);
     env = HashWords(&scene.lightIntensity, sizeof scene.lightIntensity, env);
-    const int extra[4] = {static_cast<int>(scene.shadows), width, height, scene.hasCamera ? 1 : 0};
+    env = HashWords(&lightVP_, sizeof lightVP_, env);
+    const int extra[5] = {static_cast<int>(scene.shadows), width, height, scene.hasCamera ? 1 : 0, shadowMode_};
     env = HashWords(extra, sizeof extra, env);
-    if (env != stillEnv_) dirty = true;
+    const bool envChanged = env != stillEnv_;
     stillEnv_ = env;
 
-    // Promote what has been quiet long enough, in groups, so that a run of
-    // landings does not redraw the layer once per coin.
+    // Promote what has been quiet long enough, in groups and not too often, so
+    // that a run of landings does not redraw the layer once per coin; what has
+    // left the layer meanwhile is redrawn in its region.
     int eligible = 0;
     for (auto& [id, t] : tracks_)
         if (!t.still && t.quiet >= kQuietFrames) ++eligible;
-    const bool promote = dirty || eligible >= kPromoteGroup ||
-                         (eligible > 0 && frameNo_ - lastRebuild_ >= kPromoteEvery);
+    const std::uint32_t since = frameNo_ - lastRebuild_;
+    const bool stale = !stale_.empty() || staleNow;
+    const bool promote = envChanged || ((eligible > 0 || stale) && since >= kPromoteEvery) ||
+                         (eligible >= kPromoteGroup && since >= kMinGap);
     if (promote) {
         for (auto& [id, t] : tracks_)
-            if (!t.still && t.quiet >= kQuietFrames) t.still = true;
+            if (t.quiet >= kQuietFrames) t.still = true;
+            else t.still = false;
         lastRebuild_ = frameNo_;
+        stale_ = {};
     }
     return promote;
 }
@@ -753,12 +800,34 @@ void Renderer::RenderAtSize(const FrameScene& scene, int width, int height) {
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
     if (!caching_ || stillBroken_ || !scene.hasCamera) {
         stats_.redrawn = scene.hasCamera;
-        DrawScene(scene, width, height, true, true);
+        stats_.redrawnShare = scene.hasCamera ? 1 : 0;
+        DrawScene(scene, width, height, true, ShadowWork::Refit);
         return;
     }
 
+    // the light's box around every caster: the same one a full redraw fits
+    FitShadow(scene);
     const bool rebuild = Classify(scene, width, height) || !stillValid_;
-    // split the scene: still opaque instances and texts vs the rest
+    if (rebuild) stale_ = {};
+    viewProj_ = scene.projection * scene.view;
+    frameW_ = width, frameH_ = height;
+    shadowsOn_ = shadowMode_ != 0;
+    lightDir_ = glm::length(scene.lightDirection) > 1e-6f ? glm::normalize(scene.lightDirection) : glm::vec3(0, -1, 0);
+    floorY_ = 1e30f, topY_ = -1e30f;
+    for (size_t s = 0; s < scene.meshes.size(); ++s) {
+        const float* half = shaders::kShapeHalf[std::min<size_t>(s, 6)];
+        for (const auto* list : {&scene.meshes[s].casters, &scene.meshes[s].receivers})
+            for (const MeshInstance& i : *list) {
+                const glm::mat4& m = i.model;  // the solid's box, its extent along y
+                const float r = std::abs(m[0].y) * half[0] + std::abs(m[1].y) * half[1] + std::abs(m[2].y) * half[2];
+                floorY_ = std::min(floorY_, m[3].y - r);
+                topY_ = std::max(topY_, m[3].y + r);
+            }
+    }
+
+    // split the scene: still opaque instances and texts vs the rest; the
+    // region to redraw in full grows by every moving caster and its shadow
+    // and by every moving opaque instance (they sample the shadow map)
     still_.meshes.resize(scene.meshes.size());
     moving_.meshes.resize(scene.meshes.size());
     for (FrameScene* f : {&still_, &moving_}) {
@@ -768,31 +837,60 @@ void Renderer::RenderAtSize(const FrameScene& scene, int width, int height) {
         f->lightDirection = scene.lightDirection, f->lightColor = scene.lightColor;
         f->lightIntensity = scene.lightIntensity, f->shadows = scene.shadows;
     }
-    auto isStill = [&](std::uint64_t id) {
-        if (!id) return false;
+    auto trackOf = [&](std::uint64_t id) -> Track* {
+        if (!id) return nullptr;
         auto it = tracks_.find(id);
-        return it != tracks_.end() && it->second.still;
+        return it != tracks_.end() && it->second.still ? &it->second : nullptr;
     };
+    PixelRegion region = stale_;
+    casterRects_.resize(scene.meshes.size());
+    receiverRects_.resize(scene.meshes.size());
+    textRects_.clear();
     for (size_t s = 0; s < scene.meshes.size(); ++s) {
         const MeshBatch& b = scene.meshes[s];
-        for (const MeshInstance& i : b.casters) (isStill(i.id) ? still_ : moving_).meshes[s].casters.push_back(i);
-        for (const MeshInstance& i : b.receivers) (isStill(i.id) ? still_ : moving_).meshes[s].receivers.push_back(i);
+        casterRects_[s].clear();
+        receiverRects_[s].clear();
+        for (int caster = 1; caster >= 0; --caster)
+            for (const MeshInstance& i : caster ? b.casters : b.receivers) {
+                std::vector<PixelRect>& rects = caster ? casterRects_[s] : receiverRects_[s];
+                if (Track* t = trackOf(i.id)) {
+                    (caster ? still_.meshes[s].casters : still_.meshes[s].receivers).push_back(i);
+                    if (rebuild) t->drawnAt = InstanceRect(i.model, s, caster && shadowsOn_);
+                    rects.push_back(t->drawnAt);
+                } else if (shadowsOn_) {
+                    // drawn with the region below, not over the layer
+                    rects.push_back(InstanceRect(i.model, s, caster != 0));
+                    region.Add(rects.back());
+                    ++stats_.movingInstances;
+                } else {
+                    (caster ? moving_.meshes[s].casters : moving_.meshes[s].receivers).push_back(i);
+                    rects.push_back(InstanceRect(i.model, s, false));
+                }
+            }
         moving_.meshes[s].transparent = b.transparent;
     }
-    for (const TextQuad& q : scene.texts) (isStill(q.id) ? still_ : moving_).texts.push_back(q);
+    for (const TextQuad& q : scene.texts) {
+        if (Track* t = trackOf(q.id)) {
+            still_.texts.push_back(q);
+            if (rebuild) t->drawnAt = TextRect(q.model);
+            textRects_.push_back(t->drawnAt);
+        } else {
+            moving_.texts.push_back(q);
+            textRects_.push_back(TextRect(q.model));
+        }
+    }
     moving_.lines = scene.lines;
     moving_.particles = scene.particles;
+    region.Clip(width, height);
+    stats_.movingInstances += static_cast<int>(moving_.InstanceCount());
 
-    // A moving shadow caster would leave the still layer without its shadow (or
-    // with a stale one): while one moves, every instance is drawn, and the
-    // layer is redrawn once things are still again.
-    bool movingCaster = false;
-    for (const MeshBatch& b : moving_.meshes) movingCaster |= !b.casters.empty();
-    if (movingCaster && scene.shadows != ShadowMode::None) {
+    // Most of the screen to redraw anyway: the whole frame is drawn at once
+    // (the layer is kept for the frames after).
+    const double share = static_cast<double>(region.area()) / (static_cast<double>(width) * height);
+    if (share > kFullRedrawShare && stillValid_ && !rebuild) {
         stats_.redrawn = true;
-        DrawScene(scene, width, height, true, true);
-        stillValid_ = false;
-        stats_.movingInstances = static_cast<int>(moving_.InstanceCount());
+        stats_.redrawnShare = 1;
+        DrawScene(scene, width, height, true, ShadowWork::Refit);
         return;
     }
 
@@ -801,14 +899,14 @@ void Renderer::RenderAtSize(const FrameScene& scene, int width, int height) {
             stillBroken_ = true;
             std::fprintf(stderr, "coinstack: no offscreen target for the still layer; redrawing every frame\n");
             glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
-            DrawScene(scene, width, height, true, true);
+            DrawScene(scene, width, height, true, ShadowWork::Refit);
             return;
         }
-        // the layer's shadows come from what stands still (moving casters would
-        // leave their shadow behind in it)
+        // the layer's shadows come from what stands still (a moving caster
+        // would leave its shadow behind in it); the box is the whole scene's
         glBindFramebuffer(GL_FRAMEBUFFER, stillFbo_);
         pass_ = 0;
-        DrawScene(still_, width, height, true, true);
+        DrawScene(still_, width, height, true, ShadowWork::Redraw);
         pass_ = 1;
         stillValid_ = true;
         stats_.stillRedrawn = true;
@@ -826,13 +924,196 @@ void Renderer::RenderAtSize(const FrameScene& scene, int width, int height) {
         glBindTexture(GL_TEXTURE_2D, stillDepth_);
         glActiveTexture(GL_TEXTURE0);
         stillTest_ = true;
-        DrawScene(moving_, width, height, false, false);
+        DrawScene(moving_, width, height, false, ShadowWork::Keep);
         stillTest_ = false;
         glActiveTexture(GL_TEXTURE3);
         glBindTexture(GL_TEXTURE_2D, 0);
         glActiveTexture(GL_TEXTURE0);
     }
-    stats_.movingInstances = static_cast<int>(moving_.InstanceCount());
+    // The region around moving casters, their shadows and what left the
+    // layer: cleared and drawn in full, every caster in the shadow map there.
+    // Only what shows in the region is drawn there; the shadow map takes every
+    // caster, wherever it stands, as its shadow may fall into the region.
+    if (!region.empty()) {
+        if (shadowMode_ != 0) {
+            pass_ = 2;
+            UploadInstances(scene);
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_BUFFER, instances_[pass_].tex);
+            glActiveTexture(GL_TEXTURE0);
+            for (const PixelRect& r : region.rects) {
+                const PixelRect texels = LightRect(r);
+                if (!texels.empty()) ShadowPass(scene, lightVP_, &texels);
+            }
+            shadowKey_ = 0;  // only part of the map shows this scene
+            glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+        }
+        inRegion_.meshes.resize(scene.meshes.size());
+        inRegion_.Clear();
+        inRegion_.view = scene.view, inRegion_.projection = scene.projection;
+        inRegion_.cameraPosition = scene.cameraPosition, inRegion_.clearColor = scene.clearColor;
+        inRegion_.hasCamera = scene.hasCamera, inRegion_.lightDirection = scene.lightDirection;
+        inRegion_.lightColor = scene.lightColor, inRegion_.lightIntensity = scene.lightIntensity;
+        inRegion_.shadows = scene.shadows;
+        for (size_t s = 0; s < scene.meshes.size(); ++s) {
+            const MeshBatch& b = scene.meshes[s];
+            for (size_t k = 0; k < b.casters.size(); ++k)
+                if (region.Meets(casterRects_[s][k])) inRegion_.meshes[s].casters.push_back(b.casters[k]);
+            for (size_t k = 0; k < b.receivers.size(); ++k)
+                if (region.Meets(receiverRects_[s][k])) inRegion_.meshes[s].receivers.push_back(b.receivers[k]);
+            inRegion_.meshes[s].transparent = b.transparent;
+        }
+        for (size_t k = 0; k < scene.texts.size(); ++k)
+            if (region.Meets(textRects_[k])) inRegion_.texts.push_back(scene.texts[k]);
+        inRegion_.lines = scene.lines;
+        inRegion_.particles = scene.particles;
+        pass_ = 3;
+        for (const PixelRect& r : region.rects) {
+            DrawScene(inRegion_, width, height, true, ShadowWork::Keep, &r);
+            reuseUpload_ = true;  // the same instances for every rectangle
+        }
+        reuseUpload_ = false;
+        pass_ = 1;
+        stats_.redrawnShare = share;
+    }
+}
+
+// ============================================================ where things show
+
+void Renderer::PixelRect::Grow(const PixelRect& r) {
+    if (r.empty()) return;
+    if (empty()) {
+        *this = r;
+        return;
+    }
+    x0 = std::min(x0, r.x0), y0 = std::min(y0, r.y0), x1 = std::max(x1, r.x1), y1 = std::max(y1, r.y1);
+}
+
+void Renderer::PixelRegion::Add(PixelRect r) {
+    if (r.empty()) return;
+    // join every rectangle that the new one overlaps or nearly does (their
+    // bounding box not much bigger than the two)
+    for (size_t i = 0; i < rects.size();) {
+        PixelRect u = rects[i];
+        u.Grow(r);
+        if (static_cast<double>(u.area()) <= 1.2 * static_cast<double>(rects[i].area() + r.area())) {
+            r = u;
+            rects.erase(rects.begin() + static_cast<long>(i));
+            i = 0;
+        } else {
+            ++i;
+        }
+    }
+    rects.push_back(r);
+    // too many: join the two whose bounding box adds least
+    while (rects.size() > kMaxRects) {
+        size_t bi = 0, bj = 1;
+        long best = -1;
+        for (size_t i = 0; i < rects.size(); ++i)
+            for (size_t j = i + 1; j < rects.size(); ++j) {
+                PixelRect u = rects[i];
+                u.Grow(rects[j]);
+                const long extra = u.area() - rects[i].area() - rects[j].area();
+                if (best < 0 || extra < best) best = extra, bi = i, bj = j;
+            }
+        rects[bi].Grow(rects[bj]);
+        rects.erase(rects.begin() + static_cast<long>(bj));
+    }
+}
+
+void Renderer::PixelRegion::Clip(int width, int height) {
+    for (PixelRect& r : rects) {
+        r.x0 = std::max(r.x0, 0), r.y0 = std::max(r.y0, 0);
+        r.x1 = std::min(r.x1, width), r.y1 = std::min(r.y1, height);
+    }
+    rects.erase(std::remove_if(rects.begin(), rects.end(), [](const PixelRect& r) { return r.empty(); }), rects.end());
+}
+
+long Renderer::PixelRegion::area() const {
+    long a = 0;
+    for (const PixelRect& r : rects) a += r.area();
+    return a;
+}
+
+namespace {
+
+// The window pixels around a set of world points; `ok` false when one lies
+// behind the eye (its projection is no bound).
+struct ScreenBounds {
+    const glm::mat4& viewProj;
+    int width, height;
+    glm::vec2 lo{1e30f}, hi{-1e30f};
+    bool ok = true;
+    void Add(const glm::vec3& p) {
+        const glm::vec4 c = viewProj * glm::vec4(p, 1.0f);
+        if (c.w <= 1e-4f) {
+            ok = false;
+            return;
+        }
+        const glm::vec2 px = (glm::vec2(c) / c.w * 0.5f + 0.5f) * glm::vec2(width, height);
+        lo = glm::min(lo, px), hi = glm::max(hi, px);
+    }
+};
+
+}  // namespace
+
+Renderer::PixelRect Renderer::InstanceRect(const glm::mat4& model, size_t slot, bool shadow) const {
+    // a few pixels more: soft shadows' taps and the normal bias reach past the solid's edge
+    constexpr int kMargin = 4;
+    const PixelRect whole{0, 0, frameW_, frameH_};
+    const float* half = shaders::kShapeHalf[std::min<size_t>(slot, 6)];
+    if (shadow && lightDir_.y > -0.05f) return whole;  // a light along the ground: shadows reach far
+    ScreenBounds b{viewProj_, frameW_, frameH_};
+    for (int k = 0; k < 8; ++k) {
+        const glm::vec3 local((k & 1 ? 1.0f : -1.0f) * half[0], (k & 2 ? 1.0f : -1.0f) * half[1],
+                              (k & 4 ? 1.0f : -1.0f) * half[2]);
+        const glm::vec3 p = glm::vec3(model * glm::vec4(local, 1.0f));
+        b.Add(p);
+        // along the light down to the lowest point of the scene: the shadow
+        // volume, which holds every spot the shadow can fall on
+        if (shadow) b.Add(p + lightDir_ * (std::max(p.y - floorY_, 0.0f) / -lightDir_.y));
+    }
+    if (!b.ok) return whole;
+    return {static_cast<int>(std::floor(b.lo.x)) - kMargin, static_cast<int>(std::floor(b.lo.y)) - kMargin,
+            static_cast<int>(std::ceil(b.hi.x)) + kMargin, static_cast<int>(std::ceil(b.hi.y)) + kMargin};
+}
+
+Renderer::PixelRect Renderer::TextRect(const glm::mat4& model) const {
+    ScreenBounds b{viewProj_, frameW_, frameH_};
+    for (int k = 0; k < 4; ++k) b.Add(glm::vec3(model * glm::vec4(k & 1 ? 1.0f : 0.0f, k & 2 ? 1.0f : 0.0f, 0, 1)));
+    if (!b.ok) return {0, 0, frameW_, frameH_};
+    return {static_cast<int>(std::floor(b.lo.x)) - 2, static_cast<int>(std::floor(b.lo.y)) - 2,
+            static_cast<int>(std::ceil(b.hi.x)) + 2, static_cast<int>(std::ceil(b.hi.y)) + 2};
+}
+
+// What the region shows lies between the scene's lowest and highest point:
+// the eye's rays through the region's corners, cut by those two heights, span
+// it. Their place in the light's view bounds the texels it samples.
+Renderer::PixelRect Renderer::LightRect(const PixelRect& region) const {
+    constexpr int kMargin = 4;  // soft shadows' taps and the normal bias
+    const PixelRect whole{0, 0, kShadowSize, kShadowSize};
+    const glm::mat4 inv = glm::inverse(viewProj_);
+    glm::vec2 lo(1e30f), hi(-1e30f);
+    for (int k = 0; k < 4; ++k) {
+        const float x = static_cast<float>(k & 1 ? region.x1 : region.x0) / static_cast<float>(frameW_) * 2 - 1;
+        const float y = static_cast<float>(k & 2 ? region.y1 : region.y0) / static_cast<float>(frameH_) * 2 - 1;
+        const glm::vec4 n = inv * glm::vec4(x, y, -1, 1), f = inv * glm::vec4(x, y, 1, 1);
+        if (std::abs(n.w) < 1e-6f || std::abs(f.w) < 1e-6f) return whole;
+        const glm::vec3 a = glm::vec3(n) / n.w, d = glm::vec3(f) / f.w - a;
+        if (std::abs(d.y) < 1e-6f) return whole;
+        for (float h : {floorY_, topY_}) {
+            const float t = (h - a.y) / d.y;
+            if (t < 0) return whole;  // the height lies behind the eye: no bound
+            const glm::vec4 l = lightVP_ * glm::vec4(a + d * t, 1.0f);
+            const glm::vec2 texel = (glm::vec2(l) / l.w * 0.5f + 0.5f) * static_cast<float>(kShadowSize);
+            lo = glm::min(lo, texel), hi = glm::max(hi, texel);
+        }
+    }
+    PixelRect r{static_cast<int>(std::floor(lo.x)) - kMargin, static_cast<int>(std::floor(lo.y)) - kMargin,
+                static_cast<int>(std::ceil(hi.x)) + kMargin, static_cast<int>(std::ceil(hi.y)) + kMargin};
+    r.x0 = std::max(r.x0, 0), r.y0 = std::max(r.y0, 0);
+    r.x1 = std::min(r.x1, kShadowSize), r.y1 = std::min(r.y1, kShadowSize);
+    return r;
 }
 
 void Renderer::DrawTexts(const FrameScene& scene, const glm::mat4& viewProj) {
@@ -844,7 +1125,7 @@ void Renderer::DrawTexts(const FrameScene& scene, const glm::mat4& viewProj) {
         textStaging_.insert(textStaging_.end(), q.rect, q.rect + TextQuad::kLetters);
         textStaging_.insert(textStaging_.end(), q.uv, q.uv + TextQuad::kLetters);
     }
-    UploadTexels(texts_[pass_], textStaging_);
+    if (!reuseUpload_) UploadTexels(texts_[pass_], textStaging_);
     glUseProgram(textProgram_);
     glUniformMatrix4fv(gl::Uniform(textProgram_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniform1i(gl::Uniform(textProgram_, "uAtlas"), 0);

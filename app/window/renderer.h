@@ -3,13 +3,22 @@
 // Passes, in order:
 //   1. shadow map (only when the light asks for Hard or Soft shadows): depth of
 //      every shadow-casting instance seen from the light, in a box fitted to
-//      the casters; kept from the last frame when no caster and not the light
-//      changed
+//      the casters (kept while they stay inside it, so that moving casters do
+//      not shift every shadow); kept from the last frame when no caster and
+//      not the light changed
 //   2. opaque instances, one draw call per shape (casters and receivers share
 //      it), lit by the directional light, shadowed by pass 1 (hard: one
 //      sample; soft: four filtered samples)
 //   3. TextMesh letters (font-atlas quads), line ribbons, transparent
 //      instances and particles, blended, depth-tested against pass 2
+//
+// The still layer: what has not moved for a while is drawn once into an
+// offscreen layer (colour and depth, shadowed by the still casters only). A
+// frame copies the layer, draws what moves over it, and then redraws in full
+// (all instances, the shadow map updated with every caster) only the screen
+// region that moving shadow casters, their shadows and whatever left the layer
+// since it was drawn touch. Outside that region the layer is what a full
+// redraw would show; inside it the pixels are a full redraw's.
 //
 // Shapes are drawn in one of two modes (chosen at Init):
 //   Shapes  each instance is a screen rectangle whose pixels ray-cast the exact
@@ -62,6 +71,7 @@ public:
         int drawCalls = 0;
         int instances = 0;
         int movingInstances = 0;   // drawn this frame over the still layer
+        double redrawnShare = 0;   // share of the screen redrawn in full over the layer (1: all of it)
         int textQuads = 0;
         bool shadowRedrawn = false;
         bool stillRedrawn = false;  // the still layer was redrawn
@@ -87,17 +97,58 @@ private:
     void UploadInstances(const FrameScene& scene);
     /// Instances [first, first + count) of one shape with the bound program.
     void DrawInstances(size_t slot, size_t first, size_t count, GLuint program);
-    /// The light's box around the casters; false when nothing casts. `texelWorld`:
-    /// world units per shadow-map texel.
-    bool FitShadow(const FrameScene& scene, glm::mat4& lightViewProj, float& texelWorld) const;
+    /// Window pixels (GL's: origin bottom left), [x0, x1) × [y0, y1).
+    struct PixelRect {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool empty() const { return x1 <= x0 || y1 <= y0; }
+        bool Meets(const PixelRect& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+        long area() const { return empty() ? 0 : static_cast<long>(x1 - x0) * (y1 - y0); }
+        void Grow(const PixelRect& r);
+    };
+    /// A few rectangles covering what was added to them (near ones joined).
+    struct PixelRegion {
+        static constexpr size_t kMaxRects = 6;
+        std::vector<PixelRect> rects;
+        void Add(PixelRect r);
+        void Add(const PixelRegion& o) {
+            for (const PixelRect& r : o.rects) Add(r);
+        }
+        void Clip(int width, int height);
+        long area() const;
+        bool empty() const { return rects.empty(); }
+        bool Meets(const PixelRect& r) const {
+            for (const PixelRect& o : rects)
+                if (o.Meets(r)) return true;
+            return false;
+        }
+    };
+    /// Fits the light's box (lightVP_, texelWorld_, shadowMode_) to the scene's
+    /// casters: the last box is kept while every caster lies inside it and it
+    /// is not much larger than they need. Mode 0 when nothing casts.
+    void FitShadow(const FrameScene& scene);
     std::uint64_t CasterHash(const FrameScene& scene) const;
-    void ShadowPass(const FrameScene& scene, const glm::mat4& lightViewProj);
-    /// Draws `scene` into the bound framebuffer; `refitShadow` fits (and, when
-    /// the casters changed, redraws) the shadow map to this scene's casters,
-    /// otherwise the last fitted map is used.
-    void DrawScene(const FrameScene& scene, int width, int height, bool clear, bool refitShadow);
+    /// The shadow map from the uploaded scene's casters; with `lightRect`
+    /// (texels) only that part is redrawn.
+    void ShadowPass(const FrameScene& scene, const glm::mat4& lightViewProj, const PixelRect* lightRect = nullptr);
+    /// How DrawScene treats the shadow map.
+    enum class ShadowWork {
+        Refit,   // fit the box to this scene's casters, redraw the map when they changed
+        Redraw,  // keep the box, redraw the whole map from this scene's casters
+        Region,  // keep the box, redraw the part of the map that `region` sees
+        Keep,    // draw with the map as it is
+    };
+    /// Draws `scene` into the bound framebuffer. With `region` only those
+    /// pixels are cleared and drawn.
+    void DrawScene(const FrameScene& scene, int width, int height, bool clear, ShadowWork shadow,
+                   const PixelRect* region = nullptr);
     void RenderAtSize(const FrameScene& scene, int width, int height);
     bool Classify(const FrameScene& scene, int width, int height);
+    /// Where an instance of mesh `slot` shows (with `shadow`, also where its
+    /// shadow falls, down to the scene's floor); the whole screen when unsure.
+    PixelRect InstanceRect(const glm::mat4& model, size_t slot, bool shadow) const;
+    PixelRect TextRect(const glm::mat4& model) const;
+    /// The shadow-map texels that the world seen through `region` samples.
+    PixelRect LightRect(const PixelRect& region) const;
     /// Sets a program's still-layer depth test (on while drawing over the layer).
     void SetStillTest(GLuint program);
     bool EnsureStillTarget(int width, int height);
@@ -120,7 +171,8 @@ private:
         size_t bytes = 0;
     };
     void UploadTexels(TexelBuffer& b, const std::vector<glm::vec4>& data);
-    TexelBuffer instances_[2], texts_[2];
+    // 0 still layer, 1 over it, 2 the region's shadow casters, 3 what the region shows
+    TexelBuffer instances_[4], texts_[4];
     int pass_ = 1;
     size_t maxInstances_ = 0;
     size_t drawable_ = 0;  // instances uploaded this frame
@@ -133,30 +185,49 @@ private:
     GLuint litProgram_ = 0, depthProgram_ = 0;
     GLuint textProgram_ = 0, lineProgram_ = 0, particleProgram_ = 0;
     GLuint shadowFbo_ = 0, shadowTex_ = 0, hardSampler_ = 0, softSampler_ = 0;
-    std::uint64_t shadowKey_ = 0;  // what the shadow map holds (0: nothing)
+    std::uint64_t shadowKey_ = 0;  // what the shadow map holds (0: nothing, or only part of a scene)
     glm::mat4 lightVP_{1.0f};
     float texelWorld_ = 0;
     int shadowMode_ = 0;
+    bool haveBox_ = false;
+    glm::vec3 boxMin_{0}, boxMax_{0}, boxDir_{0};  // the light's box (light view space) and its light
+
+    // this frame's view, for the screen rectangles of what moves
+    glm::mat4 viewProj_{1.0f};
+    int frameW_ = 1, frameH_ = 1;
+    float floorY_ = 0, topY_ = 0;  // lowest and highest point of the scene's opaque instances
+    glm::vec3 lightDir_{0, -1, 0};
+    bool shadowsOn_ = false;
 
     // The still layer: colour and depth of everything that has not moved for a
-    // while, redrawn only when that set (or the camera, light, size) changes;
-    // each frame copies it and draws only what moves on top.
+    // while, redrawn only when that set (or the camera, light, size) changes,
+    // and then at most once in kPromoteEvery frames (kMinGap for a big group);
+    // each frame copies it, draws what moves on top and redraws the region
+    // around moving casters and what left the layer in full.
     static constexpr int kQuietFrames = 8;     // unchanged this long: may join the layer
-    static constexpr int kPromoteGroup = 48;   // this many waiting: join at once
+    static constexpr int kPromoteGroup = 48;   // this many waiting: join after kMinGap
     static constexpr int kPromoteEvery = 30;   // otherwise at most once in this many frames
+    static constexpr int kMinGap = 20;
+    static constexpr double kFullRedrawShare = 0.6;  // a region this big: the whole frame is redrawn
     struct Track {
         std::uint64_t hash;
         int quiet;
-        bool still;
+        bool still;         // in the layer and unchanged since it was drawn
         std::uint32_t seen;
+        PixelRect drawnAt;  // where it (and its shadow) shows in the layer, while `still`
     };
     std::unordered_map<std::uint64_t, Track> tracks_;
+    PixelRegion stale_;  // where the layer shows what has moved or gone since it was drawn
+    bool reuseUpload_ = false;  // DrawScene draws what the last one uploaded
     std::uint32_t frameNo_ = 0, lastRebuild_ = 0;
     std::uint64_t stillEnv_ = 0;
     bool caching_ = true, stillValid_ = false, stillBroken_ = false, stillTest_ = false;
     GLuint stillFbo_ = 0, stillColor_ = 0, stillDepth_ = 0;
     int stillW_ = 0, stillH_ = 0;
-    FrameScene still_, moving_;
+    FrameScene still_, moving_, inRegion_;
+    // where each instance of this frame shows (casters, receivers per mesh slot; texts)
+    std::vector<std::vector<PixelRect>> casterRects_, receiverRects_;
+    std::vector<PixelRect> textRects_;
     // the scaled target of a render scale other than 1
     GLuint scaledFbo_ = 0, scaledColor_ = 0, scaledDepth_ = 0;
     int scaledW_ = 0, scaledH_ = 0;

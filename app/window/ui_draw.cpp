@@ -164,6 +164,24 @@ void DrawBanknote(ImDrawList* dl, const Frame& f, const engine::Color& c, float 
     FillPoly(dl, f, EllipsePoly(f, 0.42f), ToU32(light));
 }
 
+// A round button of the colour with a white cog: eight teeth round a ring.
+void DrawGear(ImDrawList* dl, const Frame& f, const engine::Color& c) {
+    FillPoly(dl, f, EllipsePoly(f), ToU32(c));
+    const engine::Color white{1, 1, 1, c.a};
+    constexpr int kTeeth = 8;
+    for (int i = 0; i < kTeeth; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / kTeeth, ca = std::cos(a), sa = std::sin(a);
+        const float w = 0.07f, r0 = 0.18f, r1 = 0.36f;  // half width, inner and outer reach
+        const Poly tooth = {{0.5f + ca * r0 - sa * w, 0.5f + sa * r0 + ca * w},
+                            {0.5f + ca * r1 - sa * w, 0.5f + sa * r1 + ca * w},
+                            {0.5f + ca * r1 + sa * w, 0.5f + sa * r1 - ca * w},
+                            {0.5f + ca * r0 + sa * w, 0.5f + sa * r0 - ca * w}};
+        FillPoly(dl, f, tooth, ToU32(white));
+    }
+    FillPoly(dl, f, EllipsePoly(f, 0.56f), ToU32(white));
+    FillPoly(dl, f, EllipsePoly(f, 0.24f), ToU32(c));
+}
+
 void DrawCoin(ImDrawList* dl, const Frame& f, const engine::Color& c, float fill) {
     FillPoly(dl, f, CutAt(EllipsePoly(f), fill), ToU32(Scale(c, 0.72f)));
     FillPoly(dl, f, CutAt(EllipsePoly(f, 0.82f), fill), ToU32(c));
@@ -302,6 +320,8 @@ void UiPainter::PaintGraphic(engine::Graphic* g, ImDrawList* dl) {
         const engine::Color mark{1, 1, 1, color.a};
         StrokePoly(dl, f, {{0.32f, 0.32f}, {0.68f, 0.68f}}, ToU32(mark), line * 0.8f, false);
         StrokePoly(dl, f, {{0.68f, 0.32f}, {0.32f, 0.68f}}, ToU32(mark), line * 0.8f, false);
+    } else if (ContainsWord(sprite, {"gear", "cog"})) {
+        DrawGear(dl, f, color);
     } else if (ContainsWord(sprite, {"dark", "overlay", "shade", "dim"})) {
         FillPoly(dl, f, CutAt({{0, 0}, {1, 0}, {1, 1}, {0, 1}}, fill), ToU32(color));
     } else if (ContainsWord(sprite, {"pill"})) {

@@ -13,6 +13,7 @@
 //   "tick", "check"             a check mark
 //   "button…cross" / "…close"   a round button of the colour with a white X
 //   "cross", "close"            an X
+//   "gear", "cog"               a round button of the colour with a white cog
 //   "dark", "overlay", "shade", "dim"   a sharp rectangle (screen dims)
 //   "pill"                      a rectangle with fully round ends
 //   "pile"                      three banknotes (a cash pile)

@@ -7,10 +7,12 @@
 #include "app/window/window.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <thread>
 
 #include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
@@ -258,18 +260,18 @@ void WindowApp::DrawUiLayer() {
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
+// Sleeps (no spinning: the CPU is free between frames) until the next frame is
+// due. The kernel's absolute sleep on the monotonic clock wakes within a
+// fraction of a millisecond, so frames keep their rate without a busy wait.
 void WindowApp::Pace() {
+    using Clock = std::chrono::steady_clock;
     int fps = rt_ ? rt_->time().targetFrameRate : -1;
     if (fps <= 0) fps = 60;
-    const std::uint64_t freq = SDL_GetPerformanceFrequency();
-    const std::uint64_t period = freq / static_cast<std::uint64_t>(fps);
-    std::uint64_t now = SDL_GetPerformanceCounter();
-    if (nextFrameDue_ == 0 || now > nextFrameDue_ + period) nextFrameDue_ = now;  // fell behind: start afresh
+    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+    const Clock::time_point now = Clock::now();
+    if (nextFrameDue_ == Clock::time_point{} || now > nextFrameDue_ + period) nextFrameDue_ = now;  // fell behind: start afresh
     nextFrameDue_ += period;
-    while ((now = SDL_GetPerformanceCounter()) < nextFrameDue_) {
-        const double left = Seconds(nextFrameDue_ - now);
-        if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000));
-    }
+    std::this_thread::sleep_until(nextFrameDue_);
 }
 
 bool WindowApp::IsInjected(const SDL_Event& e) {

@@ -16,6 +16,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -140,7 +141,7 @@ private:
     bool quitHooksRan_ = false;
     bool drawScene_ = true;
     std::uint64_t lastFrame_ = 0;     // performance-counter ticks when the last frame began
-    std::uint64_t nextFrameDue_ = 0;  // performance-counter ticks
+    std::chrono::steady_clock::time_point nextFrameDue_{};  // when the next paced frame may begin
 };
 
 /// Adds the window's script commands (screenshot, screen-rect; window_script.cpp).

@@ -94,9 +94,9 @@ void Runtime::Frame(float dt) {
 }
 
 void Runtime::RunStarts() {
-    // Execution order first, then creation order. The queue is usually still in
-    // order from the last frame (components that cannot start yet stay in it);
-    // sorting only when needed spares a buffer each frame.
+    // Execution order first, then the order they became startable in. The
+    // queue is usually in order already; sorting only when needed spares a
+    // buffer each frame.
     auto before = [](Component* a, Component* b) {
         if (!a || !b) return false;
         return a->order_ < b->order_;
@@ -108,13 +108,17 @@ void Runtime::RunStarts() {
     for (size_t i = 0; i < startQueue_.size(); ++i) {
         Component* c = startQueue_[i];
         if (!c || c->destroyed_ || c->started_) continue;
-        if (!c->isActiveAndEnabled()) continue;  // stays queued (see below)
+        if (!c->isActiveAndEnabled()) {
+            // inactive or disabled again before its first frame: it leaves the
+            // queue, and Activate queues it anew once it is active and enabled
+            c->startQueued_ = false;
+            continue;
+        }
         c->started_ = true;
         c->Start();
     }
-    // Keep the ones that could not start yet (inactive or disabled), in order.
     startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(),
-                                     [](Component* c) { return !c || c->destroyed_ || c->started_; }),
+                                     [](Component* c) { return !c || c->destroyed_ || c->started_ || !c->startQueued_; }),
                       startQueue_.end());
 }
 

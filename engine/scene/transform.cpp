@@ -11,6 +11,13 @@ void Transform::DetachFromParent() {
     auto& sib = parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     parent_ = nullptr;
+    MarkWorldStale();
+}
+
+void Transform::MarkWorldStale() {
+    if (worldStale_) return;  // its descendants are stale already
+    worldStale_ = inverseStale_ = true;
+    for (Transform* c : children_) c->MarkWorldStale();
 }
 
 bool Transform::IsChildOf(const Transform* ancestor) const {
@@ -41,12 +48,13 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         parent_ = newParent;
         newParent->children_.push_back(this);
     }
+    MarkWorldStale();
     if (worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);
         const Vec3 ps = parent_ ? parent_->lossyScale() : Vec3(1);
-        localScale_ = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
-                           ps.z != 0 ? ws.z / ps.z : ws.z);
+        SetLocalScale(Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
+                           ps.z != 0 ? ws.z / ps.z : ws.z));
     }
     if (owner_) owner_->OnParentChanged();
 }
@@ -77,22 +85,30 @@ Mat4 Transform::localMatrix() const {
     return m;
 }
 
-Mat4 Transform::localToWorldMatrix() const {
-    Mat4 m = localMatrix();
-    for (const Transform* p = parent_; p; p = p->parent_) m = p->localMatrix() * m;
-    return m;
+const Mat4& Transform::localToWorldMatrix() const {
+    if (worldStale_) {
+        world_ = parent_ ? parent_->localToWorldMatrix() * localMatrix() : localMatrix();
+        worldStale_ = false;
+        inverseStale_ = true;
+    }
+    return world_;
 }
 
-Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+const Mat4& Transform::worldToLocalMatrix() const {
+    const Mat4& world = localToWorldMatrix();
+    if (inverseStale_) {
+        worldInverse_ = glm::inverse(world);
+        inverseStale_ = false;
+    }
+    return worldInverse_;
+}
 
 Vec3 Transform::position() const {
     if (!parent_) return localPosition_;
     return parent_->TransformPoint(localPosition_);
 }
 
-void Transform::SetPosition(const Vec3& wp) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(wp) : wp;
-}
+void Transform::SetPosition(const Vec3& wp) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(wp) : wp); }
 
 Quat Transform::rotation() const {
     Quat q = localRotation_;
@@ -101,7 +117,7 @@ Quat Transform::rotation() const {
 }
 
 void Transform::SetRotation(const Quat& wr) {
-    localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * wr) : wr;
+    SetLocalRotation(parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * wr) : wr);
 }
 
 Vec3 Transform::lossyScale() const {
@@ -120,6 +136,6 @@ Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
 
 Vec3 Transform::TransformDirection(const Vec3& local) const { return rotation() * local; }
 
-void Transform::Rotate(const Vec3& e) { localRotation_ = glm::normalize(localRotation_ * QuatFromEuler(e)); }
+void Transform::Rotate(const Vec3& e) { SetLocalRotation(glm::normalize(localRotation_ * QuatFromEuler(e))); }
 
 }  // namespace engine

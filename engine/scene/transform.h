@@ -1,7 +1,10 @@
 // Transform: parent/children hierarchy and local/world pose of an Object.
 //
-// Local values are stored; world values are computed from the parent chain on
-// request. Re-parenting with worldPositionStays keeps the world pose. Euler
+// Local values are stored; the world matrix (and its inverse) is cached and
+// computed from the parent chain when first asked for after a change: every
+// change of a local value or of the parent marks the transform and all its
+// descendants stale (a stale transform's descendants are always stale too, so
+// marking stops at the first one already stale). Re-parenting with worldPositionStays keeps the world pose. Euler
 // angles are degrees, applied z, then x, then y (see engine/core/math.h).
 #pragma once
 
@@ -36,13 +39,22 @@ public:
 
     // --- local pose ---
     const Vec3& localPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+    void SetLocalPosition(const Vec3& p) {
+        localPosition_ = p;
+        MarkWorldStale();
+    }
     const Quat& localRotation() const { return localRotation_; }
-    void SetLocalRotation(const Quat& q) { localRotation_ = q; }
+    void SetLocalRotation(const Quat& q) {
+        localRotation_ = q;
+        MarkWorldStale();
+    }
     const Vec3& localScale() const { return localScale_; }
-    void SetLocalScale(const Vec3& s) { localScale_ = s; }
+    void SetLocalScale(const Vec3& s) {
+        localScale_ = s;
+        MarkWorldStale();
+    }
     Vec3 localEulerAngles() const { return EulerFromQuat(localRotation_); }
-    void SetLocalEulerAngles(const Vec3& e) { localRotation_ = QuatFromEuler(e); }
+    void SetLocalEulerAngles(const Vec3& e) { SetLocalRotation(QuatFromEuler(e)); }
 
     // --- world pose ---
     Vec3 position() const;
@@ -55,8 +67,9 @@ public:
     Vec3 lossyScale() const;
 
     Mat4 localMatrix() const;
-    Mat4 localToWorldMatrix() const;
-    Mat4 worldToLocalMatrix() const;
+    /// The cached world matrix (recomputed after a change of this transform or an ancestor).
+    const Mat4& localToWorldMatrix() const;
+    const Mat4& worldToLocalMatrix() const;
     Vec3 TransformPoint(const Vec3& local) const;
     Vec3 InverseTransformPoint(const Vec3& world) const;
     Vec3 TransformDirection(const Vec3& local) const;
@@ -70,6 +83,8 @@ private:
     friend class Object;
     friend class Runtime;
     void DetachFromParent();
+    /// This transform and its descendants must recompute their world matrix.
+    void MarkWorldStale();
 
     Object* owner_;
     Transform* parent_ = nullptr;
@@ -77,6 +92,8 @@ private:
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};
+    mutable Mat4 world_{1.0f}, worldInverse_{1.0f};
+    mutable bool worldStale_ = true, inverseStale_ = true;
 };
 
 }  // namespace engine

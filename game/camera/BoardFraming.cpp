@@ -195,6 +195,22 @@ void BoardFraming::Apply() {
         ApplyTarget(changed);
 }
 
+bool BoardFraming::FittedPosition(const engine::Camera* cam, engine::Quat rotation, engine::Vec3& out) {
+    if (!cam) return false;
+    const engine::Vec2 px = cam->pixelSize();
+    const ui::BoardRegion r = ui::BoardRegionFor(px);
+    const FitKey key{{px.x, px.y, r.left, r.top, r.right, r.bottom, r.topBand, r.bottomBand, cam->fieldOfView,
+                      cam->nearClipPlane, rotation.w, rotation.x, rotation.y, rotation.z, Framed.min.x, Framed.min.y,
+                      Framed.min.z, Framed.max.x, Framed.max.y, Framed.max.z}};
+    if (!fitValid_ || !(key == fitKey_)) {
+        fitKey_ = key;
+        fitValid_ = true;
+        fitOk_ = FramedPosition(cam, rotation, Framed, fitPosition_);
+    }
+    if (fitOk_) out = fitPosition_;
+    return fitOk_;
+}
+
 void BoardFraming::ApplyTarget(bool changed) {
     if (!Smooth || Smooth->IsDestroyed()) return;
     const engine::Camera* cam = Smooth->gameObject()->GetComponentInChildren<engine::Camera>();
@@ -204,7 +220,7 @@ void BoardFraming::ApplyTarget(bool changed) {
     if (!behaviour && !Smooth->cameraStates.empty()) behaviour = Smooth->cameraStates.front().cameraState.get();
     const engine::Quat rotation = behaviour ? engine::QuatFromEuler(behaviour->lookOffset) : transform()->rotation();
     engine::Vec3 p;
-    if (!FramedPosition(cam, rotation, Framed, p)) return;
+    if (!FittedPosition(cam, rotation, p)) return;
     transform()->SetPosition(p);
     transform()->SetRotation(rotation);
     if (changed) snapPending_ = true;
@@ -224,7 +240,7 @@ void BoardFraming::ApplyFree(bool changed) {
     if (placed_ && !changed) return;
     const engine::Quat rotation = FreeRig->transform()->rotation() * engine::QuatFromEuler(FreeFollow->Angles);
     engine::Vec3 p;
-    if (!FramedPosition(cam, rotation, Framed, p)) return;
+    if (!FittedPosition(cam, rotation, p)) return;
     // The camera stands its zoom distance back from the rig along its view.
     const engine::Vec3 forward = rotation * engine::Vec3(0, 0, 1);
     FreeRig->transform()->SetPosition(p + forward * FreeFollow->ZoomOutOffsetCurrent());

@@ -24,6 +24,8 @@
 // edge rows.
 #pragma once
 
+#include <array>
+
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
 
@@ -76,6 +78,9 @@ public:
 
 private:
     void Apply();
+    /// FramedPosition, fitted again only when what it depends on changed: the
+    /// screen, the HUD's board region, the camera's lens, the angle, the box.
+    bool FittedPosition(const engine::Camera* cam, engine::Quat rotation, engine::Vec3& out);
     void ApplyTarget(bool changed);
     void ApplyFree(bool changed);
     bool haveBoard_ = false;
@@ -84,6 +89,13 @@ private:
     engine::Vec2 lastScreen_{0, 0};
     FramedBox lastBox_;
     engine::Vec3 lastAngles_{0, 0, 0};
+    struct FitKey {
+        std::array<float, 20> v{};  // screen, region, lens, rotation, box
+        bool operator==(const FitKey& o) const { return v == o.v; }
+    };
+    FitKey fitKey_;
+    bool fitValid_ = false, fitOk_ = false;
+    engine::Vec3 fitPosition_{0, 0, 0};
 };
 
 }  // namespace camera

@@ -12,6 +12,7 @@
 #include "scenes/LevelsScene.h"
 #include "scenes/PersistenceScene.h"
 #include "scenes/ServicesScene.h"
+#include "scenes/SettingsScene.h"
 #include "scenes/UiScene.h"
 
 void BuildGameScene() {
@@ -21,6 +22,7 @@ void BuildGameScene() {
     services::BuildServicesObjects();
     ui::BuildUiObjects();
     camera::BuildCameraObjects();
+    ui::BuildSettingsObjects();  // binds to the playing screen and the cameras
     board::BuildBoardObjects();
     services::BuildQualityObjects();  // sets the board's directional light
     board::BuildPlayObjects();

@@ -11,6 +11,7 @@
 #include "scenes/LoaderScene.h"
 #include "scenes/PersistenceScene.h"
 #include "scenes/ServicesScene.h"
+#include "scenes/SettingsScene.h"
 #include "scenes/UiScene.h"
 
 void RegisterGameScenes(engine::Runtime& rt) {
@@ -25,6 +26,7 @@ void RegisterGameScript() {
     persistence::RegisterPersistenceScript();
     // Subsystems: one Register…Script() call each, below this line.
     ui::RegisterUiScript();
+    ui::RegisterSettingsScript();
     camera::RegisterCameraScript();
     goals::RegisterGoalsScript();
     board::RegisterBoardScript();

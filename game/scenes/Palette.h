@@ -50,6 +50,14 @@ inline constexpr Color kShuffleColor{0.25f, 0.55f, 0.95f, 1};
 /// The round shadow under a joker button.
 inline constexpr Color kJokerBack{0, 0, 0, 0.25f};
 
+// ---- settings panels ----
+/// An "OFF" button.
+inline constexpr Color kToggleOff{0.55f, 0.57f, 0.62f, 1};
+/// The names of the settings rows.
+inline constexpr Color kSettingsLabel{0.85f, 0.87f, 0.92f, 1};
+/// The card of the reset-game question.
+inline constexpr Color kResetQuestion{0.16f, 0.08f, 0.10f, 1};
+
 // ---- debug objects ----
 inline constexpr Color kFpsColour{0.45f, 1.0f, 0.45f, 1};
 inline constexpr Color kConsolePanel{0.05f, 0.06f, 0.10f, 0.88f};

@@ -35,18 +35,11 @@ want(dumps[-1]["camera"]["behaviour"] == "Spin", "behaviour %s" % dumps[-1]["cam
 EOF
 
 # ---- bad input: a clear message and exit 2
-bad() {
-  local name="$1" text="$2" want="$3"
-  shift 3
-  run "$TMP/bad" "$text" "$@"
-  local rc=$?
-  if [ "$rc" -eq 2 ] && grep -q "$want" "$TMP/err"; then ok "$name"; else fail "$name" "exit $rc: $(why)"; fi
-}
-bad "a finger that is not down cannot move" 'touch 3 move 10 10\n' "finger 3 is not down"
-bad "a finger cannot go down twice" 'touch 0 down 10 10\ntouch 0 down 20 20\n' "already down"
-bad "a touch action is down, move or up" 'touch 0 tap 10 10\n' "down, move or up"
-bad "a finger position must be a number" 'touch 0 down nan 10\n' "bad number"
-bad "an unknown behaviour asset" 'camera-behaviour Running Nowhere\n' "no behaviour asset"
+refused "a finger that is not down cannot move" 'touch 3 move 10 10\n' "finger 3 is not down"
+refused "a finger cannot go down twice" 'touch 0 down 10 10\ntouch 0 down 20 20\n' "already down"
+refused "a touch action is down, move or up" 'touch 0 tap 10 10\n' "down, move or up"
+refused "a finger position must be a number" 'touch 0 down nan 10\n' "bad number"
+refused "an unknown behaviour asset" 'camera-behaviour Running Nowhere\n' "no behaviour asset"
 if "$BIN" --headless --camera sideways --frames 1 >/dev/null 2>"$TMP/err"; then
   fail "--camera takes free or target" "exit 0"
 elif grep -q "free or target" "$TMP/err"; then ok "--camera takes free or target"; else fail "--camera takes free or target" "$(cat "$TMP/err")"; fi

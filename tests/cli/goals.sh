@@ -105,7 +105,7 @@ run "$TMP/joker" "${START}set money 99\nwait 1\nclick HammerJoker\nframes 1\ndum
 pycheck "a joker does not arm without enough money" <<EOF
 want(len(dumps) >= 1, "run ended early: $(why)")
 d = dumps[0]
-want(d["joker"]["armed"] is None and not d["input"]["functionalClick"] and d["money"] == 99, "with 99: armed %s, functional click %s, money %s" % (d["joker"]["armed"], d["input"]["functionalClick"], d["money"]))
+want(d["joker"]["armed"] is None and not d["input"]["functionalClick"] and d["joker"]["usable"] and d["money"] == 99, "with 99: armed %s, functional click %s, usable %s, money %s" % (d["joker"]["armed"], d["input"]["functionalClick"], d["joker"]["usable"], d["money"]))
 EOF
 pycheck "with 100 the hammer arms without charging" <<'EOF'
 want(len(dumps) >= 2, "run ended early")
@@ -149,6 +149,7 @@ start, c1, tapped, c2 = dumps
 want(c1["joker"]["armed"] is None and not c1["input"]["functionalClick"] and c1["joker"]["usable"], "after the hammer's cross: armed %s, functional click %s, usable %s" % (c1["joker"]["armed"], c1["input"]["functionalClick"], c1["joker"]["usable"]))
 want(shown(tapped) == shown(start), "a tap after cancelling changed the board: " + diff(shown(tapped), shown(start)))
 want(c2["joker"]["armed"] is None and c2["money"] == 150 and tapped["money"] == 150, "money %s and %s, want 150; armed %s" % (tapped["money"], c2["money"], c2["joker"]["armed"]))
+want(c2["joker"]["usable"] and not c2["input"]["functionalClick"], "after the plus-one's cross: usable %s, functional click %s" % (c2["joker"]["usable"], c2["input"]["functionalClick"]))
 EOF
 
 # ---- boosters on a first launch whose tutorial the tester marks done (`set tutorial done`)

@@ -135,8 +135,8 @@ TEST_F(ServicesTest, JournalAndLogKeepOneOlderGenerationUnderTheirCap) {
         ASSERT_TRUE(fs::exists(data / name));
         ASSERT_TRUE(fs::exists(data / (name + ".1")));
         EXPECT_FALSE(fs::exists(data / (name + ".2")));
-        EXPECT_LE(fs::file_size(data / name), static_cast<std::uintmax_t>(EventJournal::kMaxFileBytes));
-        // A file rotates once it has reached the cap, so the older generation may overrun it by one line
+        EXPECT_LE(fs::file_size(data / name), static_cast<std::uintmax_t>(EventJournal::kMaxFileBytes) + 1024);
+        // A file rotates once it has reached the cap, so either generation may overrun it by one line
         // (its timestamp's digits vary, so not by a fixed byte count).
         EXPECT_LE(fs::file_size(data / (name + ".1")), static_cast<std::uintmax_t>(EventJournal::kMaxFileBytes) + 1024);
         EXPECT_GE(fs::file_size(data / (name + ".1")), static_cast<std::uintmax_t>(EventJournal::kMaxFileBytes) / 2);

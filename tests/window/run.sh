@@ -300,6 +300,42 @@ else
   fail "the level-editor run" "exit non-zero: $(tail -1 "$TMP/err4")"
 fi
 
+# ---- the settings panels with the mouse: a slider dragged, a toggle clicked; the
+# value text and the button must change on screen
+cat >"$TMP/settings.txt" <<SCRIPT
+frames 40
+mouse-click SettingsPanelButton
+expect settings.panel == SettingsPanel
+mouse-click ControlSettingsButton
+expect settings.panel == ControlSettingsPanel
+screen-rect JokerBuyPriceValue
+screenshot $TMP/slider-before.png
+mouse-drag JokerBuyPrice JokerBuyPriceValue
+expect settings.sliders.8.name == JokerBuyPrice
+expect settings.sliders.8.value == 500
+expect settings.sliders.8.text == 500.00
+screenshot $TMP/slider-after.png
+mouse-click ControlSettingsClose
+screen-rect VibrationToggle
+screenshot $TMP/toggle-before.png
+mouse-click VibrationToggle
+expect settings.toggles.Vibration == OFF
+screenshot $TMP/toggle-after.png
+quit
+SCRIPT
+if "$BIN" --development --data-dir "$TMP/data5" --script "$TMP/settings.txt" >"$TMP/settings.out" 2>"$TMP/err5"; then
+  value="$(grep "^screen-rect JokerBuyPriceValue " "$TMP/settings.out" | cut -d' ' -f3-6)"
+  toggle="$(grep "^screen-rect VibrationToggle " "$TMP/settings.out" | cut -d' ' -f3-6)"
+  ok "settings: a slider dragged and a toggle clicked with the mouse"
+  pixels "settings: the slider's value text is drawn" ink "$TMP/slider-before.png" $value
+  pixels "settings: the dragged slider's value text changed on screen" differ "$TMP/slider-before.png" \
+    "$TMP/slider-after.png" $value 1
+  pixels "settings: the clicked toggle changed on screen" differ "$TMP/toggle-before.png" "$TMP/toggle-after.png" \
+    $toggle 30
+else
+  fail "settings: the mouse on the settings panels" "$(grep -v '^{' "$TMP/err5" | grep -E 'expect|script' | tail -1)"
+fi
+
 # ---- without a display: one clear line and a non-zero exit
 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$BIN" --data-dir "$TMP/data3" >"$TMP/nd.out" 2>"$TMP/nd.err"
 nd=$?
