@@ -939,7 +939,7 @@ void Renderer::RenderAtSize(const FrameScene& scene, int width, int height) {
             pass_ = 2;
             UploadInstances(scene);
             glActiveTexture(GL_TEXTURE1);
-            glBindTexture(GL_TEXTURE_BUFFER, instances_[pass_].tex);
+            glBindTexture(gl::kTexelTarget, instances_[pass_].tex);
             glActiveTexture(GL_TEXTURE0);
             for (const PixelRect& r : region.rects) {
                 const PixelRect texels = LightRect(r);
