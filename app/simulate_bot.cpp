@@ -173,8 +173,11 @@ public:
                 refused_.clear();
                 idleTurns_ = 0;
             } else if (++idleTurns_ >= kIdleTurnCap) {
+                std::string last;
+                for (size_t i = s.lines.size() > 4 ? s.lines.size() - 4 : 0; i < s.lines.size(); ++i)
+                    last += (last.empty() ? "" : "; ") + s.lines[i];
                 throw std::runtime_error("the board took nothing of the bot's last " + std::to_string(kIdleTurnCap) +
-                                         " actions (last: " + (s.lines.empty() ? "none" : s.lines.back()) + ")");
+                                         " actions (the last: " + (last.empty() ? "none" : last) + ")");
             }
         }
         g.jokerPrice = JokerBase::BuyPrice();
@@ -425,8 +428,16 @@ private:
             Act(s, "click HammerJoker");
             Line("frames 1");
             const Cell target = HammerTarget();
-            Act(s, "cell " + std::to_string(target.row) + " " + std::to_string(target.col));
-            ++s.boosters;
+            const std::string tap = "cell " + std::to_string(target.row) + " " + std::to_string(target.col);
+            Act(s, tap);
+            Settle();
+            if (JokerManager::Instance && JokerManager::Instance->CurrentJoker) {
+                // The hammer took no cell there: the cross cancels it, as a player would.
+                refused_.insert(tap);
+                Act(s, "click HammerJokerCross");
+            } else {
+                ++s.boosters;
+            }
         } else if (ShuffleManager::Instance && ShuffleManager::Instance->ShuffleButtonShown()) {
             Account(s);
             Act(s, "click ShuffleButton");
@@ -447,7 +458,7 @@ private:
         return sig;
     }
 
-    Cell HammerTarget() {
+    Cell HammerTarget() const {
         GridManager* grid = GridManager::Instance;
         Cell best{0, 0};
         int bestCount = -1;
@@ -456,6 +467,7 @@ private:
             for (int c = 0; c < cols; ++c) {
                 GridCell* cell = At({r, c});
                 if (!cell || cell->MyCoins.empty()) continue;
+                if (refused_.count("cell " + std::to_string(r) + " " + std::to_string(c))) continue;
                 // Clearing a cell lets the stack above fall in: count the values below it
                 // that equal the value above it.
                 GridCell* above = At({r - 1, c});
