@@ -166,7 +166,7 @@ public:
                 CloseTo(s, setStartFrame);
                 break;
             }
-            const int before = StackSignature();
+            const std::uint64_t before = StackSignature();
             const int targetBefore = TargetIndex();
             Turn(s);
             if (StackSignature() != before || TargetIndex() != targetBefore) {
@@ -409,7 +409,7 @@ private:
         std::vector<Cell> path = BestPath(tutorial, maxLength);
         if (path.empty() && tutorial) path = BestPath(false, maxLength);
         if (!path.empty()) {
-            const int before = StackSignature();
+            const std::uint64_t before = StackSignature();
             Act(s, PathLine(path));
             ++s.moves;
             Settle();
@@ -448,13 +448,15 @@ private:
         Account(s);
     }
 
-    /// A number that changes whenever a stack moved: the count of non-empty cells and their sizes.
-    static int StackSignature() {
-        int sig = 0;
+    /// A hash of every cell's stack size and value: it changes whenever a stack moved
+    /// (unsigned, so that it wraps instead of overflowing).
+    static std::uint64_t StackSignature() {
+        std::uint64_t sig = 0;
         if (GridManager* grid = GridManager::Instance)
-            for (size_t i = 0; i < grid->AllGridCells.size(); ++i)
-                if (GridCell* c = grid->AllGridCells[i])
-                    sig = sig * 31 + static_cast<int>(c->MyCoins.size()) * 7 + (c->MyCoins.empty() ? 0 : c->Value());
+            for (GridCell* c : grid->AllGridCells)
+                if (c)
+                    sig = sig * 31u + static_cast<std::uint64_t>(c->MyCoins.size()) * 7u +
+                          static_cast<std::uint64_t>(c->MyCoins.empty() ? 0 : c->Value());
         return sig;
     }
 
