@@ -14,6 +14,7 @@
 // changes no figure (the test suite plays the same games at 1 and 4).
 #include "app/simulate_bot.h"
 
+#include <cstdint>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
