@@ -1,4 +1,4 @@
-// coinstack: the command line. Dispatches the `save` and `author` subcommands,
+// coinstack: the command line. Dispatches the `save`, `author` and `simulate` subcommands,
 // parses the options, then runs the game in the window or headless under a script.
 //
 // The headless run: a Runtime with the options, the game's scenes and script
@@ -15,6 +15,7 @@
 #include "app/author_cli.h"
 #include "app/run.h"
 #include "app/save_cli.h"
+#include "app/simulate_cli.h"
 #include "app/script_reader.h"
 #include "app/stop_signals.h"
 #include "engine/script/script.h"
@@ -75,6 +76,7 @@ int RunHeadless(const AppOptions& opts) {
 int main(int argc, char** argv) {
     if (argc >= 2 && std::string(argv[1]) == "save") return RunSaveCli(argc - 1, argv + 1);
     if (argc >= 2 && std::string(argv[1]) == "author") return RunAuthorCli(argc - 1, argv + 1);
+    if (argc >= 2 && std::string(argv[1]) == "simulate") return RunSimulateCli(argc - 1, argv + 1);
 
     AppOptions opts;
     if (int rc = ParseAppOptions(argc, argv, opts); rc >= 0) return rc;

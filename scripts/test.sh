@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole test suite: the unit
-# and command-line tests through ctest, then the window test under Xvfb
-# (tests/window/run.sh, when present). Exits non-zero on the first failure.
+# and command-line tests and the fuzz corpus replays through ctest, then the
+# window test under Xvfb (tests/window/run.sh, when present), then the ctest
+# suite again under ASan + UBSan (scripts/sanitize.sh). Exits non-zero on the
+# first failure.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${COINSTACK_BUILD_DIR:-$ROOT/build}"
@@ -21,5 +23,12 @@ export XDG_DATA_HOME="$SCRATCH/data"
 if [ -f "$ROOT/tests/window/run.sh" ]; then
   echo "== window test (Xvfb)"
   COINSTACK_BIN="$BUILD/coinstack" bash "$ROOT/tests/window/run.sh" "$BUILD/coinstack" "$ROOT"
+fi
+# The same suite under AddressSanitizer and UndefinedBehaviorSanitizer, every
+# report fatal (a build of its own in build-san/). COINSTACK_SANITIZERS=0 skips it
+# for a quick local run; CI always runs it.
+if [ "${COINSTACK_SANITIZERS:-1}" != 0 ] || [ "${CI:-}" = true ]; then
+  echo "== the suite under ASan + UBSan"
+  bash "$ROOT/scripts/sanitize.sh"
 fi
 echo "== all tests passed"

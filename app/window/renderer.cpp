@@ -137,7 +137,7 @@ bool Renderer::Init(std::string* err) {
     GLint maxTexels = 65536;
     glGetIntegerv(GL_MAX_TEXTURE_BUFFER_SIZE, &maxTexels);
     maxInstances_ = static_cast<size_t>(maxTexels) / kTexelsPerInstance;
-    for (TexelBuffer* b : {&instances_[0], &instances_[1], &instances_[2], &texts_[0], &texts_[1], &texts_[2]}) {
+    for (TexelBuffer* b : {&instances_[0], &instances_[1], &instances_[2], &instances_[3], &texts_[0], &texts_[1], &texts_[2], &texts_[3]}) {
         glGenBuffers(1, &b->vbo);
         glGenTextures(1, &b->tex);
         UploadTexels(*b, {glm::vec4(0)});
@@ -266,7 +266,7 @@ void Renderer::Shutdown() {
     }
     meshes_.clear();
     for (GLuint p : {litProgram_, depthProgram_, textProgram_, lineProgram_, particleProgram_}) glDeleteProgram(p);
-    for (TexelBuffer* b : {&instances_[0], &instances_[1], &instances_[2], &texts_[0], &texts_[1], &texts_[2]}) {
+    for (TexelBuffer* b : {&instances_[0], &instances_[1], &instances_[2], &instances_[3], &texts_[0], &texts_[1], &texts_[2], &texts_[3]}) {
         glDeleteBuffers(1, &b->vbo);
         glDeleteTextures(1, &b->tex);
     }
@@ -786,19 +786,28 @@ void Renderer::RenderAtSize(const FrameScene& scene, int width, int height) {
         return it != tracks_.end() && it->second.still ? &it->second : nullptr;
     };
     PixelRegion region = stale_;
+    casterRects_.resize(scene.meshes.size());
+    receiverRects_.resize(scene.meshes.size());
+    textRects_.clear();
     for (size_t s = 0; s < scene.meshes.size(); ++s) {
         const MeshBatch& b = scene.meshes[s];
+        casterRects_[s].clear();
+        receiverRects_[s].clear();
         for (int caster = 1; caster >= 0; --caster)
             for (const MeshInstance& i : caster ? b.casters : b.receivers) {
+                std::vector<PixelRect>& rects = caster ? casterRects_[s] : receiverRects_[s];
                 if (Track* t = trackOf(i.id)) {
                     (caster ? still_.meshes[s].casters : still_.meshes[s].receivers).push_back(i);
                     if (rebuild) t->drawnAt = InstanceRect(i.model, s, caster && shadowsOn_);
+                    rects.push_back(t->drawnAt);
                 } else if (shadowsOn_) {
                     // drawn with the region below, not over the layer
-                    region.Add(InstanceRect(i.model, s, caster != 0));
+                    rects.push_back(InstanceRect(i.model, s, caster != 0));
+                    region.Add(rects.back());
                     ++stats_.movingInstances;
                 } else {
                     (caster ? moving_.meshes[s].casters : moving_.meshes[s].receivers).push_back(i);
+                    rects.push_back(InstanceRect(i.model, s, false));
                 }
             }
         moving_.meshes[s].transparent = b.transparent;
@@ -807,8 +816,10 @@ void Renderer::RenderAtSize(const FrameScene& scene, int width, int height) {
         if (Track* t = trackOf(q.id)) {
             still_.texts.push_back(q);
             if (rebuild) t->drawnAt = TextRect(q.model);
+            textRects_.push_back(t->drawnAt);
         } else {
             moving_.texts.push_back(q);
+            textRects_.push_back(TextRect(q.model));
         }
     }
     moving_.lines = scene.lines;
@@ -864,11 +875,45 @@ void Renderer::RenderAtSize(const FrameScene& scene, int width, int height) {
     }
     // The region around moving casters, their shadows and what left the
     // layer: cleared and drawn in full, every caster in the shadow map there.
+    // Only what shows in the region is drawn there; the shadow map takes every
+    // caster, wherever it stands, as its shadow may fall into the region.
     if (!region.empty()) {
-        pass_ = 2;
+        if (shadowMode_ != 0) {
+            pass_ = 2;
+            UploadInstances(scene);
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_BUFFER, instances_[pass_].tex);
+            glActiveTexture(GL_TEXTURE0);
+            for (const PixelRect& r : region.rects) {
+                const PixelRect texels = LightRect(r);
+                if (!texels.empty()) ShadowPass(scene, lightVP_, &texels);
+            }
+            shadowKey_ = 0;  // only part of the map shows this scene
+            glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+        }
+        inRegion_.meshes.resize(scene.meshes.size());
+        inRegion_.Clear();
+        inRegion_.view = scene.view, inRegion_.projection = scene.projection;
+        inRegion_.cameraPosition = scene.cameraPosition, inRegion_.clearColor = scene.clearColor;
+        inRegion_.hasCamera = scene.hasCamera, inRegion_.lightDirection = scene.lightDirection;
+        inRegion_.lightColor = scene.lightColor, inRegion_.lightIntensity = scene.lightIntensity;
+        inRegion_.shadows = scene.shadows;
+        for (size_t s = 0; s < scene.meshes.size(); ++s) {
+            const MeshBatch& b = scene.meshes[s];
+            for (size_t k = 0; k < b.casters.size(); ++k)
+                if (region.Meets(casterRects_[s][k])) inRegion_.meshes[s].casters.push_back(b.casters[k]);
+            for (size_t k = 0; k < b.receivers.size(); ++k)
+                if (region.Meets(receiverRects_[s][k])) inRegion_.meshes[s].receivers.push_back(b.receivers[k]);
+            inRegion_.meshes[s].transparent = b.transparent;
+        }
+        for (size_t k = 0; k < scene.texts.size(); ++k)
+            if (region.Meets(textRects_[k])) inRegion_.texts.push_back(scene.texts[k]);
+        inRegion_.lines = scene.lines;
+        inRegion_.particles = scene.particles;
+        pass_ = 3;
         for (const PixelRect& r : region.rects) {
-            DrawScene(scene, width, height, true, ShadowWork::Region, &r);
-            reuseUpload_ = true;  // the same scene for every rectangle
+            DrawScene(inRegion_, width, height, true, ShadowWork::Keep, &r);
+            reuseUpload_ = true;  // the same instances for every rectangle
         }
         reuseUpload_ = false;
         pass_ = 1;

@@ -101,6 +101,7 @@ private:
     struct PixelRect {
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         bool empty() const { return x1 <= x0 || y1 <= y0; }
+        bool Meets(const PixelRect& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
         long area() const { return empty() ? 0 : static_cast<long>(x1 - x0) * (y1 - y0); }
         void Grow(const PixelRect& r);
     };
@@ -115,6 +116,11 @@ private:
         void Clip(int width, int height);
         long area() const;
         bool empty() const { return rects.empty(); }
+        bool Meets(const PixelRect& r) const {
+            for (const PixelRect& o : rects)
+                if (o.Meets(r)) return true;
+            return false;
+        }
     };
     /// Fits the light's box (lightVP_, texelWorld_, shadowMode_) to the scene's
     /// casters: the last box is kept while every caster lies inside it and it
@@ -164,7 +170,8 @@ private:
         size_t bytes = 0;
     };
     void UploadTexels(TexelBuffer& b, const std::vector<glm::vec4>& data);
-    TexelBuffer instances_[3], texts_[3];  // 0 still layer, 1 over it, 2 the redrawn region
+    // 0 still layer, 1 over it, 2 the region's shadow casters, 3 what the region shows
+    TexelBuffer instances_[4], texts_[4];
     int pass_ = 1;
     size_t maxInstances_ = 0;
     size_t drawable_ = 0;  // instances uploaded this frame
@@ -216,7 +223,10 @@ private:
     bool caching_ = true, stillValid_ = false, stillBroken_ = false, stillTest_ = false;
     GLuint stillFbo_ = 0, stillColor_ = 0, stillDepth_ = 0;
     int stillW_ = 0, stillH_ = 0;
-    FrameScene still_, moving_;
+    FrameScene still_, moving_, inRegion_;
+    // where each instance of this frame shows (casters, receivers per mesh slot; texts)
+    std::vector<std::vector<PixelRect>> casterRects_, receiverRects_;
+    std::vector<PixelRect> textRects_;
     // the scaled target of a render scale other than 1
     GLuint scaledFbo_ = 0, scaledColor_ = 0, scaledDepth_ = 0;
     int scaledW_ = 0, scaledH_ = 0;

@@ -135,7 +135,7 @@ const nlohmann::json* Resources::Load(const std::string& path) {
     std::stringstream ss;
     ss << in.rdbuf();
     std::string why;
-    auto doc = std::make_unique<nlohmann::json>(ParseBoundedJson(ss.str(), ResourceLimits(), why));
+    auto doc = std::make_unique<nlohmann::json>(Parse(ss.str(), why));
     if (doc->is_discarded()) {
         Debug::LogError("Resource '" + path + "' is not valid JSON (" + file + "): " + why);
         return nullptr;
@@ -143,6 +143,10 @@ const nlohmann::json* Resources::Load(const std::string& path) {
     std::lock_guard<std::mutex> lk(g_mu);
     auto [it, inserted] = g_cache.emplace(file, std::move(doc));
     return it->second.get();
+}
+
+nlohmann::json Resources::Parse(std::string_view text, std::string& why) {
+    return ParseBoundedJson(text, ResourceLimits(), why);
 }
 
 std::string Resources::FileFor(const std::string& path) { return SafeRelative(path) ? FileOf(path) : std::string(); }

@@ -28,6 +28,9 @@ struct Resources {
     static bool Exists(const std::string& path);
     /// Number of .json resources directly inside `folder` (0 when it is missing).
     static int Count(const std::string& folder);
+    /// A resource file's text as a document, or a discarded value with the
+    /// reason in `why` (malformed, or nested or sized beyond any game data).
+    static nlohmann::json Parse(std::string_view text, std::string& why);
     /// The file a resource path names (<root>/<path>.json), for the authoring
     /// tools that write resources; "" when the path would leave the root.
     static std::string FileFor(const std::string& path);

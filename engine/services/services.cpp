@@ -129,10 +129,10 @@ void LocalEventService::Initialize() {
                 return;
             }
             std::string why;
-            json values = ParseBoundedJson(r.body, RemoteConfigLimits(), why);
-            if (values.is_discarded() || !values.is_object()) {
-                Debug::LogError("Remote config: the answer of " + url + " is not a JSON object" +
-                                (why.empty() ? std::string() : " (" + why + ")") + "; ignored");
+            json values = ParseAnswer(r.body, why);
+            if (values.is_discarded()) {
+                Debug::LogError("Remote config: the answer of " + url + " is not a JSON object (" + why +
+                                "); ignored");
                 return;
             }
             Receive(std::move(values));
@@ -148,13 +148,21 @@ void LocalEventService::Initialize() {
     std::stringstream ss;
     ss << in.rdbuf();
     std::string why;
-    json values = ParseBoundedJson(ss.str(), RemoteConfigLimits(), why);
-    if (values.is_discarded() || !values.is_object()) {
-        Debug::LogError("Remote config file " + path + " is not a JSON object" +
-                        (why.empty() ? std::string() : " (" + why + ")") + "; using no remote values");
+    json values = ParseAnswer(ss.str(), why);
+    if (values.is_discarded()) {
+        Debug::LogError("Remote config file " + path + " is not a JSON object (" + why + "); using no remote values");
         values = json::object();
     }
     Receive(std::move(values));
+}
+
+json LocalEventService::ParseAnswer(std::string_view text, std::string& why) {
+    json values = ParseBoundedJson(text, RemoteConfigLimits(), why);
+    if (!values.is_discarded() && !values.is_object()) {
+        why = std::string("it is ") + (values.is_array() ? "an " : "a ") + values.type_name();
+        return json(json::value_t::discarded);
+    }
+    return values;
 }
 
 void LocalEventService::Receive(json values) {

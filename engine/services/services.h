@@ -144,6 +144,10 @@ public:
     /// Tests: replaces the remote values as if the service had sent them; the
     /// update callbacks run at the next frame.
     void SimulateRemoteUpdate(nlohmann::json values);
+    /// A remote answer's text as its values: an object, or a discarded value
+    /// with the reason in `why` (malformed, not an object, nested or sized
+    /// beyond any real answer).
+    static nlohmann::json ParseAnswer(std::string_view text, std::string& why);
     /// Delivers a pending update to the listeners.
     void DeliverCallbacks() override;
 

@@ -17,10 +17,7 @@ std::map<std::string, int> g_values;
 std::string g_loadedFrom;  // data folder the values belong to; empty: not loaded
 
 std::vector<std::uint8_t> Encode() {
-    nlohmann::json j = nlohmann::json::object();
-    for (auto& [k, v] : g_values) j[k] = v;
-    std::string s = j.dump(1);
-    s.push_back('\n');
+    const std::string s = PlayerPrefs::Encode(g_values);
     return {s.begin(), s.end()};
 }
 
@@ -35,24 +32,13 @@ void LoadFrom(const std::string& dir) {
         Debug::LogWarning("PlayerPrefs: " + err + "; starting with an empty store");
         return;
     }
-    // A store of a few integer counters: anything much larger is not one.
-    JsonLimits limits;
-    limits.maxBytes = 1u << 20;
-    limits.maxDepth = 8;
-    limits.maxValues = 10'000;
-    limits.maxStringBytes = 4096;
-    std::string why;
-    auto j = ParseBoundedJson(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), limits, why);
-    if (j.is_discarded() || !j.is_object()) {
-        Debug::LogWarning("PlayerPrefs: " + path + " is not a preference store; starting with an empty store");
-        return;
-    }
     int skipped = 0;
-    for (auto& [k, v] : j.items()) {
-        if (v.is_number_integer() && v.get<long long>() >= INT32_MIN && v.get<long long>() <= INT32_MAX)
-            g_values[k] = v.get<int>();
-        else
-            ++skipped;
+    std::string why;
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (!PlayerPrefs::Decode(text, g_values, skipped, why)) {
+        Debug::LogWarning("PlayerPrefs: " + path + " is not a preference store (" + why +
+                          "); starting with an empty store");
+        return;
     }
     if (skipped)
         Debug::LogWarning("PlayerPrefs: " + std::to_string(skipped) + " entries of " + path +
@@ -72,6 +58,38 @@ void Write(bool durable) {
     if (!ok) Debug::LogWarning("PlayerPrefs: cannot save: " + err);
 }
 }  // namespace
+
+bool PlayerPrefs::Decode(std::string_view text, std::map<std::string, int>& values, int& dropped, std::string& why) {
+    values.clear();
+    dropped = 0;
+    // A store of a few integer counters: anything much larger is not one.
+    JsonLimits limits;
+    limits.maxBytes = 1u << 20;
+    limits.maxDepth = 8;
+    limits.maxValues = 10'000;
+    limits.maxStringBytes = 4096;
+    auto j = ParseBoundedJson(text, limits, why);
+    if (j.is_discarded()) return false;
+    if (!j.is_object()) {
+        why = std::string("a ") + j.type_name() + ", not an object";
+        return false;
+    }
+    for (auto& [k, v] : j.items()) {
+        if (v.is_number_integer() && v.get<long long>() >= INT32_MIN && v.get<long long>() <= INT32_MAX)
+            values[k] = v.get<int>();
+        else
+            ++dropped;
+    }
+    return true;
+}
+
+std::string PlayerPrefs::Encode(const std::map<std::string, int>& values) {
+    nlohmann::json j = nlohmann::json::object();
+    for (auto& [k, v] : values) j[k] = v;
+    std::string s = j.dump(1, ' ', false, nlohmann::json::error_handler_t::replace);
+    s.push_back('\n');
+    return s;
+}
 
 int PlayerPrefs::GetInt(const std::string& key, int def) {
     std::lock_guard<std::recursive_mutex> lk(g_mu);

@@ -9,7 +9,9 @@
 // change.
 #pragma once
 
+#include <map>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -22,6 +24,12 @@ struct PlayerPrefs {
     static void DeleteAll();
     /// Writes the store to disk durably (fsync).
     static void Save();
+
+    /// The store file's text as key -> value (entries that are no int are
+    /// counted in `dropped`); false, with the reason, for text that is no store.
+    static bool Decode(std::string_view text, std::map<std::string, int>& values, int& dropped, std::string& why);
+    /// The store file's text for `values`.
+    static std::string Encode(const std::map<std::string, int>& values);
 };
 
 }  // namespace engine

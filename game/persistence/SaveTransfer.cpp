@@ -46,17 +46,21 @@ Result ExportSave(const std::string& dataDir) {
     return r;
 }
 
-Result ImportSave(const std::string& jsonText, const std::string& dataDir) {
-    Result r;
-    r.exitCode = 2;
+SaveJson ParseSaveJson(const std::string& jsonText, std::string& why) {
     // The same caps as the save reader's, before anything walks the tree.
     engine::JsonLimits limits;
     limits.maxDepth = save_codec::kMaxDepth;
     limits.maxBytes = save_codec::kMaxFileBytes;
     limits.maxValues = save_codec::kMaxValues;
     limits.maxStringBytes = save_codec::kMaxTextBytes;
+    return engine::ParseBoundedOrderedJson(jsonText, limits, why);
+}
+
+Result ImportSave(const std::string& jsonText, const std::string& dataDir) {
+    Result r;
+    r.exitCode = 2;
     std::string why;
-    SaveJson graph = engine::ParseBoundedOrderedJson(jsonText, limits, why);
+    SaveJson graph = ParseSaveJson(jsonText, why);
     if (graph.is_discarded()) {
         r.message = "malformed JSON: " + why;
         return r;

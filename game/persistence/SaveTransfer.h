@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "persistence/SaveCodec.h"
+
 namespace save_transfer {
 
 struct Result {
@@ -16,6 +18,9 @@ struct Result {
 
 /// The save file of `dataDir` (empty: the default data folder) as indented JSON.
 Result ExportSave(const std::string& dataDir);
+/// The JSON text of a save as a tree, under the save reader's caps (depth,
+/// size, entries, text length); a discarded value with the reason in `why`.
+SaveJson ParseSaveJson(const std::string& jsonText, std::string& why);
 /// Writes the JSON text as the save file of `dataDir`.
 Result ImportSave(const std::string& jsonText, const std::string& dataDir);
 

@@ -87,13 +87,13 @@ TEST_F(SceneTest, DestroyWaitsForFrameEndImmediateDoesNot) {
 }
 
 TEST_F(SceneTest, DestroyedObjectsAreFreedAtTheEndOfTheNextFrameAndHandlesReadEmpty) {
-    Runtime rt;
     struct Counted : Component {
         int* alive;
         explicit Counted(int* a) : alive(a) { ++*alive; }
         ~Counted() override { --*alive; }
     };
-    int alive = 0;
+    int alive = 0;  // before the runtime: the objects it still holds at the end count down into it
+    Runtime rt;
     Object* root = Object::Create("root");
     Object* child = Object::Create("child");
     child->transform()->SetParent(root->transform(), false);

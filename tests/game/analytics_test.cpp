@@ -2,6 +2,8 @@
 // the counters behind them live in the preference store across restarts.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "engine/scene/object.h"
 #include "engine/services/services.h"
 #include "engine/storage/prefs.h"
@@ -99,6 +101,26 @@ TEST_F(AnalyticsTest, BoosterAndResetCountersPersistAcrossRestarts) {
     EXPECT_EQ(events->_plusOneBoosterCount, 1);
     EXPECT_EQ(events->_reset, 1);
     EXPECT_TRUE(events->_boosterName.empty());
+}
+
+TEST_F(AnalyticsTest, CountersAtTheIntLimitStayThereInsteadOfOverflowing) {
+    // An edited PlayerPrefs.json may hold any int; the counters only go up.
+    Start();
+    for (const char* key : {"HammerCount", "PlusOneCount", "ResetCount", "FakeLevel"})
+        engine::PlayerPrefs::SetInt(key, INT_MAX);
+    Start();  // the next launch reads them
+    GlobalVariables::GameData->MyGameData->CurrentTargetIndex = INT_MAX;
+    events->SetBoosterBuyData(0);
+    events->SetBoosterBuyData(1);
+    events->IncreaseResetCount();
+    Seconds(31);
+    events->LevelResetEvent();
+    EXPECT_EQ(events->_hammerBoosterCount, INT_MAX);
+    EXPECT_EQ(events->_plusOneBoosterCount, INT_MAX);
+    EXPECT_EQ(events->_fakeLevel, INT_MAX);
+    EXPECT_EQ(Last()["value"].get<std::string>().rfind("ResetCount=2147483647;FakeLevel= 2147483647;Level=2147483647;", 0),
+              0u)
+        << Last()["value"];
 }
 
 TEST_F(AnalyticsTest, PlayTimeCounterStepsEveryThirtyGameSeconds) {

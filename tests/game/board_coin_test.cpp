@@ -1,4 +1,5 @@
 // Coins: the value draw, materials cycling with the value, merge moves and pulses.
+#include <climits>
 #include <fstream>
 #include <map>
 
@@ -106,6 +107,17 @@ TEST_F(BoardTest, MergeMoveSlidesTheCoinInAndSendsItToThePool) {
     EXPECT_EQ(cell->MyCoins.size(), 2u);
     EXPECT_EQ(top->SendMyGridCell(), nullptr);
     EXPECT_FALSE(top->gameObject()->activeSelf());
+}
+
+TEST_F(BoardTest, MergingACoinAtTheIntLimitKeepsItsValue) {
+    BuildBoard(1, 1);
+    GridCell* cell = Cell(0, 0);
+    Fill(cell, 3, 1);
+    Coin* coin = cell->MyCoins[0];
+    coin->SetMyValue(INT_MAX);
+    coin->IncreaseSelfValueAfterMerge(0.1f, 3);
+    Seconds(0.3f);
+    EXPECT_EQ(coin->_myValue, INT_MAX);
 }
 
 TEST_F(BoardTest, CoinClearedMidMergeIsNotPulledOutOfItsNextCell) {

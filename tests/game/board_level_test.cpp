@@ -1,4 +1,5 @@
 // Level management: number → index, the level moves, and bad level data.
+#include <climits>
 #include <functional>
 #include <fstream>
 
@@ -116,6 +117,16 @@ TEST_F(LevelTest, BrokenOrMissingResourcesFallBackToTheFirstLevelWithALogLine) {
         EXPECT_EQ(grid->RowCount(), 2);
         EXPECT_EQ(LevelInstances(), 1);
     }
+}
+
+TEST_F(LevelTest, NextLevelAtTheIntLimitStaysOnTheLastNumber) {
+    Start(1);
+    levels->LoadLevelManually(INT_MAX);  // a number typed in the settings panel
+    levels->NextLevel();
+    Frames(3);
+    EXPECT_EQ(levels->_levelNumber, INT_MAX);
+    EXPECT_EQ(GlobalVariables::GameData->LevelNumber, INT_MAX);
+    EXPECT_EQ(LevelInstances(), 1);
 }
 
 TEST_F(LevelTest, EmptyOrderAndBadRepeatIndexAreMadeSafe) {

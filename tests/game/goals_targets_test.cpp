@@ -1,5 +1,8 @@
 // Targets: counting merges, completion and the reward pop-up, generated sets, restored
 // and damaged saves, the goal-bar layout and its entrance.
+#include <climits>
+
+#include "persistence/SaveCodec.h"
 #include "board/CoinInputManager.h"
 #include "engine/render/render.h"
 #include "engine/tween/tween.h"
@@ -173,6 +176,28 @@ TEST_F(Targets, AnIndexFarPastTheSavedSetsIsGeneratedFromTheLastSet) {
     EXPECT_EQ(h.Targets.back().CoinValue, 8);
     EXPECT_EQ(targets->targetCoins.size(), 5u);
     EXPECT_EQ(data->CurrentTargetIndex, 9);  // the player's progress is kept
+}
+
+TEST_F(Targets, GeneratedSetsAtTheIntLimitsStayThereAndTheSavedListStopsAtItsCap) {
+    // Values at the int limits (no save or level holds them: those are refused
+    // on reading) still give sets without overflow.
+    data->TargetHoldersData = {Set({{2, 10}, {INT_MAX, 5}}, 1, 3)};
+    Play({}, 1);
+    const TargetHolder& h = targets->SendTheCurrentTarget();
+    ASSERT_EQ(h.Targets.size(), 5u);
+    EXPECT_EQ(h.Targets.back().CoinValue, INT_MAX);
+    EXPECT_EQ(h.Targets.front().CoinValue, INT_MAX - 2);
+    targets->targetCoins.front()->DecreaseAmount(INT_MAX);
+    Seconds(2);
+    EXPECT_LE(targets->targetCoins.front()->_mergeAmount, 0);
+
+    // A save at the reader's cap keeps playing new sets without outgrowing it.
+    std::vector<TargetHolder> full(save_codec::kMaxEntries, Set({{2, 10}, {3, 5}}, 1, 3));
+    data->TargetHoldersData = full;
+    data->TargetCoinAmounts.clear();
+    Play({}, static_cast<int>(save_codec::kMaxEntries));
+    EXPECT_EQ(data->TargetHoldersData.size(), save_codec::kMaxEntries);
+    EXPECT_EQ(targets->SendTheCurrentTarget().Targets.back().CoinValue, 5);
 }
 
 TEST_F(Targets, EntriesAreCentredOnTheRowAndTheBarReturnsToTheirPool) {

@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# The balance simulator: bots play real headless games. The greedy bot on the
+# authored first board, the figures a designer reads, repeatable runs whatever the
+# number of jobs or the fast-forward, and bad input.
+# Usage: simulate.sh COINSTACK_BINARY SOURCE_DIR
+source "$(dirname "$0")/../lib/checks.sh" "$@"
+
+export TMP
+sim() { "$BIN" simulate "$@" >"$TMP/out" 2>"$TMP/err"; }
+
+# ---- the greedy bot on the authored first board (first set: 6 coins of 2, 4 of 3)
+# By hand: the 2s at (3,1) (3,2) (3,3) (4,3) and (2,4) touch one another (diagonals
+# count), the longest region of a value the goal bar wants, so the first path is
+# those five cells; stacked onto one cell they are five coins, a merge.
+if sim --games 3 --sets 2 --seed 1 --strategy greedy --jobs 2 --out "$TMP/greedy"; then ok "three greedy games run"; else fail "three greedy games run" "$(tail -2 "$TMP/err")"; fi
+pycheck "the greedy bot's figures agree with the hand-worked first board" "$TMP/greedy/games.jsonl" <<'PY'
+games = [json.loads(l) for l in open(sys.argv[1])]
+want([g["game"] for g in games] == [0, 1, 2] and [g["seed"] for g in games] == [1, 2, 3], "games and seeds: %s" % [(g["game"], g["seed"]) for g in games])
+for g in games:
+    s1 = g["sets"][0]
+    first = s1["lines"][0].split()
+    want(first[0] == "path" and sorted(first[1:]) == sorted(["3,1", "3,2", "3,3", "4,3", "2,4"]), "game %d's first move: %s" % (g["game"], s1["lines"][0]))
+    want(s1["lines"][1] == "click MergeButton", "game %d merges after its first stack: %s" % (g["game"], s1["lines"][:3]))
+    want(all(s["completed"] for s in g["sets"]) and not g["gaveUp"], "game %d: sets %s, gave up %s" % (g["game"], [s["completed"] for s in g["sets"]], g["gaveUp"]))
+    for s in g["sets"]:
+        paths = sum(1 for l in s["lines"] if l.startswith("path"))
+        merges = sum(1 for l in s["lines"] if l == "click MergeButton")
+        want(s["moves"] == paths + s["stuck"] and s["stacks"] <= paths and s["merges"] == merges, "game %d set %d: moves %d stacks %d merges %d, lines %s" % (g["game"], s["set"], s["moves"], s["stacks"], s["merges"], s["lines"]))
+        want(s["earned"] >= 50 and s["spent"] == 0 and s["boosters"] == 0, "game %d set %d: earned %s (the reward alone is 50), spent %s" % (g["game"], s["set"], s["earned"], s["spent"]))
+        want(s["frames"] > 0 and s["seconds"] > s["frames"] / 30.0, "game %d set %d: %s frames, %s s (fast-forwarded frames last longer than 1/30 s)" % (g["game"], s["set"], s["frames"], s["seconds"]))
+    # A new player has no money: what the sets paid less what they cost is what is left.
+    want(abs(sum(s["earned"] - s["spent"] for s in g["sets"]) - g["moneyEnd"]) < 1e-6 and g["moneyEnd"] == g["sets"][-1]["moneyAfter"], "game %d: money left %s, the sets' books %s" % (g["game"], g["moneyEnd"], [(s["earned"], s["spent"], s["moneyAfter"]) for s in g["sets"]]))
+    want(g["jokerPrice"] == 100, "joker price %s" % g["jokerPrice"])
+PY
+pycheck "the summary table, the CSV and the chart are written" "$TMP/greedy/summary.csv" <<'PY'
+rows = open(sys.argv[1]).read().splitlines()
+want(rows[0].startswith("set,reached,completed,moves_p10,moves_median,moves_p90") and len(rows) == 3, "csv: %s" % rows)
+want(rows[1].startswith("1,3,3,"), "set 1 row: %s" % rows[1])
+svg = open(os.path.join(os.path.dirname(sys.argv[1]), "chart.svg")).read()
+want(svg.startswith("<svg") and "joker price 100" in svg and "<polygon" in svg, "chart: %s" % svg[:200])
+table = open(os.path.join(os.environ["TMP"], "out")).read()
+want(" set " in table and "3 games, 0 gave up" in table and "frames/s" in table, "table: %s" % table)
+PY
+
+# ---- repeatable: the same seed gives the same bytes, for any number of jobs;
+# the fast-forward changes frame counts only
+sim --games 4 --sets 2 --seed 9 --strategy random --jobs 1 --out "$TMP/r1"
+sim --games 4 --sets 2 --seed 9 --strategy random --jobs 4 --out "$TMP/r4"
+sim --games 4 --sets 2 --seed 9 --strategy random --jobs 4 --wait-frames 1 --out "$TMP/slow"
+if cmp -s "$TMP/r1/games.jsonl" "$TMP/r4/games.jsonl" && cmp -s "$TMP/r1/summary.csv" "$TMP/r4/summary.csv" && [ -s "$TMP/r1/games.jsonl" ]; then
+  ok "one job and four jobs write the same bytes"
+else
+  fail "one job and four jobs write the same bytes" "$(diff "$TMP/r1/games.jsonl" "$TMP/r4/games.jsonl" 2>&1 | head -c 300)"
+fi
+pycheck "frames of 1/30 s and fast-forwarded frames play the same games" "$TMP/r1/games.jsonl" <<'PY'
+def strip(path):
+    out = []
+    for l in open(path):
+        g = json.loads(l)
+        g.pop("frames")
+        for s in g["sets"]:
+            s.pop("frames"); s.pop("seconds")
+        out.append(g)
+    return out
+fast, slow = strip(sys.argv[1]), strip(os.path.join(os.environ["TMP"], "slow/games.jsonl"))
+want(len(fast) == 4 and fast == slow, "fast %s\nslow %s" % (fast[:1], slow[:1]))
+PY
+
+# ---- the tutorial bot plays the first-play guide from a new save
+sim --games 2 --sets 1 --seed 3 --strategy tutorial --out "$TMP/tut"
+pycheck "the tutorial bot completes the first set" "$TMP/tut/games.jsonl" <<'PY'
+games = [json.loads(l) for l in open(sys.argv[1])]
+want(len(games) == 2 and all(g["sets"][0]["completed"] for g in games), "games: %s" % [(g["sets"][0]["completed"], g["sets"][0]["lines"]) for g in games])
+PY
+
+# ---- bad input: one line, exit 2, nothing written
+: >"$TMP/a-file"
+while IFS='|' read -r name args; do
+  rm -rf "$TMP/bad"
+  # shellcheck disable=SC2086
+  "$BIN" simulate $args >"$TMP/out" 2>"$TMP/err"
+  rc=$?
+  lines=$(wc -l <"$TMP/err")
+  if [ "$rc" = 2 ] && [ "$lines" = 1 ] && [ ! -e "$TMP/bad/games.jsonl" ] && [ ! -s "$TMP/out" ]; then
+    ok "bad input is refused: $name"
+  else
+    fail "bad input is refused: $name" "exit $rc, $lines stderr lines: $(head -c 200 "$TMP/err"), out: $(ls "$TMP/bad" 2>/dev/null)"
+  fi
+done <<EOF2
+no games|--games 0 --sets 1 --seed 1 --strategy greedy --out $TMP/bad
+negative sets|--games 2 --sets -1 --seed 1 --strategy greedy --out $TMP/bad
+more sets than a game reaches|--games 2 --sets 41 --seed 1 --strategy greedy --out $TMP/bad
+an unknown strategy|--games 2 --sets 1 --seed 1 --strategy clever --out $TMP/bad
+no job|--games 2 --sets 1 --seed 1 --jobs 0 --out $TMP/bad
+an output folder under a file|--games 1 --sets 1 --seed 1 --out $TMP/a-file/out
+EOF2
+
+# ---- a game that fails is reported with its seed, and no results are written:
+# without its data folder the game has no camera, so the board never takes a path
+mkdir -p "$TMP/no-levels"
+sim --games 2 --sets 1 --seed 40 --assets "$TMP/no-levels" --out "$TMP/failed"
+rc=$?
+if [ "$rc" = 1 ] && grep -q "game 0 (seed 40).*--games 1 --seed 40" "$TMP/err" && grep -q "seed 41" "$TMP/err" && [ ! -e "$TMP/failed/games.jsonl" ]; then
+  ok "a failed game is reported with the seed that replays it"
+else
+  fail "a failed game is reported with the seed that replays it" "exit $rc: $(head -c 300 "$TMP/err"); out: $(ls "$TMP/failed" 2>/dev/null)"
+fi
+
+finish
