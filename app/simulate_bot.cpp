@@ -14,6 +14,7 @@
 // changes no figure (the test suite plays the same games at 1 and 4).
 #include "app/simulate_bot.h"
 
+#include <cstdint>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -439,12 +440,14 @@ private:
 
     /// A number that changes whenever a stack moved: the count of non-empty cells and their sizes.
     static int StackSignature() {
-        int sig = 0;
+        // Unsigned: the hash wraps around by design (a signed overflow would be undefined).
+        std::uint32_t sig = 0;
         if (GridManager* grid = GridManager::Instance)
             for (size_t i = 0; i < grid->AllGridCells.size(); ++i)
                 if (GridCell* c = grid->AllGridCells[i])
-                    sig = sig * 31 + static_cast<int>(c->MyCoins.size()) * 7 + (c->MyCoins.empty() ? 0 : c->Value());
-        return sig;
+                    sig = sig * 31u + static_cast<std::uint32_t>(c->MyCoins.size()) * 7u +
+                          static_cast<std::uint32_t>(c->MyCoins.empty() ? 0 : c->Value());
+        return static_cast<int>(sig);
     }
 
     Cell HammerTarget() {

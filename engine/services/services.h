@@ -230,7 +230,7 @@ class IHaptics {
 public:
     virtual ~IHaptics() = default;
     virtual void Haptic(HapticTypes type) = 0;
-    /// Every preset played so far, oldest first.
+    /// The presets played so far (the most recent ones in a long session), oldest first.
     virtual const std::vector<HapticTypes>& Played() const = 0;
     virtual void ClearPlayed() = 0;
 };
@@ -238,7 +238,12 @@ public:
 /// Local default: there is no vibration motor here, so presets are recorded.
 class LocalHaptics : public IHaptics {
 public:
-    void Haptic(HapticTypes type) override { played_.push_back(type); }
+    /// Plays kept for Played(): a long session keeps the most recent ones only.
+    static constexpr size_t kMaxRecorded = 1000;
+    void Haptic(HapticTypes type) override {
+        if (played_.size() >= 2 * kMaxRecorded) played_.erase(played_.begin(), played_.end() - kMaxRecorded);
+        played_.push_back(type);
+    }
     const std::vector<HapticTypes>& Played() const override { return played_; }
     void ClearPlayed() override { played_.clear(); }
 

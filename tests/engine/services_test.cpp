@@ -277,6 +277,12 @@ TEST_F(ServicesTest, HapticsAreRecordedPerRuntime) {
     EXPECT_EQ(static_cast<int>(HapticTypes::SoftImpact), 8);
     rt = Fresh();
     EXPECT_TRUE(Haptics::Played().empty());
+    // A long session keeps the most recent plays only.
+    for (int i = 0; i < 10000; ++i) Haptics::Haptic(HapticTypes::Selection);
+    Haptics::Haptic(HapticTypes::Success);
+    EXPECT_LE(Haptics::Played().size(), 2 * LocalHaptics::kMaxRecorded);
+    EXPECT_GE(Haptics::Played().size(), LocalHaptics::kMaxRecorded);
+    EXPECT_EQ(Haptics::Played().back(), HapticTypes::Success);
 }
 
 TEST_F(ServicesTest, DeviceMemoryFromMeminfoOrTheOverride) {
