@@ -3,6 +3,7 @@
 # skipping what is already installed. Uses sudo when not run as root.
 set -euo pipefail
 
+# With arguments it installs those packages instead (scripts/web.sh, the web test).
 PACKAGES=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libglm-dev libimgui-dev libstb-dev fonts-dejavu-core
@@ -11,6 +12,7 @@ PACKAGES=(
   xvfb xauth
   clang libclang-rt-14-dev
 )
+if [ $# -gt 0 ]; then PACKAGES=("$@"); fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole test suite: the unit
 # and command-line tests and the fuzz corpus replays through ctest, then the
-# window test under Xvfb (tests/window/run.sh, when present), then the ctest
-# suite again under ASan + UBSan (scripts/sanitize.sh). Exits non-zero on the
+# window test under Xvfb (tests/window/run.sh, when present), then the browser
+# page in headless Chromium (tests/web/run.sh; COINSTACK_WEB=0 skips it), then
+# the ctest suite again under ASan + UBSan (scripts/sanitize.sh). Exits non-zero on the
 # first failure.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -23,6 +24,13 @@ export XDG_DATA_HOME="$SCRATCH/data"
 if [ -f "$ROOT/tests/window/run.sh" ]; then
   echo "== window test (Xvfb)"
   COINSTACK_BIN="$BUILD/coinstack" bash "$ROOT/tests/window/run.sh" "$BUILD/coinstack" "$ROOT"
+fi
+# The browser page in headless Chromium; COINSTACK_WEB=0 leaves it out.
+if [ "${COINSTACK_WEB:-1}" = 0 ]; then
+  echo "== web test skipped (COINSTACK_WEB=0)"
+elif [ -f "$ROOT/tests/web/run.sh" ]; then
+  echo "== web test (headless Chromium)"
+  bash "$ROOT/tests/web/run.sh" "$BUILD/coinstack" "$ROOT"
 fi
 # The same suite under AddressSanitizer and UndefinedBehaviorSanitizer, every
 # report fatal (a build of its own in build-san/). COINSTACK_SANITIZERS=0 skips it

@@ -4,15 +4,39 @@
 // enough; there is no loader of our own. Only files in app/window include this.
 #pragma once
 
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>  // WebGL2: OpenGL ES 3.0
+#else
 #ifndef GL_GLEXT_PROTOTYPES
 #define GL_GLEXT_PROTOTYPES 1
 #endif
 #include <GL/gl.h>
 #include <GL/glext.h>
+#endif
 
 #include <string>
 
 namespace window::gl {
+
+/// The first line of every program's GLSL. The shaders are written once for
+/// GLSL 3.30 core; BuildProgram puts the ES 3.00 header with its precisions in
+/// place of this line on WebGL2.
+#ifdef __EMSCRIPTEN__
+inline constexpr const char* kGlslVersion = "#version 300 es";
+#else
+inline constexpr const char* kGlslVersion = "#version 330 core";
+#endif
+
+/// Per-instance data are tables of RGBA32F texels, read in the shaders as
+/// `uniform TexelTable t;` and `Texel(t, i)` (BuildProgram defines both). On
+/// GL 3.3 a table is a texture buffer; WebGL2 has none, so there it is a 2D
+/// texture kTexelRow texels wide, filled row by row.
+#ifdef __EMSCRIPTEN__
+inline constexpr GLenum kTexelTarget = GL_TEXTURE_2D;
+inline constexpr int kTexelRow = 1024;
+#else
+inline constexpr GLenum kTexelTarget = GL_TEXTURE_BUFFER;
+#endif
 
 /// Compiles and links a vertex + fragment program; 0 and `err` filled on failure.
 GLuint BuildProgram(const char* name, const char* vertexSrc, const char* fragmentSrc, std::string* err);

@@ -81,10 +81,33 @@ std::uint64_t HashWords(const void* p, size_t bytes, std::uint64_t h = 146959810
 
 }  // namespace
 
-GLuint gl::BuildProgram(const char* name, const char* vs, const char* fs, std::string* err) {
-    GLuint v = Compile(name, GL_VERTEX_SHADER, vs, err);
+namespace {
+// GLSL 3.30 core as GLSL ES 3.00 on WebGL2: the version line swapped, with
+// default precisions (ES has none for floats in fragment shaders).
+std::string ForThisGl(const char* src) {
+    std::string s(src);
+    static const std::string kCore = "#version 330 core";
+    if (s.rfind(kCore, 0) != 0) return s;
+#ifdef __EMSCRIPTEN__
+    s.replace(0, kCore.size(), std::string(gl::kGlslVersion) +
+                                   "\nprecision highp float;\nprecision highp int;\n"
+                                   "precision highp sampler2D;\nprecision highp sampler2DShadow;\n"
+                                   "#define TexelTable highp sampler2D\n"
+                                   "#define Texel(t, i) texelFetch(t, ivec2((i) % " +
+                                   std::to_string(gl::kTexelRow) + ", (i) / " + std::to_string(gl::kTexelRow) +
+                                   "), 0)");
+#else
+    s.replace(0, kCore.size(), kCore + "\n#define TexelTable samplerBuffer\n#define Texel(t, i) texelFetch(t, i)");
+#endif
+    return s;
+}
+}  // namespace
+
+GLuint gl::BuildProgram(const char* name, const char* vsSrc, const char* fsSrc, std::string* err) {
+    const std::string vs = ForThisGl(vsSrc), fs = ForThisGl(fsSrc);
+    GLuint v = Compile(name, GL_VERTEX_SHADER, vs.c_str(), err);
     if (!v) return 0;
-    GLuint f = Compile(name, GL_FRAGMENT_SHADER, fs, err);
+    GLuint f = Compile(name, GL_FRAGMENT_SHADER, fs.c_str(), err);
     if (!f) {
         glDeleteShader(v);
         return 0;
@@ -135,14 +158,20 @@ bool Renderer::Init(std::string* err) {
 
     // instance data and text quads: texture buffers of RGBA32F texels
     GLint maxTexels = 65536;
+#ifdef __EMSCRIPTEN__
+    GLint maxRows = 1024;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxRows);
+    maxTexels = maxRows * gl::kTexelRow;
+#else
     glGetIntegerv(GL_MAX_TEXTURE_BUFFER_SIZE, &maxTexels);
+#endif
     maxInstances_ = static_cast<size_t>(maxTexels) / kTexelsPerInstance;
     for (TexelBuffer* b : {&instances_[0], &instances_[1], &instances_[2], &instances_[3], &texts_[0], &texts_[1], &texts_[2], &texts_[3]}) {
         glGenBuffers(1, &b->vbo);
         glGenTextures(1, &b->tex);
         UploadTexels(*b, {glm::vec4(0)});
     }
-    glBindTexture(GL_TEXTURE_BUFFER, 0);
+    glBindTexture(gl::kTexelTarget, 0);
     if (mode_ == Mode::Meshes && !BuildMeshes()) {
         if (err) *err = "mesh buffers";
         return false;
@@ -189,7 +218,8 @@ bool Renderer::Init(std::string* err) {
     glGenFramebuffers(1, &shadowFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
-    glDrawBuffer(GL_NONE);
+    const GLenum noColour = GL_NONE;
+    glDrawBuffers(1, &noColour);
     glReadBuffer(GL_NONE);
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -322,6 +352,28 @@ void Renderer::UploadInstances(const FrameScene& scene) {
 // Grows the storage only when it must (re-attaching the buffer texture to the
 // new storage), otherwise writes in place.
 void Renderer::UploadTexels(TexelBuffer& b, const std::vector<glm::vec4>& data) {
+#ifdef __EMSCRIPTEN__
+    // A 2D texture kTexelRow wide; the last row padded.
+    const size_t row = gl::kTexelRow;
+    const size_t rows = std::max<size_t>((data.size() + row - 1) / row, 1);
+    glBindTexture(GL_TEXTURE_2D, b.tex);
+    if (rows * row * sizeof(glm::vec4) > b.bytes) {
+        const size_t grown = rows + rows / 2;
+        b.bytes = grown * row * sizeof(glm::vec4);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, static_cast<GLsizei>(row), static_cast<GLsizei>(grown), 0, GL_RGBA,
+                     GL_FLOAT, nullptr);
+    }
+    const size_t full = data.size() / row, rest = data.size() % row;
+    if (full > 0)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(row), static_cast<GLsizei>(full), GL_RGBA,
+                        GL_FLOAT, data.data());
+    if (rest > 0)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, static_cast<GLint>(full), static_cast<GLsizei>(rest), 1, GL_RGBA,
+                        GL_FLOAT, data.data() + full * row);
+    glBindTexture(GL_TEXTURE_2D, 0);
+#else
     const size_t bytes = std::max<size_t>(data.size() * sizeof(glm::vec4), sizeof(glm::vec4));
     glBindBuffer(GL_TEXTURE_BUFFER, b.vbo);
     if (bytes > b.bytes) {
@@ -333,6 +385,7 @@ void Renderer::UploadTexels(TexelBuffer& b, const std::vector<glm::vec4>& data) 
     }
     if (!data.empty())
         glBufferSubData(GL_TEXTURE_BUFFER, 0, static_cast<GLsizeiptr>(data.size() * sizeof(glm::vec4)), data.data());
+#endif
 }
 
 void Renderer::DrawInstances(size_t slot, size_t first, size_t count, GLuint program) {
@@ -424,6 +477,10 @@ std::uint64_t Renderer::CasterHash(const FrameScene& scene) const {
 
 void Renderer::ShadowPass(const FrameScene& scene, const glm::mat4& lightViewProj, const PixelRect* lightRect) {
     stats_.shadowRedrawn = true;
+    // The map must not stay bound for sampling while it is drawn into (WebGL
+    // refuses such a feedback loop outright).
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, kShadowSize, kShadowSize);
     if (lightRect) {
@@ -480,7 +537,7 @@ void Renderer::DrawScene(const FrameScene& scene, int width, int height, bool cl
                          const PixelRect* region) {
     if (!reuseUpload_) UploadInstances(scene);
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_BUFFER, instances_[pass_].tex);
+    glBindTexture(gl::kTexelTarget, instances_[pass_].tex);
     glActiveTexture(GL_TEXTURE0);
     GLint targetFbo = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &targetFbo);
@@ -882,7 +939,7 @@ void Renderer::RenderAtSize(const FrameScene& scene, int width, int height) {
             pass_ = 2;
             UploadInstances(scene);
             glActiveTexture(GL_TEXTURE1);
-            glBindTexture(GL_TEXTURE_BUFFER, instances_[pass_].tex);
+            glBindTexture(gl::kTexelTarget, instances_[pass_].tex);
             glActiveTexture(GL_TEXTURE0);
             for (const PixelRect& r : region.rects) {
                 const PixelRect texels = LightRect(r);
@@ -1075,7 +1132,7 @@ void Renderer::DrawTexts(const FrameScene& scene, const glm::mat4& viewProj) {
     glUniform1i(gl::Uniform(textProgram_, "uTexts"), 2);
     SetStillTest(textProgram_);
     glActiveTexture(GL_TEXTURE2);
-    glBindTexture(GL_TEXTURE_BUFFER, texts_[pass_].tex);
+    glBindTexture(gl::kTexelTarget, texts_[pass_].tex);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, glyphTexture_);
     glEnable(GL_POLYGON_OFFSET_FILL);

@@ -162,7 +162,8 @@ private:
     std::vector<GpuMesh> meshes_;
     GLuint emptyVao_ = 0;  // attribute-less draws (shapes, texts)
 
-    /// A buffer of RGBA32F texels read through a buffer texture. One per pass of
+    /// A table of RGBA32F texels (a buffer texture; on WebGL2 a 2D texture,
+    /// see gl.h). One per pass of
     /// a frame (0: the still layer, 1: the window), so a pass never rewrites
     /// what an earlier pass of the same frame still reads.
     struct TexelBuffer {

@@ -60,7 +60,7 @@ const std::string kMeshVs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in float aCopy;
-uniform samplerBuffer uInstances;
+uniform TexelTable uInstances;
 uniform int uBase;
 uniform mat4 uViewProj;
 out vec3 vNormal;
@@ -68,9 +68,9 @@ out vec3 vWorld;
 out vec4 vColor;
 void main() {
     int id = (uBase + int(aCopy)) * 5;
-    vec4 c0 = texelFetch(uInstances, id), c1 = texelFetch(uInstances, id + 1), c2 = texelFetch(uInstances, id + 2);
-    mat4 M = mat4(c0, c1, c2, texelFetch(uInstances, id + 3));
-    vColor = texelFetch(uInstances, id + 4);
+    vec4 c0 = Texel(uInstances, id), c1 = Texel(uInstances, id + 1), c2 = Texel(uInstances, id + 2);
+    mat4 M = mat4(c0, c1, c2, Texel(uInstances, id + 3));
+    vColor = Texel(uInstances, id + 4);
     vec4 world = M * vec4(aPos, 1.0);
     // inverse-transpose of a rotation-times-scale matrix, without inverse()
     vec3 s2 = vec3(dot(c0.xyz, c0.xyz), dot(c1.xyz, c1.xyz), dot(c2.xyz, c2.xyz));
@@ -97,13 +97,13 @@ void main() {
 const std::string kMeshDepthVs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 2) in float aCopy;
-uniform samplerBuffer uInstances;
+uniform TexelTable uInstances;
 uniform int uBase;
 uniform mat4 uViewProj;
 void main() {
     int id = (uBase + int(aCopy)) * 5;
-    mat4 M = mat4(texelFetch(uInstances, id), texelFetch(uInstances, id + 1), texelFetch(uInstances, id + 2),
-                  texelFetch(uInstances, id + 3));
+    mat4 M = mat4(Texel(uInstances, id), Texel(uInstances, id + 1), Texel(uInstances, id + 2),
+                  Texel(uInstances, id + 3));
     gl_Position = uViewProj * (M * vec4(aPos, 1.0));
 }
 )";
@@ -120,7 +120,7 @@ void main() {}
 // the fragment the ray through each corner as homogeneous near/far points,
 // in the instance's space and in the world (both interpolate linearly).
 const std::string kShapeVs = R"(#version 330 core
-uniform samplerBuffer uInstances;  // 5 texels an instance: matrix columns, colour
+uniform TexelTable uInstances;  // 5 texels an instance: matrix columns, colour
 uniform int uBase;
 uniform mat4 uViewProj;
 uniform mat4 uInvViewProj;
@@ -134,9 +134,9 @@ flat out mat3 vNormalMat;
 const vec2 kCorner[6] = vec2[6](vec2(0, 0), vec2(1, 0), vec2(1, 1), vec2(0, 0), vec2(1, 1), vec2(0, 1));
 void main() {
     int id = (uBase + gl_VertexID / 6) * 5;
-    mat4 M = mat4(texelFetch(uInstances, id), texelFetch(uInstances, id + 1), texelFetch(uInstances, id + 2),
-                  texelFetch(uInstances, id + 3));
-    vColor = texelFetch(uInstances, id + 4);
+    mat4 M = mat4(Texel(uInstances, id), Texel(uInstances, id + 1), Texel(uInstances, id + 2),
+                  Texel(uInstances, id + 3));
+    vColor = Texel(uInstances, id + 4);
     mat4 MVP = uViewProj * M;
     vec2 lo = vec2(1e30), hi = vec2(-1e30);
     bool behind = false;
@@ -349,7 +349,7 @@ void main() {
 
 // Letters: one quad per four letters (FrameScene::TextQuad).
 const std::string kTextVs = R"(#version 330 core
-uniform samplerBuffer uTexts;  // 13 texels a quad: matrix columns, colour, 4 rects, 4 uv rects
+uniform TexelTable uTexts;  // 13 texels a quad: matrix columns, colour, 4 rects, 4 uv rects
 uniform mat4 uViewProj;
 out vec2 vPos;
 flat out vec4 vColor;
@@ -358,12 +358,12 @@ flat out vec4 vUv[4];
 const vec2 kCorner[6] = vec2[6](vec2(0, 0), vec2(1, 0), vec2(1, 1), vec2(0, 0), vec2(1, 1), vec2(0, 1));
 void main() {
     int id = (gl_VertexID / 6) * 13;
-    mat4 M = mat4(texelFetch(uTexts, id), texelFetch(uTexts, id + 1), texelFetch(uTexts, id + 2),
-                  texelFetch(uTexts, id + 3));
-    vColor = texelFetch(uTexts, id + 4);
+    mat4 M = mat4(Texel(uTexts, id), Texel(uTexts, id + 1), Texel(uTexts, id + 2),
+                  Texel(uTexts, id + 3));
+    vColor = Texel(uTexts, id + 4);
     for (int i = 0; i < 4; ++i) {
-        vRect[i] = texelFetch(uTexts, id + 5 + i);
-        vUv[i] = texelFetch(uTexts, id + 9 + i);
+        vRect[i] = Texel(uTexts, id + 5 + i);
+        vUv[i] = Texel(uTexts, id + 9 + i);
     }
     vPos = kCorner[gl_VertexID % 6];
     gl_Position = uViewProj * (M * vec4(vPos, 0.0, 1.0));

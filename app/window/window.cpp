@@ -43,6 +43,12 @@ namespace {
 // a player would see nothing, so only real displays are tried unless
 // SDL_VIDEODRIVER names a driver on purpose.
 bool InitVideo(std::string* err) {
+#ifdef __EMSCRIPTEN__
+    // The browser's canvas is the one display.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    *err = std::string("cannot start the video driver: ") + SDL_GetError();
+    return false;
+#endif
     if (const char* forced = std::getenv("SDL_VIDEODRIVER"); forced && *forced) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
         *err = std::string("cannot start the video driver '") + forced + "': " + SDL_GetError();
@@ -89,9 +95,15 @@ bool WindowApp::Open(std::string* err) {
     }
     if (!InitVideo(err)) return false;
 
+#ifdef __EMSCRIPTEN__
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);  // WebGL2
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -111,7 +123,9 @@ bool WindowApp::Open(std::string* err) {
         return false;
     }
     SDL_GL_MakeCurrent(window_, gl_);
+#ifndef __EMSCRIPTEN__
     SDL_GL_SetSwapInterval(0);  // the loop paces itself to the game's frame rate
+#endif
 
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
@@ -120,7 +134,7 @@ bool WindowApp::Open(std::string* err) {
     io.LogFilename = nullptr;
     fonts_ = LoadFonts();
     ImGui_ImplSDL2_InitForOpenGL(window_, gl_);
-    ImGui_ImplOpenGL3_Init("#version 330 core");
+    ImGui_ImplOpenGL3_Init(gl::kGlslVersion);
     ImGui_ImplOpenGL3_CreateDeviceObjects();  // builds the font atlas texture now
     imguiReady_ = true;
 

@@ -136,22 +136,6 @@ HttpResponse DoGet(const std::string& url, const HttpOptions& opt, const std::at
 
 HttpResponse Http::Get(const std::string& url, const HttpOptions& options) { return DoGet(url, options, nullptr); }
 
-std::string Http::Escape(const std::string& text) {
-    static const char* kHex = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size());
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return out;
-}
-
 // ============================================================ asynchronous jobs
 
 struct Services::HttpJobs {

@@ -2,9 +2,11 @@
 //
 // Sections: names · event journal · progression analytics · event and remote
 // configuration · social SDK · haptics · device memory · the hub.
-// The HTTP client lives in http.cpp.
+// The HTTP client lives in http.cpp (the browser build: app/web/fetch_http.cpp);
+// the URL escaping both share is here.
 #include "engine/services/services.h"
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -20,6 +22,22 @@
 namespace engine {
 
 using nlohmann::json;
+
+std::string Http::Escape(const std::string& text) {
+    static const char* kHex = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
 
 // ============================================================ names
 

@@ -7,6 +7,7 @@
 #include "engine/loop/time.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/ui.h"
+#include "engine/core/float_text.h"
 
 using engine::Quat;
 using engine::Vec3;
@@ -44,9 +45,7 @@ engine::Color MYUtility::ConvertHDRColor(float HDRIntensity, engine::Color color
 float MYUtility::ConvertAngle(float angle) { return angle > 180 ? angle - 360 : angle; }
 
 std::string MYUtility::FormatGeneral(float number) {
-    char buf[48];
-    const auto r = std::to_chars(buf, buf + sizeof buf, number);
-    return std::string(buf, r.ptr);
+    return engine::ShortestFloatText(number);
 }
 
 std::string MYUtility::AbbreviateNumber(float number) {

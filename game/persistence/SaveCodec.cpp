@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "persistence/SaveErrors.h"
+#include "engine/core/float_text.h"
 
 namespace save_codec {
 
@@ -401,11 +402,7 @@ void Shorten(SaveJson& j) {
         const double d = j.get<double>();
         const float f = static_cast<float>(d);
         if (static_cast<double>(f) != d) return;
-        char buf[64];
-        auto r = std::to_chars(buf, buf + sizeof buf - 1, f);
-        if (r.ec != std::errc()) return;
-        *r.ptr = '\0';
-        j = std::strtod(buf, nullptr);
+        j = std::strtod(engine::ShortestFloatText(f).c_str(), nullptr);
     } else if (j.is_structured()) {
         for (auto& e : j) Shorten(e);
     }

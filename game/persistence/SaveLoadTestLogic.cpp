@@ -4,14 +4,13 @@
 
 #include "engine/input/input.h"
 #include "engine/storage/log.h"
+#include "engine/core/float_text.h"
 
 namespace Corvane::SaveLoadManager {
 
 namespace {
 std::string Num(float v) {
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
+    return engine::ShortestFloatText(v);
 }
 }  // namespace
 

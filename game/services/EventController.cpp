@@ -11,6 +11,7 @@
 #include "goals/TargetCoin.h"
 #include "goals/TargetManager.h"
 #include "persistence/GlobalVariables.h"
+#include "engine/core/float_text.h"
 
 using engine::PlayerPrefs;
 
@@ -75,9 +76,7 @@ int EventController::FindCompletedTargetCoin() const {
 std::string EventController::FloatText(float v) {
     if (std::isnan(v)) return "NaN";
     if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, v);  // shortest round-trip text
-    std::string s(buf, res.ptr);
+    std::string s = engine::ShortestFloatText(v);
     // Exponents read "1E+07" rather than "1e+07".
     const auto e = s.find('e');
     if (e != std::string::npos) {

@@ -9,6 +9,7 @@
 #include "engine/services/services.h"
 #include "engine/storage/log.h"
 #include "levels/RemoteConfig.h"
+#include "engine/core/float_text.h"
 
 namespace {
 
@@ -19,9 +20,7 @@ constexpr std::size_t kThresholdCount = 3;
 
 /// A float as the log shows it: the shortest text that reads back as the same float.
 std::string FloatText(float v) {
-    char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return r.ec == std::errc() ? std::string(buf, r.ptr) : std::to_string(v);
+    return engine::ShortestFloatText(v);
 }
 
 std::optional<float> ParseThreshold(std::string piece) {
@@ -31,10 +30,7 @@ std::optional<float> ParseThreshold(std::string piece) {
     const char* b = piece.data();
     const char* e = b + piece.size();
     if (*b == '+') ++b;  // from_chars takes a sign only as '-'
-    float v = 0;
-    const auto r = std::from_chars(b, e, v, std::chars_format::general);
-    if (r.ec != std::errc() || r.ptr != e) return std::nullopt;
-    return v;
+    return engine::ParseFloatText(b, e);
 }
 
 }  // namespace
