@@ -167,15 +167,18 @@ public:
                 CloseTo(s, setStartFrame);
                 break;
             }
-            const int before = StackSignature();
+            const std::uint64_t before = StackSignature();
             const int targetBefore = TargetIndex();
             Turn(s);
             if (StackSignature() != before || TargetIndex() != targetBefore) {
                 refused_.clear();
                 idleTurns_ = 0;
             } else if (++idleTurns_ >= kIdleTurnCap) {
+                std::string last;
+                for (size_t i = s.lines.size() > 4 ? s.lines.size() - 4 : 0; i < s.lines.size(); ++i)
+                    last += (last.empty() ? "" : "; ") + s.lines[i];
                 throw std::runtime_error("the board took nothing of the bot's last " + std::to_string(kIdleTurnCap) +
-                                         " actions (last: " + (s.lines.empty() ? "none" : s.lines.back()) + ")");
+                                         " actions (the last: " + (last.empty() ? "none" : last) + ")");
             }
         }
         g.jokerPrice = JokerBase::BuyPrice();
@@ -407,7 +410,7 @@ private:
         std::vector<Cell> path = BestPath(tutorial, maxLength);
         if (path.empty() && tutorial) path = BestPath(false, maxLength);
         if (!path.empty()) {
-            const int before = StackSignature();
+            const std::uint64_t before = StackSignature();
             Act(s, PathLine(path));
             ++s.moves;
             Settle();
@@ -426,8 +429,16 @@ private:
             Act(s, "click HammerJoker");
             Line("frames 1");
             const Cell target = HammerTarget();
-            Act(s, "cell " + std::to_string(target.row) + " " + std::to_string(target.col));
-            ++s.boosters;
+            const std::string tap = "cell " + std::to_string(target.row) + " " + std::to_string(target.col);
+            Act(s, tap);
+            Settle();
+            if (JokerManager::Instance && JokerManager::Instance->CurrentJoker) {
+                // The hammer took no cell there: the cross cancels it, as a player would.
+                refused_.insert(tap);
+                Act(s, "click HammerJokerCross");
+            } else {
+                ++s.boosters;
+            }
         } else if (ShuffleManager::Instance && ShuffleManager::Instance->ShuffleButtonShown()) {
             Account(s);
             Act(s, "click ShuffleButton");
@@ -438,19 +449,19 @@ private:
         Account(s);
     }
 
-    /// A number that changes whenever a stack moved: the count of non-empty cells and their sizes.
-    static int StackSignature() {
-        // Unsigned: the hash wraps around by design (a signed overflow would be undefined).
-        std::uint32_t sig = 0;
+    /// A hash of every cell's stack size and value: it changes whenever a stack moved
+    /// (unsigned, so that it wraps instead of overflowing).
+    static std::uint64_t StackSignature() {
+        std::uint64_t sig = 0;
         if (GridManager* grid = GridManager::Instance)
-            for (size_t i = 0; i < grid->AllGridCells.size(); ++i)
-                if (GridCell* c = grid->AllGridCells[i])
-                    sig = sig * 31u + static_cast<std::uint32_t>(c->MyCoins.size()) * 7u +
-                          static_cast<std::uint32_t>(c->MyCoins.empty() ? 0 : c->Value());
-        return static_cast<int>(sig);
+            for (GridCell* c : grid->AllGridCells)
+                if (c)
+                    sig = sig * 31u + static_cast<std::uint64_t>(c->MyCoins.size()) * 7u +
+                          static_cast<std::uint64_t>(c->MyCoins.empty() ? 0 : c->Value());
+        return sig;
     }
 
-    Cell HammerTarget() {
+    Cell HammerTarget() const {
         GridManager* grid = GridManager::Instance;
         Cell best{0, 0};
         int bestCount = -1;
@@ -459,6 +470,7 @@ private:
             for (int c = 0; c < cols; ++c) {
                 GridCell* cell = At({r, c});
                 if (!cell || cell->MyCoins.empty()) continue;
+                if (refused_.count("cell " + std::to_string(r) + " " + std::to_string(c))) continue;
                 // Clearing a cell lets the stack above fall in: count the values below it
                 // that equal the value above it.
                 GridCell* above = At({r - 1, c});

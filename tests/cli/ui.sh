@@ -5,7 +5,7 @@
 # with the free camera, the "Audio" and "Vibration" buttons and what the saved record
 # holds after a restart, who sees which part (player and development builds), the
 # game state while a panel is open, and the commands' bad input.
-# Usage: settings.sh COINSTACK_BINARY SOURCE_DIR
+# Usage: ui.sh COINSTACK_BINARY SOURCE_DIR
 source "$(dirname "$0")/../lib/checks.sh" "$@"
 OPEN='click SettingsPanelButton\n'
 export TMP  # the python checks read the saved record there
