@@ -74,6 +74,8 @@ void CameraManager::WheelInput(float steps) {
     if (CameraType != CameraTypes::FREE_CAMERA || !std::isfinite(steps) || steps == 0) return;
     CameraParentController* rig = _freeCameraScript;
     if (!rig || rig->IsDestroyed()) return;
+    // Behind an open settings panel the rig stays put, for the wheel as for a finger.
+    if (rig->IsSettingsPanelEnable) return;
     // As a pinch that starts and ends in this call: the level is re-derived from the
     // distance first, so a wheel after a double tap continues from where it is.
     rig->InputInterpretor({0, 0}, {0, 0}, TouchPhase::Began);

@@ -18,6 +18,12 @@ want(c["mapView"] and c["zoomLevel"] == 1, "pinch: %s" % c)
 want(not d["mapView"] and d["zoomDistance"] < c["zoomDistance"], "wheel: %s" % d)
 EOF
 
+run "$TMP/free-settings" "${START}state SETTINGS\ndump\nwheel 3\ndump\nquit\n" --camera free
+pycheck "free camera: the wheel does not zoom behind an open settings panel" <<'EOF'
+a, b = [x["camera"] for x in dumps]
+want(abs(a["zoomDistance"] - b["zoomDistance"]) < 1e-6, "zoomed %s -> %s" % (a["zoomDistance"], b["zoomDistance"]))
+EOF
+
 # ---- the target camera: the default
 run "$TMP/target" "${START}dump\npath 3,1 3,2 3,3\nwait 3\ndump\nstate LEVEL_COMPLETE\ndump\nstate PAUSE\ndump\nquit\n"
 pycheck "target camera: the board stays still under a path; behaviours follow the states" <<'EOF'
