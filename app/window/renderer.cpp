@@ -10,6 +10,7 @@
 #include "app/window/renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -78,6 +79,75 @@ std::uint64_t HashWords(const void* p, size_t bytes, std::uint64_t h = 146959810
     }
     return h;
 }
+
+// COINSTACK_RENDER_PROFILE=N in the environment: every N frames (300 for a
+// value that is not a number) the mean time of each pass of the frames with
+// a region drawn over the still layer, on stderr. Each mark waits for the GL
+// (glFinish), so the figures are the raster work of the pass (with
+// LP_NUM_THREADS=1 on llvmpipe: its whole cost), and the frame gets slower.
+struct PassProfile {
+    static constexpr int kPasses = 7;
+    static constexpr const char* kNames[kPasses] = {"classify", "layer", "copy", "moving", "region-shadow",
+                                                    "region-draw", "full"};
+    int every = 0, frames = 0, regionFrames = 0, layerFrames = 0;
+    long drawn = 0;  // instances drawn (each rectangle counted)
+    double drawnAt[kPasses] = {}, drawnSum[kPasses] = {};
+    double sum[kPasses] = {}, regionSum[kPasses] = {};
+    double frameSum = 0, regionFrameSum = 0;
+    double now[kPasses] = {};
+    std::chrono::steady_clock::time_point last;
+    PassProfile() {
+        if (const char* e = std::getenv("COINSTACK_RENDER_PROFILE")) {
+            every = std::atoi(e);
+            if (every <= 0) every = 300;
+        }
+    }
+    bool on() const { return every > 0; }
+    void Start() {
+        if (!on()) return;
+        glFinish();
+        std::fill(now, now + kPasses, 0.0);
+        std::fill(drawnAt, drawnAt + kPasses, 0.0);
+        drawn = 0;
+        last = std::chrono::steady_clock::now();
+    }
+    void Mark(int pass) {
+        if (!on()) return;
+        glFinish();
+        const auto t = std::chrono::steady_clock::now();
+        now[pass] += std::chrono::duration<double, std::milli>(t - last).count();
+        last = t;
+        drawnAt[pass] += static_cast<double>(drawn);
+        drawn = 0;
+    }
+    void End(bool region, bool layer) {
+        if (!on()) return;
+        double total = 0;
+        for (int i = 0; i < kPasses; ++i) total += now[i], sum[i] += now[i];
+        frameSum += total;
+        ++frames;
+        layerFrames += layer;
+        if (region && !layer) {
+            for (int i = 0; i < kPasses; ++i) regionSum[i] += now[i], drawnSum[i] += drawnAt[i];
+            regionFrameSum += total;
+            ++regionFrames;
+        }
+        if (frames < every) return;
+        std::fprintf(stderr, "render profile: %d frames, %.2f ms a frame (%d rebuilt the layer) |", frames,
+                     frameSum / frames, layerFrames);
+        for (int i = 0; i < kPasses; ++i) std::fprintf(stderr, " %s %.2f", kNames[i], sum[i] / frames);
+        if (regionFrames > 0) {
+            std::fprintf(stderr, "\nrender profile: %d frames with a region, layer kept: %.2f ms |", regionFrames,
+                         regionFrameSum / regionFrames);
+            for (int i = 0; i < kPasses; ++i)
+                std::fprintf(stderr, " %s %.2f (%.0f drawn)", kNames[i], regionSum[i] / regionFrames,
+                             drawnSum[i] / regionFrames);
+        }
+        std::fprintf(stderr, "\n");
+        *this = PassProfile();
+    }
+};
+PassProfile gProfile;
 
 }  // namespace
 
@@ -392,6 +462,7 @@ void Renderer::DrawInstances(size_t slot, size_t first, size_t count, GLuint pro
     count = std::min(count, drawable_ > first ? drawable_ - first : 0);
     if (count == 0) return;
     const GLint base = gl::Uniform(program, "uBase");
+    gProfile.drawn += static_cast<long>(count);
     if (mode_ == Mode::Shapes) {
         glBindVertexArray(emptyVao_);
         glUniform1i(gl::Uniform(program, "uShape"), static_cast<GLint>(slot));
@@ -804,6 +875,11 @@ void Renderer::RenderAtSize(const FrameScene& scene, int width, int height) {
         DrawScene(scene, width, height, true, ShadowWork::Refit);
         return;
     }
+    gProfile.Start();
+    struct ProfileEnd {
+        const Stats& stats;
+        ~ProfileEnd() { gProfile.End(stats.redrawnShare > 0 && !stats.redrawn, stats.stillRedrawn); }
+    } profileEnd{stats_};
 
     // the light's box around every caster: the same one a full redraw fits
     FitShadow(scene);
@@ -887,10 +963,12 @@ void Renderer::RenderAtSize(const FrameScene& scene, int width, int height) {
     // Most of the screen to redraw anyway: the whole frame is drawn at once
     // (the layer is kept for the frames after).
     const double share = static_cast<double>(region.area()) / (static_cast<double>(width) * height);
+    gProfile.Mark(0);
     if (share > kFullRedrawShare && stillValid_ && !rebuild) {
         stats_.redrawn = true;
         stats_.redrawnShare = 1;
         DrawScene(scene, width, height, true, ShadowWork::Refit);
+        gProfile.Mark(6);
         return;
     }
 
@@ -910,11 +988,13 @@ void Renderer::RenderAtSize(const FrameScene& scene, int width, int height) {
         pass_ = 1;
         stillValid_ = true;
         stats_.stillRedrawn = true;
+        gProfile.Mark(1);
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
     glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    gProfile.Mark(2);
     const bool anyMoving = moving_.InstanceCount() || !moving_.texts.empty() || !moving_.lines.empty() ||
                            !moving_.particles.empty();
     if (anyMoving) {
@@ -930,6 +1010,7 @@ void Renderer::RenderAtSize(const FrameScene& scene, int width, int height) {
         glBindTexture(GL_TEXTURE_2D, 0);
         glActiveTexture(GL_TEXTURE0);
     }
+    gProfile.Mark(3);
     // The region around moving casters, their shadows and what left the
     // layer: cleared and drawn in full, every caster in the shadow map there.
     // Only what shows in the region is drawn there; the shadow map takes every
@@ -948,6 +1029,7 @@ void Renderer::RenderAtSize(const FrameScene& scene, int width, int height) {
             shadowKey_ = 0;  // only part of the map shows this scene
             glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
         }
+        gProfile.Mark(4);
         inRegion_.meshes.resize(scene.meshes.size());
         inRegion_.Clear();
         inRegion_.view = scene.view, inRegion_.projection = scene.projection;
@@ -975,6 +1057,7 @@ void Renderer::RenderAtSize(const FrameScene& scene, int width, int height) {
         reuseUpload_ = false;
         pass_ = 1;
         stats_.redrawnShare = share;
+        gProfile.Mark(5);
     }
 }
 
