@@ -301,7 +301,6 @@ bool Renderer::Init(std::string* err) {
     }
     glBindTexture(GL_TEXTURE_2D, 0);
     drawMap_ = fullMap_.tex;
-    fullEnv_ = 0;
     glGenSamplers(1, &hardSampler_);
     glGenSamplers(1, &softSampler_);
     for (GLuint s : {hardSampler_, softSampler_}) {
@@ -385,7 +384,6 @@ void Renderer::Shutdown() {
     glDeleteFramebuffers(1, &fullMap_.fbo);
     glDeleteFramebuffers(1, &stillMap_.fbo);
     fullMap_ = stillMap_ = {};
-    fullMarks_.clear();
     glDeleteSamplers(1, &hardSampler_);
     glDeleteSamplers(1, &softSampler_);
     litProgram_ = 0;
@@ -427,8 +425,8 @@ void Renderer::UploadInstances(const FrameScene& scene) {
     UploadTexels(instances_[pass_], staging_);
 }
 
-// Grows the storage only when it must (re-attaching the buffer texture to the
-// new storage), otherwise writes in place.
+// A buffer texture gets fresh storage each upload; the 2D texture of WebGL
+// grows only when it must and is written in place.
 void Renderer::UploadTexels(TexelBuffer& b, const std::vector<glm::vec4>& data) {
 #ifdef __EMSCRIPTEN__
     // A 2D texture kTexelRow wide; the last row padded.
@@ -454,13 +452,13 @@ void Renderer::UploadTexels(TexelBuffer& b, const std::vector<glm::vec4>& data) 
 #else
     const size_t bytes = std::max<size_t>(data.size() * sizeof(glm::vec4), sizeof(glm::vec4));
     glBindBuffer(GL_TEXTURE_BUFFER, b.vbo);
-    if (bytes > b.bytes) {
-        b.bytes = bytes + bytes / 2;
-        glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(b.bytes), nullptr, GL_DYNAMIC_DRAW);
-        glBindTexture(GL_TEXTURE_BUFFER, b.tex);
-        glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, b.vbo);
-        glBindTexture(GL_TEXTURE_BUFFER, 0);
-    }
+    if (bytes > b.bytes) b.bytes = bytes + bytes / 2;
+    // fresh storage every time (orphaning): a draw of the last frame that
+    // still reads the old one is not waited for
+    glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(b.bytes), nullptr, GL_STREAM_DRAW);
+    glBindTexture(GL_TEXTURE_BUFFER, b.tex);
+    glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, b.vbo);
+    glBindTexture(GL_TEXTURE_BUFFER, 0);
     if (!data.empty())
         glBufferSubData(GL_TEXTURE_BUFFER, 0, static_cast<GLsizeiptr>(data.size() * sizeof(glm::vec4)), data.data());
 #endif
@@ -495,13 +493,18 @@ void Renderer::DrawInstances(size_t slot, size_t first, size_t count, GLuint pro
 // An orthographic box along the light around every caster. Its far side
 // reaches well past them, so receivers below the casters stay inside;
 // receivers nearer the light than every caster cannot be shadowed anyway.
-// The box is kept while the casters stay inside it and it is at most
-// kBoxSlack larger than they need on any side: a coin in flight then changes
-// only the shadow it casts, not the texel grid every other shadow falls on
-// (which would also redraw the still layer).
+// The box holds still while the casters move inside it: a coin in flight
+// then changes only the shadow it casts, not the texel grid every other shadow
+// falls on (a new grid redraws the whole shadow map and the still layer).
+// When a caster leaves it, the box grows to take it in as well, so that play
+// which sweeps back and forth (stacks flying off, the board refilling) settles
+// on one box; a box more than kBoxSlack larger than the casters need on any
+// side is fitted afresh once it has been so for kLooseScenes scenes with
+// changed casters (at once when the grown one would be more than twice that).
 void Renderer::FitShadow(const FrameScene& scene) {
     // world units, across the light (x, y) and along it (z: only the depth range)
     const glm::vec3 kBoxMargin(0.8f, 0.8f, 4.0f), kBoxSlack(2.4f, 2.4f, 12.0f);
+    constexpr std::uint32_t kLooseScenes = 300;
     shadowMode_ = 0;
     if (!scene.hasCamera || scene.shadows == ShadowMode::None) return;
     glm::vec3 dir = scene.lightDirection;
@@ -511,8 +514,10 @@ void Renderer::FitShadow(const FrameScene& scene) {
     const glm::mat4 view = glm::lookAt(glm::vec3(0), dir, up);
     glm::vec3 cmin(1e30f), cmax(-1e30f);
     bool any = false;
+    std::uint64_t casters = 1469598103934665603ull;
     for (const MeshBatch& b : scene.meshes)
         for (const MeshInstance& i : b.casters) {
+            casters = HashWords(&i.model, sizeof i.model, casters);
             const glm::vec3 p = glm::vec3(view * i.model[3]);
             const float r = std::sqrt(std::max({glm::dot(glm::vec3(i.model[0]), glm::vec3(i.model[0])),
                                                 glm::dot(glm::vec3(i.model[1]), glm::vec3(i.model[1])),
@@ -525,11 +530,31 @@ void Renderer::FitShadow(const FrameScene& scene) {
     const bool inside = glm::all(glm::lessThanEqual(boxMin_, cmin)) && glm::all(glm::lessThanEqual(cmax, boxMax_));
     const bool snug = glm::all(glm::lessThanEqual(cmin - boxMin_, kBoxSlack)) &&
                       glm::all(glm::lessThanEqual(boxMax_ - cmax, kBoxSlack));
-    if (!haveBox_ || dir != boxDir_ || !inside || !snug) {
+    // scenes are counted only when the casters changed: drawing one scene
+    // twice (a full redraw to compare with) fits the same box
+    if (casters != boxCasters_) boxCasters_ = casters, ++boxScenes_;
+    auto fresh = [&] {
         boxMin_ = cmin - kBoxMargin;
         boxMax_ = cmax + kBoxMargin;
         boxDir_ = dir;
         haveBox_ = true;
+        looseSince_ = 0;
+    };
+    auto snugIn = [&](const glm::vec3& lo, const glm::vec3& hi, float times) {
+        return glm::all(glm::lessThanEqual(cmin - lo, kBoxSlack * times)) &&
+               glm::all(glm::lessThanEqual(hi - cmax, kBoxSlack * times));
+    };
+    if (!haveBox_ || dir != boxDir_) {
+        fresh();
+    } else if (!inside) {
+        const glm::vec3 lo = glm::min(boxMin_, cmin - kBoxMargin), hi = glm::max(boxMax_, cmax + kBoxMargin);
+        if (snugIn(lo, hi, 2.0f)) boxMin_ = lo, boxMax_ = hi;
+        else fresh();
+    } else if (!snug) {
+        if (looseSince_ == 0) looseSince_ = boxScenes_;
+        else if (boxScenes_ - looseSince_ >= kLooseScenes) fresh();
+    } else {
+        looseSince_ = 0;
     }
     // the view looks down −z: near/far are distances along −z
     const float nearD = -boxMax_.z - 0.5f, farD = -boxMin_.z + 50.0f;
@@ -623,7 +648,7 @@ void Renderer::ShadowPass(const FrameScene& scene, const ShadowMap& map, TexelBu
 // The full map changes only where a caster came, went or moved: those texels
 // (where it was and where it is) are cleared and drawn again with every caster
 // that covers them, which leaves each texel as drawing the whole map would.
-void Renderer::UpdateFullShadow(const FrameScene& scene) {
+void Renderer::UpdateShadow(ShadowMap& map, const FrameScene& scene, TexelBuffer& upload) {
     std::uint64_t env = HashWords(&lightVP_, sizeof lightVP_);
     const int mode = static_cast<int>(mode_) + 1;
     env = HashWords(&mode, sizeof mode, env);
@@ -639,15 +664,16 @@ void Renderer::UpdateFullShadow(const FrameScene& scene) {
         }
     }
     std::sort(marks_.begin(), marks_.end(), [](const CasterMark& a, const CasterMark& b) { return a.key < b.key; });
-    const bool whole = env != fullEnv_;
+    const bool whole = env != map.env;
     PixelRegion dirty;
     if (!whole) {
         // the casters on one side only: sorted by key, so one walk over both
         size_t a = 0, b = 0;
-        while (a < fullMarks_.size() || b < marks_.size()) {
-            if (b == marks_.size() || (a < fullMarks_.size() && fullMarks_[a].key < marks_[b].key)) {
-                dirty.Add(fullMarks_[a++].texels);
-            } else if (a == fullMarks_.size() || marks_[b].key < fullMarks_[a].key) {
+        const std::vector<CasterMark>& held = map.marks;
+        while (a < held.size() || b < marks_.size()) {
+            if (b == marks_.size() || (a < held.size() && held[a].key < marks_[b].key)) {
+                dirty.Add(held[a++].texels);
+            } else if (a == held.size() || marks_[b].key < held[a].key) {
                 dirty.Add(marks_[b++].texels);
             } else {
                 ++a, ++b;
@@ -655,12 +681,12 @@ void Renderer::UpdateFullShadow(const FrameScene& scene) {
         }
         dirty.Clip(kShadowSize, kShadowSize);
     }
-    fullMarks_.swap(marks_);
-    fullEnv_ = env;
+    map.marks.swap(marks_);
+    map.env = env;
     if (!whole && dirty.empty()) return;
     const double share = static_cast<double>(dirty.area()) / (static_cast<double>(kShadowSize) * kShadowSize);
-    if (whole || share > kFullRedrawShare) ShadowPass(scene, fullMap_, instances_[2]);
-    else ShadowPass(scene, fullMap_, instances_[2], &dirty.rects);
+    if (whole || share > kFullRedrawShare) ShadowPass(scene, map, upload);
+    else ShadowPass(scene, map, upload, &dirty.rects);
 }
 
 // ============================================================ the frame
@@ -696,14 +722,11 @@ void Renderer::DrawScene(const FrameScene& scene, int width, int height, bool cl
     GLint targetFbo = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &targetFbo);
     if (shadow == ShadowWork::Refit) FitShadow(scene);
-    drawMap_ = fullMap_.tex;
-    if (shadowMode_ != 0 && shadow != ShadowWork::Keep) {
-        if (shadow == ShadowWork::Still) {
-            ShadowPass(scene, stillMap_, instances_[4]);
-            drawMap_ = stillMap_.tex;
-        } else {
-            UpdateFullShadow(scene);
-        }
+    const bool still = shadow == ShadowWork::Still || shadow == ShadowWork::KeepStill;
+    drawMap_ = still ? stillMap_.tex : fullMap_.tex;
+    if (shadowMode_ != 0 && (shadow == ShadowWork::Refit || shadow == ShadowWork::Still)) {
+        if (still) UpdateShadow(stillMap_, scene, instances_[4]);
+        else UpdateShadow(fullMap_, scene, instances_[2]);
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(targetFbo));
     }
     // after the shadow passes, which upload their own casters
@@ -728,7 +751,8 @@ void Renderer::DrawScene(const FrameScene& scene, int width, int height, bool cl
     }
 
     const glm::mat4 viewProj = scene.projection * scene.view;
-    glEnable(GL_DEPTH_TEST);
+    if (windowDepth_) glEnable(GL_DEPTH_TEST);
+    else glDisable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     // The camera's view space has +z forward (engine/render/render.h): a mirror
@@ -807,6 +831,14 @@ std::uint64_t LookHash(size_t slot, const MeshInstance& i) {
     std::memcpy(all + 16, &i.color, sizeof(glm::vec4));
     return HashRounded(all, 20);
 }
+
+// A part of a scene is drawn with the whole one's camera and light.
+void CopySceneSettings(const FrameScene& from, FrameScene& to) {
+    to.view = from.view, to.projection = from.projection, to.cameraPosition = from.cameraPosition;
+    to.clearColor = from.clearColor, to.hasCamera = from.hasCamera;
+    to.lightDirection = from.lightDirection, to.lightColor = from.lightColor;
+    to.lightIntensity = from.lightIntensity, to.shadows = from.shadows;
+}
 }  // namespace
 
 // Follows every tracked drawable and sorts this frame's scene into what stood
@@ -824,7 +856,7 @@ bool Renderer::Classify(const FrameScene& scene, int width, int height) {
         staleNow = true;
     };
     auto track = [&](std::uint64_t id, std::uint64_t hash) {
-        auto [it, fresh] = tracks_.try_emplace(id, Track{hash, 0, false, frameNo_, {}});
+        auto [it, fresh] = tracks_.try_emplace(id, Track{hash, 0, false, false, frameNo_, {}});
         Track& t = it->second;
         if (!fresh) {
             if (t.hash != hash) {
@@ -875,10 +907,13 @@ bool Renderer::Classify(const FrameScene& scene, int width, int height) {
     const bool promote = envChanged || ((eligible > 0 || stale) && since >= kPromoteEvery) ||
                          (eligible >= kPromoteGroup && since >= kMinGap);
     if (promote) {
-        for (auto& [id, t] : tracks_)
-            if (t.quiet >= kQuietFrames) t.still = true;
-            else t.still = false;
+        for (auto& [id, t] : tracks_) {
+            t.joined = !t.still && t.quiet >= kQuietFrames;
+            t.still = t.quiet >= kQuietFrames;
+        }
         lastRebuild_ = frameNo_;
+        layerDirty_ = stale_;  // the joining ones add theirs as the scene is split
+        layerWhole_ = envChanged;
         stale_ = {};
     }
     return promote;
@@ -990,10 +1025,7 @@ void Renderer::RenderAtSize(const FrameScene& scene, int width, int height) {
     moving_.meshes.resize(scene.meshes.size());
     for (FrameScene* f : {&still_, &moving_}) {
         f->Clear();
-        f->view = scene.view, f->projection = scene.projection, f->cameraPosition = scene.cameraPosition;
-        f->clearColor = scene.clearColor, f->hasCamera = scene.hasCamera;
-        f->lightDirection = scene.lightDirection, f->lightColor = scene.lightColor;
-        f->lightIntensity = scene.lightIntensity, f->shadows = scene.shadows;
+        CopySceneSettings(scene, *f);
     }
     auto trackOf = [&](std::uint64_t id) -> Track* {
         if (!id) return nullptr;
@@ -1003,18 +1035,30 @@ void Renderer::RenderAtSize(const FrameScene& scene, int width, int height) {
     PixelRegion region = stale_;
     casterRects_.resize(scene.meshes.size());
     receiverRects_.resize(scene.meshes.size());
+    stillCasterRects_.resize(scene.meshes.size());
+    stillReceiverRects_.resize(scene.meshes.size());
     textRects_.clear();
+    stillTextRects_.clear();
+    // a rebuilt layer's new drawable: where it shows joins the part redrawn
+    auto drawnAt = [&](Track& t, const PixelRect& r) {
+        if (!rebuild) return;
+        t.drawnAt = r;
+        if (t.joined) layerDirty_.Add(r);
+    };
     for (size_t s = 0; s < scene.meshes.size(); ++s) {
         const MeshBatch& b = scene.meshes[s];
         casterRects_[s].clear();
         receiverRects_[s].clear();
+        stillCasterRects_[s].clear();
+        stillReceiverRects_[s].clear();
         for (int caster = 1; caster >= 0; --caster)
             for (const MeshInstance& i : caster ? b.casters : b.receivers) {
                 std::vector<PixelRect>& rects = caster ? casterRects_[s] : receiverRects_[s];
                 if (Track* t = trackOf(i.id)) {
                     (caster ? still_.meshes[s].casters : still_.meshes[s].receivers).push_back(i);
-                    if (rebuild) t->drawnAt = InstanceRect(i.model, s, caster && shadowsOn_);
+                    if (rebuild) drawnAt(*t, InstanceRect(i.model, s, caster && shadowsOn_));
                     rects.push_back(t->drawnAt);
+                    (caster ? stillCasterRects_[s] : stillReceiverRects_[s]).push_back(t->drawnAt);
                 } else if (shadowsOn_) {
                     // drawn with the region below, not over the layer
                     rects.push_back(InstanceRect(i.model, s, caster != 0));
@@ -1030,8 +1074,9 @@ void Renderer::RenderAtSize(const FrameScene& scene, int width, int height) {
     for (const TextQuad& q : scene.texts) {
         if (Track* t = trackOf(q.id)) {
             still_.texts.push_back(q);
-            if (rebuild) t->drawnAt = TextRect(q.model);
+            if (rebuild) drawnAt(*t, TextRect(q.model));
             textRects_.push_back(t->drawnAt);
+            stillTextRects_.push_back(t->drawnAt);
         } else {
             moving_.texts.push_back(q);
             textRects_.push_back(TextRect(q.model));
@@ -1066,7 +1111,39 @@ void Renderer::RenderAtSize(const FrameScene& scene, int width, int height) {
         // would leave its shadow behind in it); the box is the whole scene's
         glBindFramebuffer(GL_FRAMEBUFFER, stillFbo_);
         pass_ = 0;
-        DrawScene(still_, width, height, true, ShadowWork::Still);
+        layerDirty_.Clip(width, height);
+        const double dirtyShare = static_cast<double>(layerDirty_.area()) / (static_cast<double>(width) * height);
+        if (layerWhole_ || !stillValid_ || dirtyShare > kFullRedrawShare) {
+            DrawScene(still_, width, height, true, ShadowWork::Still);
+        } else if (!layerDirty_.empty()) {
+            // Only where something left or joined the layer does it change
+            // (its shadow included): those rectangles are drawn again, with
+            // the still instances that show there.
+            if (shadowMode_ != 0) {
+                UpdateShadow(stillMap_, still_, instances_[4]);
+                glBindFramebuffer(GL_FRAMEBUFFER, stillFbo_);
+            }
+            inLayer_.meshes.resize(scene.meshes.size());
+            inLayer_.Clear();
+            CopySceneSettings(still_, inLayer_);
+            for (size_t s = 0; s < still_.meshes.size(); ++s) {
+                const MeshBatch& b = still_.meshes[s];
+                for (size_t k = 0; k < b.casters.size(); ++k)
+                    if (layerDirty_.Meets(stillCasterRects_[s][k])) inLayer_.meshes[s].casters.push_back(b.casters[k]);
+                for (size_t k = 0; k < b.receivers.size(); ++k)
+                    if (layerDirty_.Meets(stillReceiverRects_[s][k]))
+                        inLayer_.meshes[s].receivers.push_back(b.receivers[k]);
+            }
+            for (size_t k = 0; k < still_.texts.size(); ++k)
+                if (layerDirty_.Meets(stillTextRects_[k])) inLayer_.texts.push_back(still_.texts[k]);
+            for (const PixelRect& r : layerDirty_.rects) {
+                DrawScene(inLayer_, width, height, true, ShadowWork::KeepStill, &r);
+                reuseUpload_ = true;
+            }
+            reuseUpload_ = false;
+        }
+        layerWhole_ = false;
+        layerDirty_ = {};
         pass_ = 1;
         stillValid_ = true;
         stats_.stillRedrawn = true;
@@ -1080,14 +1157,23 @@ void Renderer::RenderAtSize(const FrameScene& scene, int width, int height) {
     const bool anyMoving = moving_.InstanceCount() || !moving_.texts.empty() || !moving_.lines.empty() ||
                            !moving_.particles.empty();
     if (anyMoving) {
-        glDepthMask(GL_TRUE);
-        glClear(GL_DEPTH_BUFFER_BIT);  // among themselves, moving things use the window's depth
+        // Among themselves, moving things use the window's depth. Only opaque
+        // ones write it: without them the depth would stay cleared, which the
+        // blended things always pass, so neither clear nor test is needed.
+        size_t opaque = 0;
+        for (const MeshBatch& b : moving_.meshes) opaque += b.casters.size() + b.receivers.size();
+        windowDepth_ = opaque > 0;
+        if (windowDepth_) {
+            glDepthMask(GL_TRUE);
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
         glActiveTexture(GL_TEXTURE3);
         glBindTexture(GL_TEXTURE_2D, stillDepth_);
         glActiveTexture(GL_TEXTURE0);
         stillTest_ = true;
         DrawScene(moving_, width, height, false, ShadowWork::Keep);
         stillTest_ = false;
+        windowDepth_ = true;
         glActiveTexture(GL_TEXTURE3);
         glBindTexture(GL_TEXTURE_2D, 0);
         glActiveTexture(GL_TEXTURE0);
@@ -1099,17 +1185,13 @@ void Renderer::RenderAtSize(const FrameScene& scene, int width, int height) {
     // caster, wherever it stands, as its shadow may fall into the region.
     if (!region.empty()) {
         if (shadowMode_ != 0) {
-            UpdateFullShadow(scene);
+            UpdateShadow(fullMap_, scene, instances_[2]);
             glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
         }
         gProfile.Mark(4);
         inRegion_.meshes.resize(scene.meshes.size());
         inRegion_.Clear();
-        inRegion_.view = scene.view, inRegion_.projection = scene.projection;
-        inRegion_.cameraPosition = scene.cameraPosition, inRegion_.clearColor = scene.clearColor;
-        inRegion_.hasCamera = scene.hasCamera, inRegion_.lightDirection = scene.lightDirection;
-        inRegion_.lightColor = scene.lightColor, inRegion_.lightIntensity = scene.lightIntensity;
-        inRegion_.shadows = scene.shadows;
+        CopySceneSettings(scene, inRegion_);
         for (size_t s = 0; s < scene.meshes.size(); ++s) {
             const MeshBatch& b = scene.meshes[s];
             for (size_t k = 0; k < b.casters.size(); ++k)

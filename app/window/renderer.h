@@ -67,7 +67,7 @@ public:
 
     /// Off: every instance is drawn every frame (no still layer), and the
     /// next frame draws the whole shadow map afresh.
-    void SetCaching(bool on) { caching_ = on, stillValid_ = false, fullEnv_ = on ? fullEnv_ : 0; }
+    void SetCaching(bool on) { caching_ = on, stillValid_ = false, fullMap_.env = on ? fullMap_.env : 0; }
 
     struct Stats {
         int drawCalls = 0;
@@ -135,17 +135,18 @@ private:
     /// texels (casterTexels_) meet it.
     void ShadowPass(const FrameScene& scene, const ShadowMap& map, TexelBuffer& upload,
                     const std::vector<PixelRect>* rects = nullptr);
-    /// Brings the full map to `scene`'s casters: only the texels of casters
-    /// that came, went or moved since it was drawn are redrawn (all of them
-    /// when the light's box changed).
-    void UpdateFullShadow(const FrameScene& scene);
+    /// Brings `map` to `scene`'s casters: only the texels of casters that
+    /// came, went or moved since it was drawn are redrawn (all of them when
+    /// the light's box changed).
+    void UpdateShadow(ShadowMap& map, const FrameScene& scene, TexelBuffer& upload);
     /// The shadow-map texels an instance of mesh `slot` covers.
     PixelRect CasterTexels(const glm::mat4& model, size_t slot) const;
     /// How DrawScene treats the shadow maps.
     enum class ShadowWork {
-        Refit,  // fit the box to this scene's casters, bring the full map to them
-        Still,  // keep the box, draw the still map from this scene's casters and use it
-        Keep,   // draw with the full map as it is
+        Refit,      // fit the box to this scene's casters, bring the full map to them
+        Still,      // keep the box, bring the still map to this scene's casters and use it
+        Keep,       // draw with the full map as it is
+        KeepStill,  // draw with the still map as it is
     };
     /// Draws `scene` into the bound framebuffer. With `region` only those
     /// pixels are cleared and drawn.
@@ -195,27 +196,28 @@ private:
     GLuint textProgram_ = 0, lineProgram_ = 0, particleProgram_ = 0;
     GLuint hardSampler_ = 0, softSampler_ = 0;
     // Two depth maps from the light: the full one holds every caster of the
-    // last scene drawn (kept up to date a few texels at a time), the still one
-    // the casters of the still layer (drawn whole when the layer is).
-    struct ShadowMap {
-        GLuint fbo = 0, tex = 0;
-    };
-    ShadowMap fullMap_, stillMap_;
-    GLuint drawMap_ = 0;  // the map the lit pass samples
-    // What the full map holds: a key of each caster's solid and pose, and the
-    // texels it covers, sorted by key; and the light's box it was drawn in.
+    // last scene drawn, the still one the casters of the still layer; each is
+    // kept up to date a few texels at a time.
     struct CasterMark {
-        std::uint64_t key;
+        std::uint64_t key;  // the caster's solid and pose
         PixelRect texels;
     };
-    std::vector<CasterMark> fullMarks_, marks_;
-    std::uint64_t fullEnv_ = 0;  // 0: the full map holds nothing
+    struct ShadowMap {
+        GLuint fbo = 0, tex = 0;
+        std::vector<CasterMark> marks;  // what it holds, sorted by key
+        std::uint64_t env = 0;          // the light's box it was drawn in (0: it holds nothing)
+    };
+    ShadowMap fullMap_, stillMap_;
+    std::vector<CasterMark> marks_;  // this scene's, while a map is brought up to date
+    GLuint drawMap_ = 0;  // the map the lit pass samples
     std::vector<std::vector<PixelRect>> casterTexels_;  // per mesh slot, this scene's casters' texels
     glm::mat4 lightVP_{1.0f};
     float texelWorld_ = 0;
     int shadowMode_ = 0;
     bool haveBox_ = false;
     glm::vec3 boxMin_{0}, boxMax_{0}, boxDir_{0};  // the light's box (light view space) and its light
+    std::uint64_t boxCasters_ = 0;                 // the casters the box was last fitted to
+    std::uint32_t boxScenes_ = 0, looseSince_ = 0;  // scenes with changed casters; since when the box is loose (0: it is not)
 
     // this frame's view, for the screen rectangles of what moves
     glm::mat4 viewProj_{1.0f};
@@ -238,21 +240,30 @@ private:
         std::uint64_t hash;
         int quiet;
         bool still;         // in the layer and unchanged since it was drawn
+        bool joined;        // joins the layer as it is redrawn this frame
         std::uint32_t seen;
         PixelRect drawnAt;  // where it (and its shadow) shows in the layer, while `still`
     };
     std::unordered_map<std::uint64_t, Track> tracks_;
     PixelRegion stale_;  // where the layer shows what has moved or gone since it was drawn
+    // Where the layer must be redrawn this frame (what left it, what joins
+    // it), unless all of it is (layerWhole_: the camera, light or size changed).
+    PixelRegion layerDirty_;
+    bool layerWhole_ = false;
     bool reuseUpload_ = false;  // DrawScene draws what the last one uploaded
     std::uint32_t frameNo_ = 0, lastRebuild_ = 0;
     std::uint64_t stillEnv_ = 0;
     bool caching_ = true, stillValid_ = false, stillBroken_ = false, stillTest_ = false;
+    bool windowDepth_ = true;  // DrawScene tests against the target's depth
     GLuint stillFbo_ = 0, stillColor_ = 0, stillDepth_ = 0;
     int stillW_ = 0, stillH_ = 0;
-    FrameScene still_, moving_, inRegion_;
+    FrameScene still_, moving_, inRegion_, inLayer_;
     // where each instance of this frame shows (casters, receivers per mesh slot; texts)
     std::vector<std::vector<PixelRect>> casterRects_, receiverRects_;
     std::vector<PixelRect> textRects_;
+    // the same for the still layer's instances (still_'s order)
+    std::vector<std::vector<PixelRect>> stillCasterRects_, stillReceiverRects_;
+    std::vector<PixelRect> stillTextRects_;
     // the scaled target of a render scale other than 1
     GLuint scaledFbo_ = 0, scaledColor_ = 0, scaledDepth_ = 0;
     int scaledW_ = 0, scaledH_ = 0;
