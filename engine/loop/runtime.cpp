@@ -221,6 +221,7 @@ Component* Runtime::LiveComponent(std::uint64_t seq) const {
 }
 
 void Runtime::OnAttached(Component* c) {
+    ++hierarchyVersion_;
     c->seq_ = ++nextSeq_;
     liveComponents_.emplace(c->seq_, c);
     for (int h = 0; h < 3; ++h) {
@@ -324,6 +325,7 @@ void Runtime::DestroyComponent(Component* c) {
     Deactivate(c);
     if (c->awoken_) c->OnDestroy();
     c->destroyed_ = true;
+    ++hierarchyVersion_;
     liveComponents_.erase(c->seq_);
     for (auto& [k, s] : subsystemOrder_) s->OnComponentDestroyed(c);
     listsNeedCompact_ = true;
@@ -344,11 +346,13 @@ void Runtime::Destroy(Object* o) {
         if (c->destroyed_) continue;
         if (c->awoken_) c->OnDestroy();
         c->destroyed_ = true;
+        ++hierarchyVersion_;
         liveComponents_.erase(c->seq_);
         for (auto& [k, s] : subsystemOrder_) s->OnComponentDestroyed(c);
     }
     for (auto& [k, s] : subsystemOrder_) s->OnObjectDestroyed(o);
     o->transform_.DetachFromParent();
+    ++hierarchyVersion_;
     o->destroyed_ = true;
     o->activeInHierarchy_ = false;
     liveObjects_.erase(o->id_);
@@ -501,6 +505,7 @@ void Object::SetActive(bool on) {
 }
 
 void Object::OnParentChanged() {
+    ++rt_->hierarchyVersion_;
     if (transform_.parent() && transform_.parent()->gameObject()->persistent_) persistent_ = true;
     RefreshActive();
 }

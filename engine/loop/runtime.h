@@ -147,6 +147,10 @@ public:
     std::size_t heldObjectCount() const { return owned_.size(); }
     /// Distinguishes this runtime from every other one of the process (handles).
     std::uint64_t serial() const { return serial_; }
+    /// Changes whenever an object gets another parent or leaves its parent, or a
+    /// component is added or destroyed: a subsystem that caches a walk of the
+    /// object tree (the UI layout) rebuilds it when this moved on.
+    std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
 
     /// Builds objects as one batch: Awake/OnEnable of everything created inside
     /// `fn` run after `fn` returns, in creation order. Returns what fn returns.
@@ -217,6 +221,7 @@ private:
     std::size_t husks_ = 0;        // destroyed objects still in owned_
     long oldestHuskFrame_ = 0;     // the earliest destruction frame among them
     std::uint64_t serial_ = 0;
+    std::uint64_t hierarchyVersion_ = 0;
     std::unordered_map<std::string, std::vector<Object*>> byName_;
     std::vector<Component*> startQueue_;
     /// The components of each hook, in kHooks order.
