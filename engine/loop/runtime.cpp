@@ -329,6 +329,9 @@ void Runtime::DestroyComponent(Component* c) {
     liveComponents_.erase(c->seq_);
     for (auto& [k, s] : subsystemOrder_) s->OnComponentDestroyed(c);
     listsNeedCompact_ = true;
+    // Destroyed alone (its object lives on): a husk until the end of the next
+    // frame, then its object lets go of it (FreeHusks).
+    componentHusks_.push_back({c, time_.frameCount});
 }
 
 void Runtime::Destroy(Object* o) {
@@ -373,7 +376,26 @@ void Runtime::Compact() {
                    objects_.end());
 }
 
+void Runtime::FreeComponentHusks() {
+    // Components destroyed alone in earlier frames leave their object's list.
+    // One whose object was destroyed since goes with the object's memory.
+    const long now = time_.frameCount;
+    std::size_t kept = 0;
+    for (const ComponentHusk& h : componentHusks_) {
+        if (h.frame >= now) {
+            componentHusks_[kept++] = h;
+            continue;
+        }
+        Object* o = h.component->owner_;
+        if (o->destroyed_) continue;
+        auto& list = o->components_;
+        list.erase(std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == h.component; }));
+    }
+    componentHusks_.resize(kept);
+}
+
 void Runtime::FreeHusks() {
+    if (!componentHusks_.empty()) FreeComponentHusks();
     if (husks_ == 0 || oldestHuskFrame_ >= time_.frameCount) return;
     // Everything that could still walk a husk has let go of it by now: the hook
     // lists, the start queue and objects_ were compacted at the end of the frame
@@ -426,6 +448,10 @@ void Runtime::UnloadScene() {
     FlushDestroy();
     for (auto& [k, s] : subsystemOrder_) s->OnSceneUnloading(handle);
     Compact();
+    // Components destroyed alone on objects now destroyed go with those objects.
+    componentHusks_.erase(std::remove_if(componentHusks_.begin(), componentHusks_.end(),
+                                         [](const ComponentHusk& h) { return h.component->owner_->destroyed_; }),
+                          componentHusks_.end());
     // Free the husks of that scene; persistent objects' husks are kept.
     owned_.erase(std::remove_if(owned_.begin(), owned_.end(),
                                 [&](const std::unique_ptr<Object>& o) {

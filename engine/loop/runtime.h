@@ -99,7 +99,8 @@ public:
     ///  7. end-of-frame destruction
     ///  8. a requested scene load
     ///  9. the object and hook lists drop destroyed entries (Compact), then the
-    ///     objects destroyed before this frame are freed (FreeHusks)
+    ///     objects destroyed before this frame, and the components destroyed
+    ///     alone before it, are freed (FreeHusks)
     /// 10. the input's per-frame flags are cleared
     /// Components created during steps 4–8 get Start in the next frame, before
     /// their first Update. Hook lists are walked up to the entry that was last
@@ -201,6 +202,7 @@ private:
     /// frame — a hook, a callback, a delayed call holding the pointer — reads it
     /// as destroyed; after that it is reached only through handles (Ref).
     void FreeHusks();
+    void FreeComponentHusks();  // the components destroyed alone before this frame
 
     RuntimeOptions opts_;
     TimeState time_;
@@ -220,6 +222,11 @@ private:
     std::unordered_map<std::uint64_t, Component*> liveComponents_;  // by sequence number
     std::size_t husks_ = 0;        // destroyed objects still in owned_
     long oldestHuskFrame_ = 0;     // the earliest destruction frame among them
+    struct ComponentHusk {
+        Component* component;  // destroyed while its object lived
+        long frame;            // the frame of its destruction
+    };
+    std::vector<ComponentHusk> componentHusks_;
     std::uint64_t serial_ = 0;
     std::uint64_t hierarchyVersion_ = 0;
     std::unordered_map<std::string, std::vector<Object*>> byName_;
