@@ -58,16 +58,15 @@ std::shared_ptr<GameData> SaveLoadController::LoadGameData() {
                            " temp file(s) left by an interrupted save: " + save_recovery::Describe(stale));
 
     _gameData.reset();
-    bool unreadable = false;  // the file exists but holds no usable record
-    SaveJson stored;          // the file's graph, to tell what the load kept of it
+    bool unreadable = false;         // the file exists but holds no usable record
+    std::vector<std::uint8_t> bytes;  // the file, to tell what the load kept of it
     try {
-        const std::vector<std::uint8_t> bytes = Facade.LoadBytes(kFileName);
+        bytes = Facade.LoadBytes(kFileName);
         _gameData = RecordCodec<::GameData>::Decode(bytes);
         if (!_gameData) {
             unreadable = true;
             throw Corvane::SaveLoadManager::InvalidCastError("the stored root is an absent record");
         }
-        stored = save_codec::DecodeTree(bytes);
         _gameData->CheckNewFields();
     } catch (const std::exception& e) {
         engine::Debug::Log(std::string("Game Data Loading Error = ") + e.what());
@@ -87,7 +86,7 @@ std::shared_ptr<GameData> SaveLoadController::LoadGameData() {
     }
     // The record came from the file (whole, or with a failed pass).
     FillAbsentRecords(*_gameData);
-    if (!stored.is_null()) KeepWhenPartsReplaced(stored, *_gameData);
+    KeepWhenPartsReplaced(bytes, *_gameData);
     return _gameData;
 }
 
@@ -99,8 +98,14 @@ void SaveLoadController::KeepDamagedSave(bool move, const std::string& why) {
         engine::Debug::LogWarning("Could not keep the " + why + " save: " + err);
 }
 
-void SaveLoadController::KeepWhenPartsReplaced(const SaveJson& stored, const ::GameData& loaded) {
-    const std::vector<std::string> lost = save_recovery::ReplacedParts(stored, loaded.ToJson());
+void SaveLoadController::KeepWhenPartsReplaced(const std::vector<std::uint8_t>& file, const ::GameData& loaded) {
+    std::vector<std::string> lost;
+    try {
+        lost = save_recovery::ReplacedParts(file, loaded);
+    } catch (const std::exception& e) {
+        engine::Debug::Log(std::string("Game Data Loading Error = ") + e.what());
+        return;
+    }
     if (lost.empty()) return;
     engine::Debug::LogWarning("Game Data: the save is damaged; " + save_recovery::Describe(lost) +
                               " could not be used and " + (lost.size() == 1 ? "was" : "were") +

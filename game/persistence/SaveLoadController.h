@@ -20,8 +20,10 @@
 // keeps it instead of reading the older file) and every save point tries again.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/scene/component.h"
 #include "persistence/DataManager.h"
@@ -81,5 +83,5 @@ private:
     /// Copies the save aside (rotating older copies) and logs why.
     static void KeepDamagedSave(bool move, const std::string& why);
     /// Logs and keeps a copy when the loaded record lost any stored value.
-    static void KeepWhenPartsReplaced(const SaveJson& stored, const ::GameData& loaded);
+    static void KeepWhenPartsReplaced(const std::vector<std::uint8_t>& file, const ::GameData& loaded);
 };
