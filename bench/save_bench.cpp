@@ -134,14 +134,16 @@ std::shared_ptr<GameData> LargestRecord() {
 
 }  // namespace
 
-// SaveLoadController::SaveGameData as a level move or the `save` command calls
-// it in a frame: the time the frame thread spends in the call.
+// SaveLoadController::SaveGameData as a level move calls it in a frame: the
+// time the frame thread spends in the call (the disk work is the writer
+// thread's; a call that finds a record still waiting replaces it).
 void BM_SaveGameDataOnTheFrameThread(benchmark::State& state) {
     TempData data;
     GlobalVariables::GameData = MidGameRecord();
     Corvane::SaveLoadManager::DataManagerFacade().Save(*GlobalVariables::GameData, "GameData");
     SaveLoadController* c = LoadedController(*data.rt);
     for (auto _ : state) c->SaveGameData();
+    SaveLoadController::WaitForSaves();  // the last write lands before the folder goes
     GlobalVariables::GameData.reset();
 }
 BENCHMARK(BM_SaveGameDataOnTheFrameThread)->Unit(benchmark::kMicrosecond);

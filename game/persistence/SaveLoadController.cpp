@@ -24,6 +24,7 @@ void SaveLoadController::Awake() {
 }
 
 void SaveLoadController::Start() {
+    WaitForSaves();  // a save of the scene before this one may still be on its way
     if (_failedSaves > 0 && GlobalVariables::GameData) {
         // The file is behind the record in memory (the last save failed): reading
         // it would throw that progress away. The record stays; the save is retried.
@@ -36,11 +37,20 @@ void SaveLoadController::Start() {
     GlobalVariables::GameData = _gameData;
 }
 
-void SaveLoadController::OnApplicationPause(bool paused) {
-    if (paused) SaveGameData();
+void SaveLoadController::Update() {
+    if (Writer().HasOutcomes()) HandleSaveOutcomes();
 }
 
-void SaveLoadController::OnApplicationQuit() { SaveGameData(); }
+void SaveLoadController::OnApplicationPause(bool paused) {
+    if (!paused) return;
+    SaveGameData();
+    WaitForSaves();
+}
+
+void SaveLoadController::OnApplicationQuit() {
+    SaveGameData();
+    WaitForSaves();
+}
 
 void SaveLoadController::OnDestroy() {
     if (Instance == this) Instance = nullptr;
@@ -52,6 +62,7 @@ std::string SaveLoadController::BadSavePath() { return SavePath() + ".bad"; }
 // ============================================================ load
 
 std::shared_ptr<GameData> SaveLoadController::LoadGameData() {
+    WaitForSaves();  // the file read below is the last one saved
     const std::vector<std::string> stale = engine::Storage::RemoveStaleTemps(SavePath());
     if (!stale.empty())
         engine::Debug::Log("Game Data: removed " + std::to_string(stale.size()) +
@@ -145,12 +156,32 @@ void SaveLoadController::SaveGameData() {
         engine::Debug::LogWarning("Game Data Saving skipped: no save record is loaded");
         return;
     }
-    std::string reason;
+    std::vector<std::uint8_t> bytes;
     try {
-        Facade.Save(*_gameData, kFileName);
+        bytes = RecordCodec<::GameData>::Encode(*_gameData);
     } catch (const std::exception& e) {
-        reason = e.what();
+        CountSave(e.what());
+        return;
     }
+    Writer().Submit(SavePath(), std::move(bytes));
+}
+
+void SaveLoadController::WaitForSaves() {
+    Writer().Wait();
+    HandleSaveOutcomes();
+}
+
+engine::BackgroundWriter& SaveLoadController::Writer() {
+    static engine::BackgroundWriter writer;
+    return writer;
+}
+
+void SaveLoadController::HandleSaveOutcomes() {
+    for (const engine::BackgroundWriter::Outcome& o : Writer().TakeOutcomes())
+        CountSave(o.error.empty() ? std::string() : Corvane::SaveLoadManager::SaveWriteError(o.error).what());
+}
+
+void SaveLoadController::CountSave(const std::string& reason) {
     if (reason.empty()) {
         if (_failedSaves > 0)
             engine::Debug::Log("Game Data saved again after " + std::to_string(_failedSaves) + " failed save(s)");
