@@ -730,7 +730,7 @@ void Renderer::DrawScene(const FrameScene& scene, int width, int height, bool cl
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(targetFbo));
     }
     // after the shadow passes, which upload their own casters
-    if (!reuseUpload_) UploadInstances(scene);
+    UploadInstances(scene);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(gl::kTexelTarget, instances_[pass_].tex);
     glActiveTexture(GL_TEXTURE0);
@@ -1123,24 +1123,8 @@ void Renderer::RenderAtSize(const FrameScene& scene, int width, int height) {
                 UpdateShadow(stillMap_, still_, instances_[4]);
                 glBindFramebuffer(GL_FRAMEBUFFER, stillFbo_);
             }
-            inLayer_.meshes.resize(scene.meshes.size());
-            inLayer_.Clear();
-            CopySceneSettings(still_, inLayer_);
-            for (size_t s = 0; s < still_.meshes.size(); ++s) {
-                const MeshBatch& b = still_.meshes[s];
-                for (size_t k = 0; k < b.casters.size(); ++k)
-                    if (layerDirty_.Meets(stillCasterRects_[s][k])) inLayer_.meshes[s].casters.push_back(b.casters[k]);
-                for (size_t k = 0; k < b.receivers.size(); ++k)
-                    if (layerDirty_.Meets(stillReceiverRects_[s][k]))
-                        inLayer_.meshes[s].receivers.push_back(b.receivers[k]);
-            }
-            for (size_t k = 0; k < still_.texts.size(); ++k)
-                if (layerDirty_.Meets(stillTextRects_[k])) inLayer_.texts.push_back(still_.texts[k]);
-            for (const PixelRect& r : layerDirty_.rects) {
-                DrawScene(inLayer_, width, height, true, ShadowWork::KeepStill, &r);
-                reuseUpload_ = true;
-            }
-            reuseUpload_ = false;
+            DrawRects(still_, {stillCasterRects_, stillReceiverRects_, stillTextRects_}, layerDirty_,
+                      ShadowWork::KeepStill, width, height);
         }
         layerWhole_ = false;
         layerDirty_ = {};
@@ -1189,30 +1173,37 @@ void Renderer::RenderAtSize(const FrameScene& scene, int width, int height) {
             glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
         }
         gProfile.Mark(4);
-        inRegion_.meshes.resize(scene.meshes.size());
-        inRegion_.Clear();
-        CopySceneSettings(scene, inRegion_);
-        for (size_t s = 0; s < scene.meshes.size(); ++s) {
-            const MeshBatch& b = scene.meshes[s];
-            for (size_t k = 0; k < b.casters.size(); ++k)
-                if (region.Meets(casterRects_[s][k])) inRegion_.meshes[s].casters.push_back(b.casters[k]);
-            for (size_t k = 0; k < b.receivers.size(); ++k)
-                if (region.Meets(receiverRects_[s][k])) inRegion_.meshes[s].receivers.push_back(b.receivers[k]);
-            inRegion_.meshes[s].transparent = b.transparent;
-        }
-        for (size_t k = 0; k < scene.texts.size(); ++k)
-            if (region.Meets(textRects_[k])) inRegion_.texts.push_back(scene.texts[k]);
-        inRegion_.lines = scene.lines;
-        inRegion_.particles = scene.particles;
         pass_ = 3;
-        for (const PixelRect& r : region.rects) {
-            DrawScene(inRegion_, width, height, true, ShadowWork::Keep, &r);
-            reuseUpload_ = true;  // the same instances for every rectangle
-        }
-        reuseUpload_ = false;
+        DrawRects(scene, {casterRects_, receiverRects_, textRects_}, region, ShadowWork::Keep, width, height);
         pass_ = 1;
         stats_.redrawnShare = share;
         gProfile.Mark(5);
+    }
+}
+
+// Each rectangle is cleared and drawn with the opaque instances and texts
+// whose screen rectangles meet it (and every line, particle and transparent
+// instance): the pixels a whole redraw of `scene` gives there.
+void Renderer::DrawRects(const FrameScene& scene, const SceneRects& at, const PixelRegion& region, ShadowWork shadow,
+                         int width, int height) {
+    FrameScene& part = inRegion_;
+    part.meshes.resize(scene.meshes.size());
+    for (const PixelRect& r : region.rects) {
+        part.Clear();
+        CopySceneSettings(scene, part);
+        for (size_t s = 0; s < scene.meshes.size(); ++s) {
+            const MeshBatch& b = scene.meshes[s];
+            for (size_t k = 0; k < b.casters.size(); ++k)
+                if (r.Meets(at.casters[s][k])) part.meshes[s].casters.push_back(b.casters[k]);
+            for (size_t k = 0; k < b.receivers.size(); ++k)
+                if (r.Meets(at.receivers[s][k])) part.meshes[s].receivers.push_back(b.receivers[k]);
+            part.meshes[s].transparent = b.transparent;
+        }
+        for (size_t k = 0; k < scene.texts.size(); ++k)
+            if (r.Meets(at.texts[k])) part.texts.push_back(scene.texts[k]);
+        part.lines = scene.lines;
+        part.particles = scene.particles;
+        DrawScene(part, width, height, true, shadow, &r);
     }
 }
 
@@ -1333,7 +1324,7 @@ void Renderer::DrawTexts(const FrameScene& scene, const glm::mat4& viewProj) {
         textStaging_.insert(textStaging_.end(), q.rect, q.rect + TextQuad::kLetters);
         textStaging_.insert(textStaging_.end(), q.uv, q.uv + TextQuad::kLetters);
     }
-    if (!reuseUpload_) UploadTexels(texts_[pass_], textStaging_);
+    UploadTexels(texts_[pass_], textStaging_);
     glUseProgram(textProgram_);
     glUniformMatrix4fv(gl::Uniform(textProgram_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniform1i(gl::Uniform(textProgram_, "uAtlas"), 0);

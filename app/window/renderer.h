@@ -153,6 +153,14 @@ private:
     void DrawScene(const FrameScene& scene, int width, int height, bool clear, ShadowWork shadow,
                    const PixelRect* region = nullptr);
     void RenderAtSize(const FrameScene& scene, int width, int height);
+    /// Where a scene's opaque instances (per mesh slot) and texts show.
+    struct SceneRects {
+        const std::vector<std::vector<PixelRect>>&casters, &receivers;
+        const std::vector<PixelRect>& texts;
+    };
+    /// Clears each rectangle of `region` and draws there what of `scene` shows in it.
+    void DrawRects(const FrameScene& scene, const SceneRects& at, const PixelRegion& region, ShadowWork shadow,
+                   int width, int height);
     bool Classify(const FrameScene& scene, int width, int height);
     /// Where an instance of mesh `slot` shows (with `shadow`, also where its
     /// shadow falls, down to the scene's floor); the whole screen when unsure.
@@ -250,14 +258,13 @@ private:
     // it), unless all of it is (layerWhole_: the camera, light or size changed).
     PixelRegion layerDirty_;
     bool layerWhole_ = false;
-    bool reuseUpload_ = false;  // DrawScene draws what the last one uploaded
     std::uint32_t frameNo_ = 0, lastRebuild_ = 0;
     std::uint64_t stillEnv_ = 0;
     bool caching_ = true, stillValid_ = false, stillBroken_ = false, stillTest_ = false;
     bool windowDepth_ = true;  // DrawScene tests against the target's depth
     GLuint stillFbo_ = 0, stillColor_ = 0, stillDepth_ = 0;
     int stillW_ = 0, stillH_ = 0;
-    FrameScene still_, moving_, inRegion_, inLayer_;
+    FrameScene still_, moving_, inRegion_;
     // where each instance of this frame shows (casters, receivers per mesh slot; texts)
     std::vector<std::vector<PixelRect>> casterRects_, receiverRects_;
     std::vector<PixelRect> textRects_;
