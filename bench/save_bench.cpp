@@ -149,14 +149,17 @@ void BM_SaveGameDataOnTheFrameThread(benchmark::State& state) {
 BENCHMARK(BM_SaveGameDataOnTheFrameThread)->Unit(benchmark::kMicrosecond);
 
 // Start of the game scene on the largest legal save: read, decode, migrate and
-// the check of what the load kept.
+// the check of what the load kept. Argument 0: the game wrote the file;
+// 1: `save import` did (floats as exported, so the check finds bytes that differ).
 void BM_LoadLargestSave(benchmark::State& state) {
     TempData data;
     auto g = LargestRecord();
-    Corvane::SaveLoadManager::DataManagerFacade().Save(*g, "GameData");
-    state.counters["bytes"] = static_cast<double>(RecordCodec<GameData>::Encode(*g).size());
+    const auto bytes = state.range(0) == 0 ? RecordCodec<GameData>::Encode(*g)
+                                           : save_codec::EncodeTree(save_codec::ShortestFloats(g->ToJson()));
+    engine::Storage::WriteFileAtomic(Corvane::SaveLoadManager::DataManager::PathOf("GameData"), bytes);
+    state.counters["bytes"] = static_cast<double>(bytes.size());
     SaveLoadController* c = LoadedController(*data.rt);
     for (auto _ : state) benchmark::DoNotOptimize(c->LoadGameData());
     GlobalVariables::GameData.reset();
 }
-BENCHMARK(BM_LoadLargestSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadLargestSave)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
