@@ -10,6 +10,7 @@
 #include "app/window/renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -78,6 +79,75 @@ std::uint64_t HashWords(const void* p, size_t bytes, std::uint64_t h = 146959810
     }
     return h;
 }
+
+// COINSTACK_RENDER_PROFILE=N in the environment: every N frames (300 for a
+// value that is not a number) the mean time of each pass of the frames with
+// a region drawn over the still layer, on stderr. Each mark waits for the GL
+// (glFinish), so the figures are the raster work of the pass (with
+// LP_NUM_THREADS=1 on llvmpipe: its whole cost), and the frame gets slower.
+struct PassProfile {
+    static constexpr int kPasses = 7;
+    static constexpr const char* kNames[kPasses] = {"classify", "layer", "copy", "moving", "region-shadow",
+                                                    "region-draw", "full"};
+    int every = 0, frames = 0, regionFrames = 0, layerFrames = 0;
+    long drawn = 0;  // instances drawn (each rectangle counted)
+    double drawnAt[kPasses] = {}, drawnSum[kPasses] = {};
+    double sum[kPasses] = {}, regionSum[kPasses] = {};
+    double frameSum = 0, regionFrameSum = 0;
+    double now[kPasses] = {};
+    std::chrono::steady_clock::time_point last;
+    PassProfile() {
+        if (const char* e = std::getenv("COINSTACK_RENDER_PROFILE")) {
+            every = std::atoi(e);
+            if (every <= 0) every = 300;
+        }
+    }
+    bool on() const { return every > 0; }
+    void Start() {
+        if (!on()) return;
+        glFinish();
+        std::fill(now, now + kPasses, 0.0);
+        std::fill(drawnAt, drawnAt + kPasses, 0.0);
+        drawn = 0;
+        last = std::chrono::steady_clock::now();
+    }
+    void Mark(int pass) {
+        if (!on()) return;
+        glFinish();
+        const auto t = std::chrono::steady_clock::now();
+        now[pass] += std::chrono::duration<double, std::milli>(t - last).count();
+        last = t;
+        drawnAt[pass] += static_cast<double>(drawn);
+        drawn = 0;
+    }
+    void End(bool region, bool layer) {
+        if (!on()) return;
+        double total = 0;
+        for (int i = 0; i < kPasses; ++i) total += now[i], sum[i] += now[i];
+        frameSum += total;
+        ++frames;
+        layerFrames += layer;
+        if (region && !layer) {
+            for (int i = 0; i < kPasses; ++i) regionSum[i] += now[i], drawnSum[i] += drawnAt[i];
+            regionFrameSum += total;
+            ++regionFrames;
+        }
+        if (frames < every) return;
+        std::fprintf(stderr, "render profile: %d frames, %.2f ms a frame (%d rebuilt the layer) |", frames,
+                     frameSum / frames, layerFrames);
+        for (int i = 0; i < kPasses; ++i) std::fprintf(stderr, " %s %.2f", kNames[i], sum[i] / frames);
+        if (regionFrames > 0) {
+            std::fprintf(stderr, "\nrender profile: %d frames with a region, layer kept: %.2f ms |", regionFrames,
+                         regionFrameSum / regionFrames);
+            for (int i = 0; i < kPasses; ++i)
+                std::fprintf(stderr, " %s %.2f (%.0f drawn)", kNames[i], regionSum[i] / regionFrames,
+                             drawnSum[i] / regionFrames);
+        }
+        std::fprintf(stderr, "\n");
+        *this = PassProfile();
+    }
+};
+PassProfile gProfile;
 
 }  // namespace
 
@@ -166,7 +236,7 @@ bool Renderer::Init(std::string* err) {
     glGetIntegerv(GL_MAX_TEXTURE_BUFFER_SIZE, &maxTexels);
 #endif
     maxInstances_ = static_cast<size_t>(maxTexels) / kTexelsPerInstance;
-    for (TexelBuffer* b : {&instances_[0], &instances_[1], &instances_[2], &instances_[3], &texts_[0], &texts_[1], &texts_[2], &texts_[3]}) {
+    for (TexelBuffer* b : {&instances_[0], &instances_[1], &instances_[2], &instances_[3], &instances_[4], &texts_[0], &texts_[1], &texts_[2], &texts_[3]}) {
         glGenBuffers(1, &b->vbo);
         glGenTextures(1, &b->tex);
         UploadTexels(*b, {glm::vec4(0)});
@@ -208,25 +278,30 @@ bool Renderer::Init(std::string* err) {
                           reinterpret_cast<void*>(offsetof(LineVertex, color)));
     glBindVertexArray(0);
 
-    // shadow map: a depth texture compared in the sampler
-    glGenTextures(1, &shadowTex_);
-    glBindTexture(GL_TEXTURE_2D, shadowTex_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glGenFramebuffers(1, &shadowFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
-    const GLenum noColour = GL_NONE;
-    glDrawBuffers(1, &noColour);
-    glReadBuffer(GL_NONE);
-    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (status != GL_FRAMEBUFFER_COMPLETE) {
-        if (err) *err = "shadow framebuffer incomplete";
-        return false;
+    // shadow maps: depth textures compared in the sampler
+    for (ShadowMap* m : {&fullMap_, &stillMap_}) {
+        glGenTextures(1, &m->tex);
+        glBindTexture(GL_TEXTURE_2D, m->tex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glGenFramebuffers(1, &m->fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, m->fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m->tex, 0);
+        const GLenum noColour = GL_NONE;
+        glDrawBuffers(1, &noColour);
+        glReadBuffer(GL_NONE);
+        const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (status != GL_FRAMEBUFFER_COMPLETE) {
+            if (err) *err = "shadow framebuffer incomplete";
+            return false;
+        }
     }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    drawMap_ = fullMap_.tex;
+    fullEnv_ = 0;
     glGenSamplers(1, &hardSampler_);
     glGenSamplers(1, &softSampler_);
     for (GLuint s : {hardSampler_, softSampler_}) {
@@ -296,18 +371,21 @@ void Renderer::Shutdown() {
     }
     meshes_.clear();
     for (GLuint p : {litProgram_, depthProgram_, textProgram_, lineProgram_, particleProgram_}) glDeleteProgram(p);
-    for (TexelBuffer* b : {&instances_[0], &instances_[1], &instances_[2], &instances_[3], &texts_[0], &texts_[1], &texts_[2], &texts_[3]}) {
+    for (TexelBuffer* b : {&instances_[0], &instances_[1], &instances_[2], &instances_[3], &instances_[4], &texts_[0], &texts_[1], &texts_[2], &texts_[3]}) {
         glDeleteBuffers(1, &b->vbo);
         glDeleteTextures(1, &b->tex);
     }
     for (GLuint b : {quadVbo_, particleVbo_, lineVbo_}) glDeleteBuffers(1, &b);
     for (GLuint a : {emptyVao_, particleVao_, lineVao_}) glDeleteVertexArrays(1, &a);
-    for (GLuint t : {shadowTex_, stillColor_, stillDepth_}) glDeleteTextures(1, &t);
+    for (GLuint t : {fullMap_.tex, stillMap_.tex, stillColor_, stillDepth_}) glDeleteTextures(1, &t);
     glDeleteRenderbuffers(1, &scaledColor_);
     glDeleteRenderbuffers(1, &scaledDepth_);
     glDeleteFramebuffers(1, &scaledFbo_);
     glDeleteFramebuffers(1, &stillFbo_);
-    glDeleteFramebuffers(1, &shadowFbo_);
+    glDeleteFramebuffers(1, &fullMap_.fbo);
+    glDeleteFramebuffers(1, &stillMap_.fbo);
+    fullMap_ = stillMap_ = {};
+    fullMarks_.clear();
     glDeleteSamplers(1, &hardSampler_);
     glDeleteSamplers(1, &softSampler_);
     litProgram_ = 0;
@@ -392,6 +470,7 @@ void Renderer::DrawInstances(size_t slot, size_t first, size_t count, GLuint pro
     count = std::min(count, drawable_ > first ? drawable_ - first : 0);
     if (count == 0) return;
     const GLint base = gl::Uniform(program, "uBase");
+    gProfile.drawn += static_cast<long>(count);
     if (mode_ == Mode::Shapes) {
         glBindVertexArray(emptyVao_);
         glUniform1i(gl::Uniform(program, "uShape"), static_cast<GLint>(slot));
@@ -459,36 +538,63 @@ void Renderer::FitShadow(const FrameScene& scene) {
     shadowMode_ = scene.shadows == ShadowMode::Hard ? 1 : 2;
 }
 
-// What the shadow map depends on: the casters, the light's box and the mode.
-std::uint64_t Renderer::CasterHash(const FrameScene& scene) const {
-    std::uint64_t h = 1469598103934665603ull;
-    auto mix = [&](const void* p, size_t bytes) { h = HashWords(p, bytes, h); };
-    mix(&scene.lightDirection, sizeof scene.lightDirection);
-    mix(&lightVP_, sizeof lightVP_);
-    const int mode = static_cast<int>(scene.shadows) + 1;
-    mix(&mode, sizeof mode);
-    for (const MeshBatch& b : scene.meshes) {
-        const std::uint32_t n = static_cast<std::uint32_t>(b.casters.size());
-        mix(&n, sizeof n);
-        if (n) mix(b.casters.data(), b.casters.size() * sizeof(MeshInstance));
+Renderer::PixelRect Renderer::CasterTexels(const glm::mat4& model, size_t slot) const {
+    // a texel more each side: a proxy's (or a triangle's) edge pixels
+    constexpr int kMargin = 2;
+    const float* half = shaders::kShapeHalf[std::min<size_t>(slot, 6)];
+    const glm::mat4 m = lightVP_ * model;
+    glm::vec2 lo(1e30f), hi(-1e30f);
+    for (int k = 0; k < 8; ++k) {
+        const glm::vec4 c = m * glm::vec4((k & 1 ? 1.0f : -1.0f) * half[0], (k & 2 ? 1.0f : -1.0f) * half[1],
+                                          (k & 4 ? 1.0f : -1.0f) * half[2], 1.0f);
+        const glm::vec2 texel = (glm::vec2(c) / c.w * 0.5f + 0.5f) * static_cast<float>(kShadowSize);
+        lo = glm::min(lo, texel), hi = glm::max(hi, texel);
     }
-    return h ? h : 1;
+    if (!(lo.x <= hi.x && lo.y <= hi.y)) return {0, 0, kShadowSize, kShadowSize};  // not a number: anywhere
+    PixelRect r{static_cast<int>(std::floor(std::max(lo.x, -1.0f))) - kMargin,
+                static_cast<int>(std::floor(std::max(lo.y, -1.0f))) - kMargin,
+                static_cast<int>(std::ceil(std::min(hi.x, kShadowSize + 1.0f))) + kMargin,
+                static_cast<int>(std::ceil(std::min(hi.y, kShadowSize + 1.0f))) + kMargin};
+    return r;
 }
 
-void Renderer::ShadowPass(const FrameScene& scene, const glm::mat4& lightViewProj, const PixelRect* lightRect) {
+void Renderer::ShadowPass(const FrameScene& scene, const ShadowMap& map, TexelBuffer& upload,
+                          const std::vector<PixelRect>* rects) {
     stats_.shadowRedrawn = true;
+    // the casters each rectangle draws (every one for the whole map), back to back
+    const size_t slots = scene.meshes.size(), passes = rects ? rects->size() : 1;
+    struct Range {
+        size_t first, count;
+    };
+    std::vector<Range> ranges;
+    ranges.reserve(passes * slots);
+    staging_.clear();
+    size_t at = 0;
+    for (size_t p = 0; p < passes; ++p)
+        for (size_t s = 0; s < slots; ++s) {
+            const size_t first = at;
+            const std::vector<MeshInstance>& casters = scene.meshes[s].casters;
+            for (size_t k = 0; k < casters.size() && at < maxInstances_; ++k) {
+                if (rects && !(*rects)[p].Meets(casterTexels_[s][k])) continue;
+                const MeshInstance& i = casters[k];
+                staging_.insert(staging_.end(), {i.model[0], i.model[1], i.model[2], i.model[3], i.color});
+                ++at;
+            }
+            ranges.push_back({first, at - first});
+        }
+    drawable_ = at;
+    UploadTexels(upload, staging_);
+
     // The map must not stay bound for sampling while it is drawn into (WebGL
     // refuses such a feedback loop outright).
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, 0);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(gl::kTexelTarget, upload.tex);
+    glActiveTexture(GL_TEXTURE0);
+    glBindFramebuffer(GL_FRAMEBUFFER, map.fbo);
     glViewport(0, 0, kShadowSize, kShadowSize);
-    if (lightRect) {
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(lightRect->x0, lightRect->y0, lightRect->x1 - lightRect->x0, lightRect->y1 - lightRect->y0);
-    }
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
@@ -496,13 +602,65 @@ void Renderer::ShadowPass(const FrameScene& scene, const glm::mat4& lightViewPro
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     glUseProgram(depthProgram_);
-    glUniformMatrix4fv(gl::Uniform(depthProgram_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
-    const glm::mat4 inv = glm::inverse(lightViewProj);
+    glUniformMatrix4fv(gl::Uniform(depthProgram_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(lightVP_));
+    const glm::mat4 inv = glm::inverse(lightVP_);
     glUniformMatrix4fv(gl::Uniform(depthProgram_, "uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
     glUniform1i(gl::Uniform(depthProgram_, "uInstances"), 1);
-    for (size_t s = 0; s < firstCaster_.size(); ++s) DrawInstances(s, firstCaster_[s], scene.meshes[s].casters.size(), depthProgram_);
+    for (size_t p = 0; p < passes; ++p) {
+        if (rects) {
+            const PixelRect& r = (*rects)[p];
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+        }
+        glClear(GL_DEPTH_BUFFER_BIT);
+        for (size_t s = 0; s < slots; ++s)
+            DrawInstances(s, ranges[p * slots + s].first, ranges[p * slots + s].count, depthProgram_);
+    }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_SCISSOR_TEST);
+}
+
+// The full map changes only where a caster came, went or moved: those texels
+// (where it was and where it is) are cleared and drawn again with every caster
+// that covers them, which leaves each texel as drawing the whole map would.
+void Renderer::UpdateFullShadow(const FrameScene& scene) {
+    std::uint64_t env = HashWords(&lightVP_, sizeof lightVP_);
+    const int mode = static_cast<int>(mode_) + 1;
+    env = HashWords(&mode, sizeof mode, env);
+    if (env == 0) env = 1;
+    marks_.clear();
+    casterTexels_.resize(scene.meshes.size());
+    for (size_t s = 0; s < scene.meshes.size(); ++s) {
+        casterTexels_[s].clear();
+        const std::uint64_t seed = HashWords(&s, sizeof s);
+        for (const MeshInstance& i : scene.meshes[s].casters) {
+            casterTexels_[s].push_back(CasterTexels(i.model, s));
+            marks_.push_back({HashWords(&i.model, sizeof i.model, seed), casterTexels_[s].back()});
+        }
+    }
+    std::sort(marks_.begin(), marks_.end(), [](const CasterMark& a, const CasterMark& b) { return a.key < b.key; });
+    const bool whole = env != fullEnv_;
+    PixelRegion dirty;
+    if (!whole) {
+        // the casters on one side only: sorted by key, so one walk over both
+        size_t a = 0, b = 0;
+        while (a < fullMarks_.size() || b < marks_.size()) {
+            if (b == marks_.size() || (a < fullMarks_.size() && fullMarks_[a].key < marks_[b].key)) {
+                dirty.Add(fullMarks_[a++].texels);
+            } else if (a == fullMarks_.size() || marks_[b].key < fullMarks_[a].key) {
+                dirty.Add(marks_[b++].texels);
+            } else {
+                ++a, ++b;
+            }
+        }
+        dirty.Clip(kShadowSize, kShadowSize);
+    }
+    fullMarks_.swap(marks_);
+    fullEnv_ = env;
+    if (!whole && dirty.empty()) return;
+    const double share = static_cast<double>(dirty.area()) / (static_cast<double>(kShadowSize) * kShadowSize);
+    if (whole || share > kFullRedrawShare) ShadowPass(scene, fullMap_, instances_[2]);
+    else ShadowPass(scene, fullMap_, instances_[2], &dirty.rects);
 }
 
 // ============================================================ the frame
@@ -535,28 +693,24 @@ void Renderer::SetStillTest(GLuint p) {
 
 void Renderer::DrawScene(const FrameScene& scene, int width, int height, bool clear, ShadowWork shadow,
                          const PixelRect* region) {
+    GLint targetFbo = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &targetFbo);
+    if (shadow == ShadowWork::Refit) FitShadow(scene);
+    drawMap_ = fullMap_.tex;
+    if (shadowMode_ != 0 && shadow != ShadowWork::Keep) {
+        if (shadow == ShadowWork::Still) {
+            ShadowPass(scene, stillMap_, instances_[4]);
+            drawMap_ = stillMap_.tex;
+        } else {
+            UpdateFullShadow(scene);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(targetFbo));
+    }
+    // after the shadow passes, which upload their own casters
     if (!reuseUpload_) UploadInstances(scene);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(gl::kTexelTarget, instances_[pass_].tex);
     glActiveTexture(GL_TEXTURE0);
-    GLint targetFbo = 0;
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &targetFbo);
-
-    if (shadow == ShadowWork::Refit) FitShadow(scene);
-    if (shadowMode_ != 0 && shadow != ShadowWork::Keep) {
-        if (shadow == ShadowWork::Region && region) {
-            const PixelRect texels = LightRect(*region);
-            if (!texels.empty()) ShadowPass(scene, lightVP_, &texels);
-            shadowKey_ = 0;  // only part of the map shows this scene
-        } else {
-            const std::uint64_t key = CasterHash(scene);
-            if (shadow == ShadowWork::Redraw || key != shadowKey_) {
-                ShadowPass(scene, lightVP_);
-                shadowKey_ = key;
-            }
-        }
-        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(targetFbo));
-    }
 
     glViewport(0, 0, width, height);
     if (region) {
@@ -588,7 +742,7 @@ void Renderer::DrawScene(const FrameScene& scene, int width, int height, bool cl
     // ---- opaque instances
     SetLitUniforms(litProgram_, scene, viewProj, lightVP_, shadowMode_, texelWorld_);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glBindTexture(GL_TEXTURE_2D, drawMap_);
     glBindSampler(0, shadowMode_ == 1 ? hardSampler_ : softSampler_);
     for (size_t s = 0; s < firstCaster_.size(); ++s)
         DrawInstances(s, firstCaster_[s], scene.meshes[s].casters.size() + scene.meshes[s].receivers.size(), litProgram_);
@@ -804,6 +958,11 @@ void Renderer::RenderAtSize(const FrameScene& scene, int width, int height) {
         DrawScene(scene, width, height, true, ShadowWork::Refit);
         return;
     }
+    gProfile.Start();
+    struct ProfileEnd {
+        const Stats& stats;
+        ~ProfileEnd() { gProfile.End(stats.redrawnShare > 0 && !stats.redrawn, stats.stillRedrawn); }
+    } profileEnd{stats_};
 
     // the light's box around every caster: the same one a full redraw fits
     FitShadow(scene);
@@ -813,7 +972,7 @@ void Renderer::RenderAtSize(const FrameScene& scene, int width, int height) {
     frameW_ = width, frameH_ = height;
     shadowsOn_ = shadowMode_ != 0;
     lightDir_ = glm::length(scene.lightDirection) > 1e-6f ? glm::normalize(scene.lightDirection) : glm::vec3(0, -1, 0);
-    floorY_ = 1e30f, topY_ = -1e30f;
+    floorY_ = 1e30f;
     for (size_t s = 0; s < scene.meshes.size(); ++s) {
         const float* half = shaders::kShapeHalf[std::min<size_t>(s, 6)];
         for (const auto* list : {&scene.meshes[s].casters, &scene.meshes[s].receivers})
@@ -821,7 +980,6 @@ void Renderer::RenderAtSize(const FrameScene& scene, int width, int height) {
                 const glm::mat4& m = i.model;  // the solid's box, its extent along y
                 const float r = std::abs(m[0].y) * half[0] + std::abs(m[1].y) * half[1] + std::abs(m[2].y) * half[2];
                 floorY_ = std::min(floorY_, m[3].y - r);
-                topY_ = std::max(topY_, m[3].y + r);
             }
     }
 
@@ -887,10 +1045,12 @@ void Renderer::RenderAtSize(const FrameScene& scene, int width, int height) {
     // Most of the screen to redraw anyway: the whole frame is drawn at once
     // (the layer is kept for the frames after).
     const double share = static_cast<double>(region.area()) / (static_cast<double>(width) * height);
+    gProfile.Mark(0);
     if (share > kFullRedrawShare && stillValid_ && !rebuild) {
         stats_.redrawn = true;
         stats_.redrawnShare = 1;
         DrawScene(scene, width, height, true, ShadowWork::Refit);
+        gProfile.Mark(6);
         return;
     }
 
@@ -906,15 +1066,17 @@ void Renderer::RenderAtSize(const FrameScene& scene, int width, int height) {
         // would leave its shadow behind in it); the box is the whole scene's
         glBindFramebuffer(GL_FRAMEBUFFER, stillFbo_);
         pass_ = 0;
-        DrawScene(still_, width, height, true, ShadowWork::Redraw);
+        DrawScene(still_, width, height, true, ShadowWork::Still);
         pass_ = 1;
         stillValid_ = true;
         stats_.stillRedrawn = true;
+        gProfile.Mark(1);
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
     glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    gProfile.Mark(2);
     const bool anyMoving = moving_.InstanceCount() || !moving_.texts.empty() || !moving_.lines.empty() ||
                            !moving_.particles.empty();
     if (anyMoving) {
@@ -930,24 +1092,17 @@ void Renderer::RenderAtSize(const FrameScene& scene, int width, int height) {
         glBindTexture(GL_TEXTURE_2D, 0);
         glActiveTexture(GL_TEXTURE0);
     }
+    gProfile.Mark(3);
     // The region around moving casters, their shadows and what left the
     // layer: cleared and drawn in full, every caster in the shadow map there.
     // Only what shows in the region is drawn there; the shadow map takes every
     // caster, wherever it stands, as its shadow may fall into the region.
     if (!region.empty()) {
         if (shadowMode_ != 0) {
-            pass_ = 2;
-            UploadInstances(scene);
-            glActiveTexture(GL_TEXTURE1);
-            glBindTexture(gl::kTexelTarget, instances_[pass_].tex);
-            glActiveTexture(GL_TEXTURE0);
-            for (const PixelRect& r : region.rects) {
-                const PixelRect texels = LightRect(r);
-                if (!texels.empty()) ShadowPass(scene, lightVP_, &texels);
-            }
-            shadowKey_ = 0;  // only part of the map shows this scene
+            UpdateFullShadow(scene);
             glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
         }
+        gProfile.Mark(4);
         inRegion_.meshes.resize(scene.meshes.size());
         inRegion_.Clear();
         inRegion_.view = scene.view, inRegion_.projection = scene.projection;
@@ -975,6 +1130,7 @@ void Renderer::RenderAtSize(const FrameScene& scene, int width, int height) {
         reuseUpload_ = false;
         pass_ = 1;
         stats_.redrawnShare = share;
+        gProfile.Mark(5);
     }
 }
 
@@ -1084,36 +1240,6 @@ Renderer::PixelRect Renderer::TextRect(const glm::mat4& model) const {
     if (!b.ok) return {0, 0, frameW_, frameH_};
     return {static_cast<int>(std::floor(b.lo.x)) - 2, static_cast<int>(std::floor(b.lo.y)) - 2,
             static_cast<int>(std::ceil(b.hi.x)) + 2, static_cast<int>(std::ceil(b.hi.y)) + 2};
-}
-
-// What the region shows lies between the scene's lowest and highest point:
-// the eye's rays through the region's corners, cut by those two heights, span
-// it. Their place in the light's view bounds the texels it samples.
-Renderer::PixelRect Renderer::LightRect(const PixelRect& region) const {
-    constexpr int kMargin = 4;  // soft shadows' taps and the normal bias
-    const PixelRect whole{0, 0, kShadowSize, kShadowSize};
-    const glm::mat4 inv = glm::inverse(viewProj_);
-    glm::vec2 lo(1e30f), hi(-1e30f);
-    for (int k = 0; k < 4; ++k) {
-        const float x = static_cast<float>(k & 1 ? region.x1 : region.x0) / static_cast<float>(frameW_) * 2 - 1;
-        const float y = static_cast<float>(k & 2 ? region.y1 : region.y0) / static_cast<float>(frameH_) * 2 - 1;
-        const glm::vec4 n = inv * glm::vec4(x, y, -1, 1), f = inv * glm::vec4(x, y, 1, 1);
-        if (std::abs(n.w) < 1e-6f || std::abs(f.w) < 1e-6f) return whole;
-        const glm::vec3 a = glm::vec3(n) / n.w, d = glm::vec3(f) / f.w - a;
-        if (std::abs(d.y) < 1e-6f) return whole;
-        for (float h : {floorY_, topY_}) {
-            const float t = (h - a.y) / d.y;
-            if (t < 0) return whole;  // the height lies behind the eye: no bound
-            const glm::vec4 l = lightVP_ * glm::vec4(a + d * t, 1.0f);
-            const glm::vec2 texel = (glm::vec2(l) / l.w * 0.5f + 0.5f) * static_cast<float>(kShadowSize);
-            lo = glm::min(lo, texel), hi = glm::max(hi, texel);
-        }
-    }
-    PixelRect r{static_cast<int>(std::floor(lo.x)) - kMargin, static_cast<int>(std::floor(lo.y)) - kMargin,
-                static_cast<int>(std::ceil(hi.x)) + kMargin, static_cast<int>(std::ceil(hi.y)) + kMargin};
-    r.x0 = std::max(r.x0, 0), r.y0 = std::max(r.y0, 0);
-    r.x1 = std::min(r.x1, kShadowSize), r.y1 = std::min(r.y1, kShadowSize);
-    return r;
 }
 
 void Renderer::DrawTexts(const FrameScene& scene, const glm::mat4& viewProj) {

@@ -4,8 +4,9 @@
 //   1. shadow map (only when the light asks for Hard or Soft shadows): depth of
 //      every shadow-casting instance seen from the light, in a box fitted to
 //      the casters (kept while they stay inside it, so that moving casters do
-//      not shift every shadow); kept from the last frame when no caster and
-//      not the light changed
+//      not shift every shadow); only the texels of casters that came, went or
+//      moved since the last frame are drawn again (the whole map when the box
+//      or the light changed)
 //   2. opaque instances, one draw call per shape (casters and receivers share
 //      it), lit by the directional light, shadowed by pass 1 (hard: one
 //      sample; soft: four filtered samples)
@@ -13,11 +14,11 @@
 //      instances and particles, blended, depth-tested against pass 2
 //
 // The still layer: what has not moved for a while is drawn once into an
-// offscreen layer (colour and depth, shadowed by the still casters only). A
-// frame copies the layer, draws what moves over it, and then redraws in full
-// (all instances, the shadow map updated with every caster) only the screen
-// region that moving shadow casters, their shadows and whatever left the layer
-// since it was drawn touch. Outside that region the layer is what a full
+// offscreen layer (colour and depth, shadowed by the still casters only: a
+// second map, drawn with the layer). A frame copies the layer, draws what
+// moves over it, and then redraws in full (all instances, with the full
+// shadow map) only the screen region that moving shadow casters, their
+// shadows and whatever left the layer since it was drawn touch. Outside that region the layer is what a full
 // redraw would show; inside it the pixels are a full redraw's.
 //
 // Shapes are drawn in one of two modes (chosen at Init):
@@ -64,8 +65,9 @@ public:
     /// it onto the framebuffer.
     void Render(const FrameScene& scene, int width, int height, float renderScale = 1);
 
-    /// Off: every instance is drawn every frame (no still layer).
-    void SetCaching(bool on) { caching_ = on, stillValid_ = false; }
+    /// Off: every instance is drawn every frame (no still layer), and the
+    /// next frame draws the whole shadow map afresh.
+    void SetCaching(bool on) { caching_ = on, stillValid_ = false, fullEnv_ = on ? fullEnv_ : 0; }
 
     struct Stats {
         int drawCalls = 0;
@@ -81,6 +83,8 @@ public:
     const Stats& stats() const { return stats_; }
 
 private:
+    struct TexelBuffer;
+    struct ShadowMap;
     /// A shape's buffers in Meshes mode hold `copies` copies of it.
     struct GpuMesh {
         GLuint vao = 0, vbo = 0, ebo = 0;
@@ -126,16 +130,22 @@ private:
     /// casters: the last box is kept while every caster lies inside it and it
     /// is not much larger than they need. Mode 0 when nothing casts.
     void FitShadow(const FrameScene& scene);
-    std::uint64_t CasterHash(const FrameScene& scene) const;
-    /// The shadow map from the uploaded scene's casters; with `lightRect`
-    /// (texels) only that part is redrawn.
-    void ShadowPass(const FrameScene& scene, const glm::mat4& lightViewProj, const PixelRect* lightRect = nullptr);
-    /// How DrawScene treats the shadow map.
+    /// Draws `scene`'s casters into the map of `fbo`: the whole map, or with
+    /// `rects` (texels) each of them cleared and drawn with the casters whose
+    /// texels (casterTexels_) meet it.
+    void ShadowPass(const FrameScene& scene, const ShadowMap& map, TexelBuffer& upload,
+                    const std::vector<PixelRect>* rects = nullptr);
+    /// Brings the full map to `scene`'s casters: only the texels of casters
+    /// that came, went or moved since it was drawn are redrawn (all of them
+    /// when the light's box changed).
+    void UpdateFullShadow(const FrameScene& scene);
+    /// The shadow-map texels an instance of mesh `slot` covers.
+    PixelRect CasterTexels(const glm::mat4& model, size_t slot) const;
+    /// How DrawScene treats the shadow maps.
     enum class ShadowWork {
-        Refit,   // fit the box to this scene's casters, redraw the map when they changed
-        Redraw,  // keep the box, redraw the whole map from this scene's casters
-        Region,  // keep the box, redraw the part of the map that `region` sees
-        Keep,    // draw with the map as it is
+        Refit,  // fit the box to this scene's casters, bring the full map to them
+        Still,  // keep the box, draw the still map from this scene's casters and use it
+        Keep,   // draw with the full map as it is
     };
     /// Draws `scene` into the bound framebuffer. With `region` only those
     /// pixels are cleared and drawn.
@@ -147,8 +157,6 @@ private:
     /// shadow falls, down to the scene's floor); the whole screen when unsure.
     PixelRect InstanceRect(const glm::mat4& model, size_t slot, bool shadow) const;
     PixelRect TextRect(const glm::mat4& model) const;
-    /// The shadow-map texels that the world seen through `region` samples.
-    PixelRect LightRect(const PixelRect& region) const;
     /// Sets a program's still-layer depth test (on while drawing over the layer).
     void SetStillTest(GLuint program);
     bool EnsureStillTarget(int width, int height);
@@ -171,8 +179,9 @@ private:
         size_t bytes = 0;
     };
     void UploadTexels(TexelBuffer& b, const std::vector<glm::vec4>& data);
-    // 0 still layer, 1 over it, 2 the region's shadow casters, 3 what the region shows
-    TexelBuffer instances_[4], texts_[4];
+    // instances: 0 still layer, 1 over it, 2 the full shadow map's casters,
+    // 3 what the region shows, 4 the still shadow map's casters
+    TexelBuffer instances_[5], texts_[4];
     int pass_ = 1;
     size_t maxInstances_ = 0;
     size_t drawable_ = 0;  // instances uploaded this frame
@@ -184,8 +193,24 @@ private:
     // lit / depth programs of the current mode, and the shared ones
     GLuint litProgram_ = 0, depthProgram_ = 0;
     GLuint textProgram_ = 0, lineProgram_ = 0, particleProgram_ = 0;
-    GLuint shadowFbo_ = 0, shadowTex_ = 0, hardSampler_ = 0, softSampler_ = 0;
-    std::uint64_t shadowKey_ = 0;  // what the shadow map holds (0: nothing, or only part of a scene)
+    GLuint hardSampler_ = 0, softSampler_ = 0;
+    // Two depth maps from the light: the full one holds every caster of the
+    // last scene drawn (kept up to date a few texels at a time), the still one
+    // the casters of the still layer (drawn whole when the layer is).
+    struct ShadowMap {
+        GLuint fbo = 0, tex = 0;
+    };
+    ShadowMap fullMap_, stillMap_;
+    GLuint drawMap_ = 0;  // the map the lit pass samples
+    // What the full map holds: a key of each caster's solid and pose, and the
+    // texels it covers, sorted by key; and the light's box it was drawn in.
+    struct CasterMark {
+        std::uint64_t key;
+        PixelRect texels;
+    };
+    std::vector<CasterMark> fullMarks_, marks_;
+    std::uint64_t fullEnv_ = 0;  // 0: the full map holds nothing
+    std::vector<std::vector<PixelRect>> casterTexels_;  // per mesh slot, this scene's casters' texels
     glm::mat4 lightVP_{1.0f};
     float texelWorld_ = 0;
     int shadowMode_ = 0;
@@ -195,7 +220,7 @@ private:
     // this frame's view, for the screen rectangles of what moves
     glm::mat4 viewProj_{1.0f};
     int frameW_ = 1, frameH_ = 1;
-    float floorY_ = 0, topY_ = 0;  // lowest and highest point of the scene's opaque instances
+    float floorY_ = 0;  // lowest point of the scene's opaque instances
     glm::vec3 lightDir_{0, -1, 0};
     bool shadowsOn_ = false;
 

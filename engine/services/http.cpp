@@ -1,16 +1,13 @@
-// HTTP GET over libcurl, the worker threads of GetAsync, and the hub's frame
-// hook that hands finished answers to the main thread.
-//
-// Sections: the blocking GET · asynchronous jobs · the hub's life and frame.
+// The desktop build's HTTP client: GET over libcurl, blocking or on a worker
+// thread for GetAsync (whose jobs the hub keeps: http_jobs.cpp). The browser
+// build has app/web/fetch_http.cpp in its place.
 #include <curl/curl.h>
 
-#include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <mutex>
 #include <thread>
 
-#include "engine/services/services.h"
+#include "engine/services/http_jobs.h"
 
 #ifndef COINSTACK_VERSION
 #define COINSTACK_VERSION "0"
@@ -45,21 +42,12 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return (t->cancel && t->cancel->load()) ? 1 : 0;  // non-zero aborts
 }
 
-bool HasWebScheme(const std::string& url) {
-    std::string head = url.substr(0, 8);
-    std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return std::tolower(c); });
-    return head.rfind("http://", 0) == 0 || head.rfind("https://", 0) == 0;
-}
-
 HttpResponse DoGet(const std::string& url, const HttpOptions& opt, const std::atomic<bool>* cancel) {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 
     HttpResponse r;
-    if (!HasWebScheme(url)) {
-        r.error = "unsupported URL (only http:// and https://): " + url;
-        return r;
-    }
+    if (!CheckWebUrl(url, r)) return r;
     CURL* c = curl_easy_init();
     if (!c) {
         r.error = "cannot start an HTTP transfer";
@@ -136,78 +124,14 @@ HttpResponse DoGet(const std::string& url, const HttpOptions& opt, const std::at
 
 HttpResponse Http::Get(const std::string& url, const HttpOptions& options) { return DoGet(url, options, nullptr); }
 
-// ============================================================ asynchronous jobs
+// ============================================================ GetAsync's transfers
 
-struct Services::HttpJobs {
-    struct Shared {
-        std::atomic<bool> done{false};
-        std::atomic<bool> cancel{false};
-        HttpResponse response;  // written by the worker before `done`
-    };
-    struct Job {
-        std::thread worker;
-        std::shared_ptr<Shared> shared;
-        std::function<void(const HttpResponse&)> callback;
-    };
-    std::vector<Job> jobs;
-
-    ~HttpJobs() {
-        for (auto& j : jobs) j.shared->cancel = true;
-        for (auto& j : jobs)
-            if (j.worker.joinable()) j.worker.join();
-    }
-
-    // Hands finished answers to their callbacks, on the calling (main) thread.
-    void Deliver() {
-        std::vector<Job> finished;
-        for (auto it = jobs.begin(); it != jobs.end();) {
-            if (it->shared->done.load()) {
-                finished.push_back(std::move(*it));
-                it = jobs.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        // Callbacks may start new GETs: they join `jobs` and wait for a later frame.
-        for (auto& j : finished) {
-            j.worker.join();
-            if (j.callback) j.callback(j.shared->response);
-        }
-    }
-};
-
-void Http::GetAsync(const std::string& url, std::function<void(const HttpResponse&)> done,
-                    const HttpOptions& options) {
-    Services& hub = Services::Current();
-    Services::HttpJobs::Job job;
-    job.shared = std::make_shared<Services::HttpJobs::Shared>();
-    job.callback = std::move(done);
-    auto shared = job.shared;
-    job.worker = std::thread([shared, url, options] {
-        shared->response = DoGet(url, options, &shared->cancel);
-        shared->done = true;
+std::thread StartHttpTransfer(const std::string& url, const HttpOptions& options,
+                              std::shared_ptr<HttpTransfer> transfer) {
+    return std::thread([transfer, url, options] {
+        transfer->response = DoGet(url, options, &transfer->cancel);
+        transfer->done = true;
     });
-    hub.http->jobs.push_back(std::move(job));
-}
-
-int Http::PendingCount() { return static_cast<int>(Services::Current().http->jobs.size()); }
-
-// ============================================================ the hub's life and frame
-
-Services::Services()
-    : http(std::make_unique<HttpJobs>()),
-      progression_(std::make_unique<LocalProgressionAnalytics>()),
-      events_(std::make_unique<LocalEventService>()),
-      social_(std::make_unique<LocalSocialSdk>()),
-      haptics_(std::make_unique<LocalHaptics>()) {}
-
-// Cancels and joins unfinished GETs first: their callbacks may point at services.
-Services::~Services() { http.reset(); }
-
-void Services::OnFrame() {
-    http->Deliver();
-    events_->DeliverCallbacks();
-    social_->DeliverCallbacks();
 }
 
 }  // namespace engine

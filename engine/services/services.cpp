@@ -2,11 +2,10 @@
 //
 // Sections: names · event journal · progression analytics · event and remote
 // configuration · social SDK · haptics · device memory · the hub.
-// The HTTP client lives in http.cpp (the browser build: app/web/fetch_http.cpp);
-// the URL escaping both share is here.
+// HTTP is beside it: what both clients share in http_jobs.cpp, the desktop's
+// libcurl client in http.cpp, the browser's fetch in app/web/fetch_http.cpp.
 #include "engine/services/services.h"
 
-#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -16,28 +15,13 @@
 #include <sstream>
 
 #include "engine/core/json_limits.h"
+#include "engine/services/http_jobs.h"
 #include "engine/storage/log.h"
 #include "engine/storage/storage.h"
 
 namespace engine {
 
 using nlohmann::json;
-
-std::string Http::Escape(const std::string& text) {
-    static const char* kHex = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size());
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return out;
-}
 
 // ============================================================ names
 
@@ -316,6 +300,22 @@ int Device::systemMemorySize() {
 void Device::SetSystemMemorySizeOverride(int mb) { Runtime::Current().Get<Services>().memoryOverrideMB = mb > 0 ? mb : 0; }
 
 // ============================================================ the hub
+
+Services::Services()
+    : http(std::make_unique<HttpJobs>()),
+      progression_(std::make_unique<LocalProgressionAnalytics>()),
+      events_(std::make_unique<LocalEventService>()),
+      social_(std::make_unique<LocalSocialSdk>()),
+      haptics_(std::make_unique<LocalHaptics>()) {}
+
+// Cancels and joins unfinished GETs first: their callbacks may point at services.
+Services::~Services() { http.reset(); }
+
+void Services::OnFrame() {
+    http->Deliver();
+    events_->DeliverCallbacks();
+    social_->DeliverCallbacks();
+}
 
 Services& Services::Current() { return Runtime::Current().Get<Services>(); }
 

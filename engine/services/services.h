@@ -291,7 +291,8 @@ struct HttpOptions {
 struct Http {
     /// Blocking GET over http:// or https:// (tools, worker threads; never in a frame).
     static HttpResponse Get(const std::string& url, const HttpOptions& options = {});
-    /// Runs the GET on a worker thread. `done` runs on the main thread in the
+    /// Runs the GET in the background (on a worker thread; in the browser
+    /// build, the browser's fetch). `done` runs on the main thread in the
     /// subsystem phase of a later frame of the current Runtime; it is dropped
     /// (and the transfer cancelled) when that Runtime ends first.
     static void GetAsync(const std::string& url, std::function<void(const HttpResponse&)> done,
@@ -334,7 +335,7 @@ public:
 
     // Internal state reached by the facades above.
     int memoryOverrideMB = 0;
-    struct HttpJobs;
+    struct HttpJobs;  // GetAsync's jobs, for both HTTP clients: engine/services/http_jobs.h
     std::unique_ptr<HttpJobs> http;
 
 private:

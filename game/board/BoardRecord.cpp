@@ -10,34 +10,22 @@ MyGameData* Data() {
     return game ? game->MyGameData.get() : nullptr;
 }
 
-float CoinMoveSpeed() {
+namespace {
+
+// One field of the live record, or `fresh` (what a new record holds) without one.
+template <typename T>
+T Read(T MyGameData::*field, T fresh) {
     const MyGameData* d = Data();
-    return d ? d->CoinMoveSpeed : 0.6f;
+    return d ? d->*field : fresh;
 }
 
-float CoinMoveDelay() {
-    const MyGameData* d = Data();
-    return d ? d->CoinMoveDelay : 0.95f;
-}
+}  // namespace
 
-int MinCoinValue() {
-    const MyGameData* d = Data();
-    return d ? d->MinCoinValueData : 1;
-}
-
-int MaxCoinValue() {
-    const MyGameData* d = Data();
-    return d ? d->MaxCoinValueData : 4;
-}
-
-float MaxCoinValuePossibility() {
-    const MyGameData* d = Data();
-    return d ? d->MaxCoinValuePossibility : 5.0f;
-}
-
-bool DoneTutorial() {
-    const MyGameData* d = Data();
-    return d ? d->DoneTutorial : false;
-}
+float CoinMoveSpeed() { return Read(&MyGameData::CoinMoveSpeed, 0.6f); }
+float CoinMoveDelay() { return Read(&MyGameData::CoinMoveDelay, 0.95f); }
+int MinCoinValue() { return Read(&MyGameData::MinCoinValueData, 1); }
+int MaxCoinValue() { return Read(&MyGameData::MaxCoinValueData, 4); }
+float MaxCoinValuePossibility() { return Read(&MyGameData::MaxCoinValuePossibility, 5.0f); }
+bool DoneTutorial() { return Read(&MyGameData::DoneTutorial, false); }
 
 }  // namespace board_record

@@ -109,39 +109,32 @@ void TutorialManager::SetCellOverlay(bool state) {
     if (cells.size() > 1 && cells[1]) cells[1]->SetTutoDark(state);
 }
 
+void TutorialManager::ShowStep(bool selectAndDrag, bool clickToMerge, bool cellOverlay, bool stackDark2,
+                               bool mergeDark) {
+    Show(_selectAndDragTEXT, selectAndDrag);
+    Show(_clickToMergeTEXT, clickToMerge);
+    SetCellOverlay(cellOverlay);
+    Show(_stackTutoDark_2, stackDark2);
+    Show(_mergeTutoDark, mergeDark);
+}
+
 void TutorialManager::StackTutorial_1() {
-    Show(_selectAndDragTEXT, true);
-    Show(_clickToMergeTEXT, false);
-    SetCellOverlay(true);
-    Show(_stackTutoDark_2, false);
-    Show(_mergeTutoDark, false);
+    ShowStep(true, false, true, false, false);
     if (_hand) _hand->StackTuto_1();
 }
 
 void TutorialManager::MergeTutorial() {
-    Show(_selectAndDragTEXT, false);
-    Show(_clickToMergeTEXT, true);
-    SetCellOverlay(false);
-    Show(_stackTutoDark_2, false);
-    Show(_mergeTutoDark, true);
+    ShowStep(false, true, false, false, true);
     if (_hand) _hand->MergeTuto();
 }
 
 void TutorialManager::MergeTutorialDisable() {
-    Show(_selectAndDragTEXT, false);
-    Show(_clickToMergeTEXT, false);
-    SetCellOverlay(false);
-    Show(_stackTutoDark_2, false);
-    Show(_mergeTutoDark, false);
+    ShowStep(false, false, false, false, false);
     if (_hand) _hand->SetActive(false);
 }
 
 void TutorialManager::StackTutorial_2() {
-    Show(_selectAndDragTEXT, true);
-    Show(_clickToMergeTEXT, false);
-    SetCellOverlay(false);
-    Show(_stackTutoDark_2, true);
-    Show(_mergeTutoDark, false);
+    ShowStep(true, false, false, true, false);
     if (_hand) _hand->StackTuto_2();
 }
 

@@ -95,6 +95,9 @@ public:
 private:
     /// The dimming overlay of the second cell of the board (index 1).
     void SetCellOverlay(bool state);
+    /// What one step shows: the two captions, the second cell's overlay and the
+    /// dark covers of the second stack and of the merge.
+    void ShowStep(bool selectAndDrag, bool clickToMerge, bool cellOverlay, bool stackDark2, bool mergeDark);
     int _currentIndex = -1;
 };
 

@@ -318,6 +318,7 @@ TEST_F(ServicesTest, HttpGetAnswersAndErrors) {
         std::string error;  // part of the error text
     } cases[] = {
         {server.Url("/hello"), true, 200, ""},
+        {"HTTP://" + server.Url("/hello").substr(7), true, 200, ""},  // a scheme in any case
         {server.Url("/missing"), false, 404, "HTTP 404"},
         {server.Url("/big"), false, 200, "larger than 1024 bytes"},
         {server.Url("/stall"), false, 0, "imed out"},
@@ -356,6 +357,22 @@ TEST_F(ServicesTest, AsyncGetDeliversOnTheMainThreadAtAFrame) {
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(onMain);
     EXPECT_GE(frameSeen, 1);
+    EXPECT_EQ(Http::PendingCount(), 0);
+}
+
+TEST_F(ServicesTest, AsyncGetOfANonWebUrlFailsAtTheNextFrame) {
+    HttpResponse seen;
+    bool called = false;
+    Http::GetAsync("file:///etc/passwd", [&](const HttpResponse& r) {
+        called = true;
+        seen = r;
+    });
+    EXPECT_FALSE(called);  // never inside the call that started it
+    EXPECT_EQ(Http::PendingCount(), 1);
+    Frames(1);
+    ASSERT_TRUE(called);
+    EXPECT_FALSE(seen.ok);
+    EXPECT_NE(seen.error.find("unsupported URL"), std::string::npos) << seen.error;
     EXPECT_EQ(Http::PendingCount(), 0);
 }
 

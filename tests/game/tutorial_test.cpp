@@ -17,6 +17,14 @@ protected:
     static TutorialManager* Tutorial() { return TutorialManager::Instance; }
     static bool HandShown() { return Tutorial()->_hand->gameObject()->activeInHierarchy(); }
     static engine::Vec3 HandPos() { return Tutorial()->_hand->transform()->position(); }
+    /// Which dark covers show, as "cell stack merge" flags: the second board
+    /// cell's, the second stacking step's and the merge steps'.
+    static std::string Covers() {
+        auto on = [](const engine::Object* o) { return o && o->activeSelf() ? "1" : "0"; };
+        const auto& cells = GridManager::Instance->AllGridCells;
+        return std::string(on(cells.size() > 1 ? cells[1]->_tutoDark : nullptr)) + on(Tutorial()->_stackTutoDark_2) +
+               on(Tutorial()->_mergeTutoDark);
+    }
 
     void ClickMerge() {
         engine::Object* b = rt->Find("MergeButton");
@@ -63,6 +71,7 @@ TEST_F(TutorialTest, FirstPressShowsTheFirstStackStepWithTheSlidingHand) {
     EXPECT_EQ(Tutorial()->CurrentIndex(), 0);
     EXPECT_EQ(Tutorial()->CurrentTutorialData.CoinValue, 2);
     EXPECT_EQ(Tutorial()->ShownCaption(), "stack");
+    EXPECT_EQ(Covers(), "100");
     ASSERT_TRUE(HandShown());
     // The hand slides from the first tutorial cell to the last, once a second.
     const engine::Vec3 start = HandPos();
@@ -105,15 +114,18 @@ TEST_F(TutorialTest, TwoStacksAndTwoMergesFinishTheTutorialForGood) {
     Seconds(0.6f);
     EXPECT_EQ(Tutorial()->CurrentIndex(), 1);
     EXPECT_EQ(Tutorial()->ShownCaption(), "merge");
+    EXPECT_EQ(Covers(), "001");
     EXPECT_TRUE(HandShown());
 
     ClickMerge();
     EXPECT_EQ(Tutorial()->ShownCaption(), "");
+    EXPECT_EQ(Covers(), "000");
     EXPECT_FALSE(HandShown());
     Seconds(2.2f);
     EXPECT_EQ(Cell(3, 3)->Value(), 3);
     EXPECT_EQ(Tutorial()->CurrentIndex(), 2);
     EXPECT_EQ(Tutorial()->ShownCaption(), "stack");
+    EXPECT_EQ(Covers(), "010");
     EXPECT_TRUE(HandShown());
     // The hand draws the path start -> middle -> end in 1.3 s and then starts over.
     const auto& way = Tutorial()->_hand->P_Holder[2].Position;
@@ -125,8 +137,10 @@ TEST_F(TutorialTest, TwoStacksAndTwoMergesFinishTheTutorialForGood) {
     Seconds(0.8f);
     EXPECT_EQ(Tutorial()->CurrentIndex(), 3);
     EXPECT_EQ(Tutorial()->ShownCaption(), "merge");
+    EXPECT_EQ(Covers(), "001");
     ClickMerge();
     EXPECT_TRUE(Data()->DoneTutorial);
+    EXPECT_EQ(Covers(), "000");
     EXPECT_FALSE(HandShown());
     Seconds(1);
     EXPECT_EQ(Cell(5, 5)->Value(), 4);
