@@ -8,11 +8,14 @@
 #include <memory>
 
 #include "engine/loop/runtime.h"
+#include "engine/scene/object.h"
 #include "engine/storage/storage.h"
 #include "persistence/DataManager.h"
 #include "persistence/GameData.h"
+#include "persistence/GlobalVariables.h"
 #include "persistence/RecordCodec.h"
 #include "persistence/SaveCodec.h"
+#include "persistence/SaveLoadController.h"
 
 namespace {
 
@@ -102,3 +105,58 @@ void BM_SaveRecordSaveAndLoadFileNoSync(benchmark::State& state) {
 BENCHMARK(BM_SaveRecordSaveAndLoadFileNoSync)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// ---- what the game's own save points cost the frame
+
+namespace {
+
+/// A controller on its own object, its record loaded from the data folder.
+SaveLoadController* LoadedController(engine::Runtime& rt) {
+    auto* c = rt.Batch([] { return engine::Object::Create("SaveLoadController")->AddComponent<SaveLoadController>(); });
+    rt.Frame(1.0f / 30.0f);
+    return c;
+}
+
+/// The longest record the game keeps: 10,000 target sets of ten targets (~2.9 MB).
+std::shared_ptr<GameData> LargestRecord() {
+    auto g = MidGameRecord();
+    auto& sets = g->MyGameData->TargetHoldersData;
+    sets.clear();
+    for (int i = 0; i < 10'000; ++i) {
+        TargetHolder h;
+        for (int k = 0; k < 10; ++k) h.Targets.push_back({2 + k, 5 + (i + k) % 7});
+        h.LevelCoinMinValue = 1 + i % 5;
+        h.LevelCoinMaxValue = 6 + i % 5;
+        sets.push_back(h);
+    }
+    return g;
+}
+
+}  // namespace
+
+// SaveLoadController::SaveGameData as a level move calls it in a frame: the
+// time the frame thread spends in the call (the disk work is the writer
+// thread's; a call that finds a record still waiting replaces it).
+void BM_SaveGameDataOnTheFrameThread(benchmark::State& state) {
+    TempData data;
+    GlobalVariables::GameData = MidGameRecord();
+    Corvane::SaveLoadManager::DataManagerFacade().Save(*GlobalVariables::GameData, "GameData");
+    SaveLoadController* c = LoadedController(*data.rt);
+    for (auto _ : state) c->SaveGameData();
+    SaveLoadController::WaitForSaves();  // the last write lands before the folder goes
+    GlobalVariables::GameData.reset();
+}
+BENCHMARK(BM_SaveGameDataOnTheFrameThread)->Unit(benchmark::kMicrosecond);
+
+// Start of the game scene on the largest legal save: read, decode, migrate and
+// the check of what the load kept.
+void BM_LoadLargestSave(benchmark::State& state) {
+    TempData data;
+    auto g = LargestRecord();
+    Corvane::SaveLoadManager::DataManagerFacade().Save(*g, "GameData");
+    state.counters["bytes"] = static_cast<double>(RecordCodec<GameData>::Encode(*g).size());
+    SaveLoadController* c = LoadedController(*data.rt);
+    for (auto _ : state) benchmark::DoNotOptimize(c->LoadGameData());
+    GlobalVariables::GameData.reset();
+}
+BENCHMARK(BM_LoadLargestSave)->Unit(benchmark::kMillisecond);

@@ -221,6 +221,7 @@ Component* Runtime::LiveComponent(std::uint64_t seq) const {
 }
 
 void Runtime::OnAttached(Component* c) {
+    ++hierarchyVersion_;
     c->seq_ = ++nextSeq_;
     liveComponents_.emplace(c->seq_, c);
     for (int h = 0; h < 3; ++h) {
@@ -324,9 +325,13 @@ void Runtime::DestroyComponent(Component* c) {
     Deactivate(c);
     if (c->awoken_) c->OnDestroy();
     c->destroyed_ = true;
+    ++hierarchyVersion_;
     liveComponents_.erase(c->seq_);
     for (auto& [k, s] : subsystemOrder_) s->OnComponentDestroyed(c);
     listsNeedCompact_ = true;
+    // Destroyed alone (its object lives on): a husk until the end of the next
+    // frame, then its object lets go of it (FreeHusks).
+    componentHusks_.push_back({c, time_.frameCount});
 }
 
 void Runtime::Destroy(Object* o) {
@@ -344,11 +349,13 @@ void Runtime::Destroy(Object* o) {
         if (c->destroyed_) continue;
         if (c->awoken_) c->OnDestroy();
         c->destroyed_ = true;
+        ++hierarchyVersion_;
         liveComponents_.erase(c->seq_);
         for (auto& [k, s] : subsystemOrder_) s->OnComponentDestroyed(c);
     }
     for (auto& [k, s] : subsystemOrder_) s->OnObjectDestroyed(o);
     o->transform_.DetachFromParent();
+    ++hierarchyVersion_;
     o->destroyed_ = true;
     o->activeInHierarchy_ = false;
     liveObjects_.erase(o->id_);
@@ -369,7 +376,26 @@ void Runtime::Compact() {
                    objects_.end());
 }
 
+void Runtime::FreeComponentHusks() {
+    // Components destroyed alone in earlier frames leave their object's list.
+    // One whose object was destroyed since goes with the object's memory.
+    const long now = time_.frameCount;
+    std::size_t kept = 0;
+    for (const ComponentHusk& h : componentHusks_) {
+        if (h.frame >= now) {
+            componentHusks_[kept++] = h;
+            continue;
+        }
+        Object* o = h.component->owner_;
+        if (o->destroyed_) continue;
+        auto& list = o->components_;
+        list.erase(std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == h.component; }));
+    }
+    componentHusks_.resize(kept);
+}
+
 void Runtime::FreeHusks() {
+    if (!componentHusks_.empty()) FreeComponentHusks();
     if (husks_ == 0 || oldestHuskFrame_ >= time_.frameCount) return;
     // Everything that could still walk a husk has let go of it by now: the hook
     // lists, the start queue and objects_ were compacted at the end of the frame
@@ -422,6 +448,10 @@ void Runtime::UnloadScene() {
     FlushDestroy();
     for (auto& [k, s] : subsystemOrder_) s->OnSceneUnloading(handle);
     Compact();
+    // Components destroyed alone on objects now destroyed go with those objects.
+    componentHusks_.erase(std::remove_if(componentHusks_.begin(), componentHusks_.end(),
+                                         [](const ComponentHusk& h) { return h.component->owner_->destroyed_; }),
+                          componentHusks_.end());
     // Free the husks of that scene; persistent objects' husks are kept.
     owned_.erase(std::remove_if(owned_.begin(), owned_.end(),
                                 [&](const std::unique_ptr<Object>& o) {
@@ -501,6 +531,7 @@ void Object::SetActive(bool on) {
 }
 
 void Object::OnParentChanged() {
+    ++rt_->hierarchyVersion_;
     if (transform_.parent() && transform_.parent()->gameObject()->persistent_) persistent_ = true;
     RefreshActive();
 }

@@ -99,7 +99,8 @@ public:
     ///  7. end-of-frame destruction
     ///  8. a requested scene load
     ///  9. the object and hook lists drop destroyed entries (Compact), then the
-    ///     objects destroyed before this frame are freed (FreeHusks)
+    ///     objects destroyed before this frame, and the components destroyed
+    ///     alone before it, are freed (FreeHusks)
     /// 10. the input's per-frame flags are cleared
     /// Components created during steps 4–8 get Start in the next frame, before
     /// their first Update. Hook lists are walked up to the entry that was last
@@ -147,6 +148,10 @@ public:
     std::size_t heldObjectCount() const { return owned_.size(); }
     /// Distinguishes this runtime from every other one of the process (handles).
     std::uint64_t serial() const { return serial_; }
+    /// Changes whenever an object gets another parent or leaves its parent, or a
+    /// component is added or destroyed: a subsystem that caches a walk of the
+    /// object tree (the UI layout) rebuilds it when this moved on.
+    std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
 
     /// Builds objects as one batch: Awake/OnEnable of everything created inside
     /// `fn` run after `fn` returns, in creation order. Returns what fn returns.
@@ -197,6 +202,7 @@ private:
     /// frame — a hook, a callback, a delayed call holding the pointer — reads it
     /// as destroyed; after that it is reached only through handles (Ref).
     void FreeHusks();
+    void FreeComponentHusks();  // the components destroyed alone before this frame
 
     RuntimeOptions opts_;
     TimeState time_;
@@ -216,7 +222,13 @@ private:
     std::unordered_map<std::uint64_t, Component*> liveComponents_;  // by sequence number
     std::size_t husks_ = 0;        // destroyed objects still in owned_
     long oldestHuskFrame_ = 0;     // the earliest destruction frame among them
+    struct ComponentHusk {
+        Component* component;  // destroyed while its object lived
+        long frame;            // the frame of its destruction
+    };
+    std::vector<ComponentHusk> componentHusks_;
     std::uint64_t serial_ = 0;
+    std::uint64_t hierarchyVersion_ = 0;
     std::unordered_map<std::string, std::vector<Object*>> byName_;
     std::vector<Component*> startQueue_;
     /// The components of each hook, in kHooks order.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
 
 #include "engine/storage/log.h"
@@ -41,6 +42,23 @@ bool Collider::TakesPart() const { return isActiveAndEnabled(); }
 void Collider::Awake() {
     if (gameObject()) gameObject()->runtime()->Get<PhysicsSystem>().Register(this);
 }
+
+const Bounds& Collider::CachedBounds() const {
+    // bounds() reads the transform's cached world matrix and the shape's own
+    // values; while neither changed it gives the same bits again.
+    const std::uint64_t version = transform()->worldVersion();
+    const ShapeValues shape = Shape();
+    if (!boundsCached_ || version != boundsVersion_ || std::memcmp(&shape, &boundsShape_, sizeof shape) != 0) {
+        cachedBounds_ = bounds();
+        boundsVersion_ = version;
+        boundsShape_ = shape;
+        boundsCached_ = true;
+    }
+    return cachedBounds_;
+}
+
+Collider::ShapeValues BoxCollider::Shape() const { return {center.x, center.y, center.z, size.x, size.y, size.z}; }
+Collider::ShapeValues SphereCollider::Shape() const { return {center.x, center.y, center.z, radius, 0, 0}; }
 
 // ============================================================ box
 
@@ -118,49 +136,6 @@ Bounds BoxCollider::bounds() const {
     return out;
 }
 
-namespace {
-inline float MaxAbs(const Vec3& v) { return std::max(std::max(std::fabs(v.x), std::fabs(v.y)), std::fabs(v.z)); }
-
-/// How far a quaternion's rotation matrix may stretch a vector: 1 for unit length
-/// (the matrix of q = √n·u is (1 − n)·I + n·R(u)).
-inline float RotationStretch(const Quat& q) {
-    const float n = glm::dot(q, q);
-    return std::fabs(1 - n) + n;
-}
-
-/// Bounds the magnitudes in a local matrix: its largest row sum.
-inline float LocalRowSum(const Vec3& position, float rotationStretch, const Vec3& scale) {
-    return std::max(1.0f, 3 * rotationStretch * MaxAbs(scale) + MaxAbs(position));
-}
-
-/// A cube that holds bounds() of a collider at local point `c` of `t`, given its
-/// parent's cached pose and `reach`, the furthest its volume extends from `c` in
-/// the world. The cube is widened for rounding: bounds() builds the same values by
-/// other products, whose entries `chain` bounds (1e-4 is several hundred float
-/// roundings of them).
-inline Vec4 LooseCube(const Transform* t, const ParentPose& parent, const Vec3& c, float reach, float localSize) {
-    const Vec3& lp = t->localPosition();
-    const Vec3& ls = t->localScale();
-    const Quat& lq = t->localRotation();
-    Vec3 local = lp;
-    if (c != Vec3(0)) local += lq * (ls * c);
-    const Vec3 w(parent.world * Vec4(local, 1.0f));
-    const float chain = parent.chain * LocalRowSum(lp, RotationStretch(lq), ls);
-    const float slack = 1e-4f * (chain * (1 + 3 * (MaxAbs(c) + localSize)) + MaxAbs(w) + reach);
-    return Vec4(w, reach + slack);
-}
-}  // namespace
-
-Vec4 BoxCollider::LooseCube(const ParentPose& parent) const {
-    // The box lies inside the ball around its world centre whose radius is its
-    // half diagonal, stretched by its rotation and by the parent's matrix; the
-    // cube around that ball holds the box's bounds.
-    const Transform* t = transform();
-    const Vec3 h = glm::abs(size) * 0.5f;
-    const float r = parent.stretch * RotationStretch(t->localRotation()) * glm::length(t->localScale() * h);
-    return engine::LooseCube(t, parent, center, r, MaxAbs(h));
-}
-
 Vec3 BoxCollider::ClosestPoint(const Vec3& p) const {
     const Oriented b = WorldBox();
     const Vec3 d = p - b.center;
@@ -204,12 +179,6 @@ bool SphereCollider::Raycast(const Ray& ray, float maxDist, float& outDist, Vec3
 Bounds SphereCollider::bounds() const {
     const float r = worldRadius();
     return {worldCenter(), Vec3(r, r, r)};
-}
-
-Vec4 SphereCollider::LooseCube(const ParentPose& parent) const {
-    const Transform* t = transform();
-    const float r = std::fabs(radius) * MaxAbs(parent.lossyScale * t->localScale());
-    return engine::LooseCube(t, parent, center, r, std::fabs(radius));
 }
 
 Vec3 SphereCollider::ClosestPoint(const Vec3& p) const {
@@ -412,78 +381,13 @@ void SendEnter(Object* obj, Collider* other) {
 }
 }  // namespace
 
-// ------------------------------------------------------------ pose cache
-
-void PhysicsSystem::BeginPoseCache() {
-    if (poseSlots_.empty()) poseSlots_.assign(64, PoseSlot{});
-    poseUsed_ = 0;
-    lastPose_ = nullptr;
-    if (++poseStamp_ == 0) {  // the stamp wrapped: clear the old ones
-        for (PoseSlot& s : poseSlots_) s.stamp = 0;
-        poseStamp_ = 1;
-    }
-}
-
-PhysicsSystem::PoseSlot& PhysicsSystem::FindPoseSlot(const Transform* t) {
-    // Linear probing from a multiplicative hash; a slot of an earlier step is free.
-    const std::size_t mask = poseSlots_.size() - 1;
-    std::size_t i =
-        static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(t) >> 4) * 0x9E3779B97F4A7C15ull >> 32) & mask;
-    for (;; i = (i + 1) & mask) {
-        PoseSlot& s = poseSlots_[i];
-        if (s.stamp != poseStamp_ || s.key == t) return s;
-    }
-}
-
-const ParentPose& PhysicsSystem::PoseOf(const Transform* t) {
-    // Colliders registered one after another often share their parent.
-    if (lastPose_ && lastPose_->key == t) return lastPose_->pose;
-    if (PoseSlot& s = FindPoseSlot(t); s.stamp == poseStamp_) {
-        lastPose_ = &s;
-        return s.pose;
-    }
-    ParentPose pose;
-    const float rot = RotationStretch(t->localRotation());
-    const float grow = rot * MaxAbs(t->localScale());
-    const float rowSum = LocalRowSum(t->localPosition(), rot, t->localScale());
-    if (const Transform* p = t->parent()) {
-        const ParentPose& up = PoseOf(p);  // used up before this entry goes in (which may move it)
-        pose.world = up.world * t->localMatrix();
-        pose.lossyScale = up.lossyScale * t->localScale();
-        pose.stretch = up.stretch * grow;
-        pose.chain = up.chain * rowSum;
-    } else {
-        pose.world = t->localMatrix();
-        pose.lossyScale = t->localScale();
-        pose.stretch = grow;
-        pose.chain = rowSum;
-    }
-    if (2 * (poseUsed_ + 1) > poseSlots_.size()) {
-        // Keep the table under half full: move this step's entries to one twice
-        // the size (it stays that size for the next steps).
-        std::vector<PoseSlot> old(poseSlots_.size() * 2);
-        old.swap(poseSlots_);
-        for (const PoseSlot& e : old)
-            if (e.stamp == poseStamp_) FindPoseSlot(e.key) = e;
-    }
-    PoseSlot& s = FindPoseSlot(t);
-    s.key = t;
-    s.stamp = poseStamp_;
-    s.pose = pose;
-    ++poseUsed_;
-    lastPose_ = &s;
-    return s.pose;
-}
-
 void PhysicsSystem::OnFixedStep() {
     // 1. Pairs overlapping now, in trigger order then collider order. Nothing
-    //    runs user code here, so the cached matrices hold for the whole pass.
+    //    runs user code here, so the cached bounds hold for the whole pass.
     triggers_.clear();
     now_.clear();
     for (std::size_t i = 0; i < colliders_.size(); ++i)
         if (colliders_[i]->isTrigger && colliders_[i]->TakesPart()) triggers_.push_back(i);
-    if (!triggers_.empty()) BeginPoseCache();
-    static const ParentPose kNoParent{};
     for (const std::size_t i : triggers_) {
         Collider* t = colliders_[i];
         const Bounds tb = t->bounds();
@@ -492,12 +396,7 @@ void PhysicsSystem::OnFixedStep() {
             if (o == t || o->gameObject() == t->gameObject()) continue;
             if (o->isTrigger && j < i) continue;  // this trigger pair was taken from the other side
             if (!o->TakesPart()) continue;
-            const Transform* parent = o->transform()->parent();
-            const Vec4 cube = o->LooseCube(parent ? PoseOf(parent) : kNoParent);
-            // Written so that a NaN never rejects: such a pair goes to the exact test.
-            const Vec3 gap = glm::abs(Vec3(cube) - tb.center) - tb.extents;
-            if (gap.x > cube.w || gap.y > cube.w || gap.z > cube.w) continue;
-            if (!tb.Intersects(o->bounds()) || !t->Overlaps(*o)) continue;
+            if (!tb.Intersects(o->CachedBounds()) || !t->Overlaps(*o)) continue;
             now_.emplace_back(t, o);
         }
     }

@@ -18,14 +18,14 @@
 // a pair whose colliders stopped taking part before its turn is skipped.
 //
 // Cost: a step without active triggers is one pass over the list. Otherwise
-// each candidate is first rejected by a cheap cube around it, built from its
-// parent's world matrix, which the step computes once per parent (the coins of
-// a cell share one); the cube is widened for rounding so that it never rejects
-// a pair the exact test would take, and the few that pass get the exact test.
-// The step keeps its scratch lists, so a steady scene allocates nothing.
+// each candidate is first rejected by its world bounds, which a collider keeps
+// until its transform's world matrix or its own shape values change (a still
+// coin costs a comparison), and the few that pass get the exact test. The step
+// keeps its scratch lists, so a steady scene allocates nothing.
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
@@ -63,14 +63,6 @@ struct Bounds {
 
 class Collider;
 class PhysicsSystem;
-
-/// A parent's world pose as the physics step caches it (identity for no parent).
-struct ParentPose {
-    Mat4 world{1.0f};
-    Vec3 lossyScale{1, 1, 1};  // product of the local scales
-    float stretch = 1;  // no vector grows by more than this under `world`
-    float chain = 1;    // bounds the entries of the products that built `world`
-};
 
 /// What a ray cast hit. Empty (collider none, point zero) when nothing was hit.
 struct RaycastHit {
@@ -110,16 +102,22 @@ public:
 
     void Awake() override;
 
+    /// bounds(), kept until the transform's world matrix or the shape's own
+    /// values (Shape()) change.
+    const Bounds& CachedBounds() const;
+
+protected:
+    /// The shape's own values that bounds() reads besides the transform.
+    using ShapeValues = std::array<float, 6>;
+    virtual ShapeValues Shape() const = 0;
+
 private:
     friend class PhysicsSystem;
-    /// A cube (world centre xyz, half size w) that holds bounds() whatever the
-    /// rounding, built cheaply from the parent's cached pose; a shape without its
-    /// own version asks bounds().
-    virtual Vec4 LooseCube(const ParentPose& /*parent*/) const {
-        const Bounds b = bounds();
-        return Vec4(b.center, std::max(std::max(b.extents.x, b.extents.y), b.extents.z));
-    }
     bool registered_ = false;
+    mutable bool boundsCached_ = false;
+    mutable std::uint64_t boundsVersion_ = 0;
+    mutable ShapeValues boundsShape_{};
+    mutable Bounds cachedBounds_;
 };
 
 /// A box of `size` around `center`, both in the object's local space: it turns
@@ -142,8 +140,8 @@ public:
     };
     Oriented WorldBox() const;
 
-private:
-    Vec4 LooseCube(const ParentPose& parent) const override;
+protected:
+    ShapeValues Shape() const override;
 };
 
 /// A sphere of `radius` around `center` (local space). Its world radius is
@@ -161,8 +159,8 @@ public:
     Vec3 worldCenter() const;
     float worldRadius() const;
 
-private:
-    Vec4 LooseCube(const ParentPose& parent) const override;
+protected:
+    ShapeValues Shape() const override;
 };
 
 // ============================================================ queries
@@ -217,18 +215,6 @@ public:
     bool InContact(const Collider* a, const Collider* b) const;
 
 private:
-    struct PoseSlot {
-        const Transform* key = nullptr;
-        std::uint32_t stamp = 0;  // filled this step when equal to poseStamp_
-        ParentPose pose;
-    };
-    /// Starts the step's pose cache: every earlier entry becomes stale.
-    void BeginPoseCache();
-    /// World pose of `t` (a parent of some collider) for this step; cached. The
-    /// reference holds until the next PoseOf.
-    const ParentPose& PoseOf(const Transform* t);
-    PoseSlot& FindPoseSlot(const Transform* t);
-
     std::vector<Collider*> colliders_;
     std::vector<std::pair<Collider*, Collider*>> contacts_;  // (trigger, other) in pair order
     std::uint64_t epoch_ = 0;                                // bumped when a scene unloads
@@ -236,10 +222,6 @@ private:
     std::vector<std::size_t> triggers_;                   // indices into colliders_
     std::vector<std::pair<Collider*, Collider*>> now_;    // pairs overlapping this step
     std::vector<std::pair<Collider*, Collider*>> fresh_;  // of those, the new contacts
-    std::vector<PoseSlot> poseSlots_;                     // open addressing, power-of-two size
-    std::size_t poseUsed_ = 0;                            // slots filled this step
-    PoseSlot* lastPose_ = nullptr;                        // the slot PoseOf found last
-    std::uint32_t poseStamp_ = 0;
 };
 
 }  // namespace engine

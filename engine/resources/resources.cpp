@@ -28,6 +28,7 @@ std::mutex g_mu;
 std::string g_defaultRoot;
 std::unordered_map<std::string, std::unique_ptr<nlohmann::json>> g_cache;  // by file path
 std::vector<std::unique_ptr<nlohmann::json>> g_retired;  // after ClearCache, kept alive
+std::unordered_map<std::string, int> g_counts;  // Count() by folder path, cleared with the documents
 
 std::string StripSlashes(std::string s) {
     while (s.size() > 1 && s.back() == '/') s.pop_back();
@@ -160,12 +161,23 @@ bool Resources::Exists(const std::string& path) {
 
 int Resources::Count(const std::string& folder) {
     if (!folder.empty() && !SafeRelative(folder)) return 0;
+    // Cached like the documents (a coin asks for every value it takes): the
+    // resources do not change while the game runs, and whoever writes one
+    // calls ClearCache().
+    const std::string dir = folder.empty() ? Root() : Root() + "/" + folder;
+    {
+        std::lock_guard<std::mutex> lk(g_mu);
+        auto it = g_counts.find(dir);
+        if (it != g_counts.end()) return it->second;
+    }
     std::error_code ec;
-    fs::directory_iterator it(folder.empty() ? Root() : Root() + "/" + folder, ec);
+    fs::directory_iterator it(dir, ec);
     if (ec) return 0;
     int n = 0;
     for (const auto& e : it)
         if (e.path().extension() == ".json" && e.is_regular_file(ec)) ++n;
+    std::lock_guard<std::mutex> lk(g_mu);
+    g_counts[dir] = n;
     return n;
 }
 
@@ -173,6 +185,7 @@ void Resources::ClearCache() {
     std::lock_guard<std::mutex> lk(g_mu);
     for (auto& [file, doc] : g_cache) g_retired.push_back(std::move(doc));
     g_cache.clear();
+    g_counts.clear();
 }
 
 }  // namespace engine

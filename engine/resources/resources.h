@@ -26,7 +26,8 @@ struct Resources {
     static const nlohmann::json* Load(const std::string& path);
     /// True when `path` names an existing resource file (no log line).
     static bool Exists(const std::string& path);
-    /// Number of .json resources directly inside `folder` (0 when it is missing).
+    /// Number of .json resources directly inside `folder` (0 when it is missing);
+    /// cached like the documents until ClearCache().
     static int Count(const std::string& folder);
     /// A resource file's text as a document, or a discarded value with the
     /// reason in `why` (malformed, or nested or sized beyond any game data).
@@ -38,7 +39,8 @@ struct Resources {
     static std::string Root();
     /// Root used when no Runtime names one (the app sets it; empty clears it).
     static void SetDefaultRoot(const std::string& dir);
-    /// Reloads every resource on its next Load (tests that rewrite files);
+    /// Reloads every resource on its next Load and recounts on the next Count
+    /// (tests and tools that write resource files);
     /// documents handed out earlier stay valid.
     static void ClearCache();
 };

@@ -7,7 +7,10 @@
 // first), then it is freed: whatever keeps a pointer to an object that may die
 // before it holds a Ref (engine/scene/ref.h), which reads as empty from the
 // moment of destruction. Tweens and delayed calls on a destroyed object's
-// transforms, or linked to it, are killed.
+// transforms, or linked to it, are killed. A component destroyed alone, its
+// object alive, keeps the same schedule: a husk in its object's list (skipped
+// by GetComponent) until the end of the frame after its destruction, then it
+// leaves the list and is freed.
 #pragma once
 
 #include <memory>

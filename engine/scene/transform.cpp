@@ -89,6 +89,7 @@ const Mat4& Transform::localToWorldMatrix() const {
     if (worldStale_) {
         world_ = parent_ ? parent_->localToWorldMatrix() * localMatrix() : localMatrix();
         worldStale_ = false;
+        ++worldVersion_;
         inverseStale_ = true;
     }
     return world_;

@@ -8,6 +8,7 @@
 // angles are degrees, applied z, then x, then y (see engine/core/math.h).
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -70,6 +71,13 @@ public:
     /// The cached world matrix (recomputed after a change of this transform or an ancestor).
     const Mat4& localToWorldMatrix() const;
     const Mat4& worldToLocalMatrix() const;
+    /// Changes (and only then) each time the world matrix is worked out anew,
+    /// which it is after a change of this transform or an ancestor: a cache
+    /// built from localToWorldMatrix() holds while this reads the same.
+    std::uint64_t worldVersion() const {
+        localToWorldMatrix();
+        return worldVersion_;
+    }
     Vec3 TransformPoint(const Vec3& local) const;
     Vec3 InverseTransformPoint(const Vec3& world) const;
     Vec3 TransformDirection(const Vec3& local) const;
@@ -94,6 +102,7 @@ private:
     Vec3 localScale_{1, 1, 1};
     mutable Mat4 world_{1.0f}, worldInverse_{1.0f};
     mutable bool worldStale_ = true, inverseStale_ = true;
+    mutable std::uint64_t worldVersion_ = 0;  // counts the recomputations
 };
 
 }  // namespace engine

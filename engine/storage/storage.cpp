@@ -138,6 +138,17 @@ long TempPid(const std::string& name, const std::string& base) {
     return std::stol(rest.substr(0, dot));
 }
 
+// The temp files this process is writing right now (by file name: the counter in
+// the name makes each unique). A write on a worker thread may be under way while
+// another thread looks for leftovers; its temp file is not one.
+std::mutex g_writingMu;
+std::unordered_set<std::string> g_writing;
+
+bool WritingNow(const std::string& name) {
+    std::lock_guard<std::mutex> lk(g_writingMu);
+    return g_writing.count(name) > 0;
+}
+
 bool ProcessRuns(long pid) {
     if (pid <= 0) return false;
     if (pid == static_cast<long>(::getpid())) return false;
@@ -156,6 +167,7 @@ std::vector<std::string> Storage::RemoveStaleTemps(const std::string& path) {
         const std::string name = it->path().filename().string();
         const long pid = TempPid(name, base);
         if (pid < 0 || ProcessRuns(pid)) continue;
+        if (pid == static_cast<long>(::getpid()) && WritingNow(name)) continue;
         std::error_code rec;
         if (it->is_regular_file(rec) && fs::remove(it->path(), rec)) removed.push_back(name);
     }
@@ -200,10 +212,31 @@ void SyncFolderOf(const std::string& path) {
     }
 }
 
+/// A temp file name beside `path`, unique per process and call, listed as being
+/// written (RemoveStaleTemps leaves it alone) for as long as this lives.
+struct TempName {
+    std::string path;
+    std::string name;
+    explicit TempName(const std::string& target) {
+        const std::string suffix = ".tmp." + std::to_string(::getpid()) + "." + std::to_string(g_tempCounter++);
+        path = target + suffix;
+        name = fs::path(target).filename().string() + suffix;
+        std::lock_guard<std::mutex> lk(g_writingMu);
+        g_writing.insert(name);
+    }
+    ~TempName() {
+        std::lock_guard<std::mutex> lk(g_writingMu);
+        g_writing.erase(name);
+    }
+    TempName(const TempName&) = delete;
+    TempName& operator=(const TempName&) = delete;
+};
+
 // The temp file sits beside the target (same folder, same file system) so
-// that the final rename is atomic; its name is unique per process and call.
+// that the final rename is atomic.
 bool Replace(const std::string& path, const std::vector<std::uint8_t>& bytes, bool durable, std::string* err) {
-    std::string tmp = path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(g_tempCounter++);
+    const TempName temp(path);
+    const std::string& tmp = temp.path;
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         if (err) *err = ErrnoText("cannot create", tmp);
@@ -239,7 +272,8 @@ bool Replace(const std::string& path, const std::vector<std::uint8_t>& bytes, bo
 bool Storage::WriteFileNew(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string* err,
                            bool* existed) {
     if (existed) *existed = false;
-    std::string tmp = path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(g_tempCounter++);
+    const TempName temp(path);
+    const std::string& tmp = temp.path;
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
         if (err) *err = ErrnoText("cannot create", tmp);

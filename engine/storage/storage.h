@@ -9,6 +9,8 @@
 // target, flushes and fsyncs it, renames it over the target and fsyncs the
 // folder. After a crash the target holds either the old bytes or the new ones;
 // a temp file of a killed process stays behind until RemoveStaleTemps clears it.
+// The writes are safe from any thread; BackgroundWriter (background_writer.h)
+// runs them on a worker.
 #pragma once
 
 #include <cstdint>
@@ -52,9 +54,9 @@ struct Storage {
     static long long FileSize(const std::string& path);
 
     /// Removes the temp files a write of `path` left behind ("<path>.tmp.<pid>.<n>")
-    /// whose process has ended (or is this one: no write is under way at a call).
-    /// Never touches `path` itself or a running process's temp file. Returns the
-    /// names removed.
+    /// whose process has ended, or that are this process's and no write of it
+    /// (on any thread) is using. Never touches `path` itself or a running
+    /// process's temp file. Returns the names removed.
     static std::vector<std::string> RemoveStaleTemps(const std::string& path);
     /// When `path` has grown to `cap` bytes or more, renames it to "<path>.1"
     /// (replacing the older generation) so that the next append starts a new

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/storage/log.h"
 #include "engine/scene/object.h"
@@ -86,20 +87,36 @@ Canvas* Canvas::rootCanvas() const {
 bool Canvas::isRootCanvas() const { return rootCanvas() == this; }
 
 void Canvas::Sync() const {
-    if (!isRootCanvas()) return;
+    if (isRootCanvas()) Place();
+}
+
+namespace {
+// Writes a local value only when it differs (bit for bit): an unchanged canvas
+// keeps the cached world matrices of everything under it.
+template <class V, class Set>
+void SetIfChanged(const V& now, const V& want, Set set) {
+    if (std::memcmp(&now, &want, sizeof(V)) != 0) set(want);
+}
+}  // namespace
+
+void Canvas::Place() const {
     // World space under the canvas is screen pixels, y down; local is canvas units, y up.
     const Vec2 s = ScreenOf(this);
     const float k = scaleFactor();
     Transform* t = transform();
-    t->SetPosition({s.x * 0.5f, s.y * 0.5f, 0});
-    t->SetRotation(QuatIdentity());
+    const Vec3 centre(s.x * 0.5f, s.y * 0.5f, 0);
+    // As SetPosition and SetRotation would write them.
+    const Vec3 lp = t->parent() ? t->parent()->InverseTransformPoint(centre) : centre;
+    SetIfChanged(t->localPosition(), lp, [t](const Vec3& v) { t->SetLocalPosition(v); });
+    const Quat lq = t->parent() ? glm::normalize(glm::inverse(t->parent()->rotation()) * QuatIdentity()) : QuatIdentity();
+    SetIfChanged(t->localRotation(), lq, [t](const Quat& q) { t->SetLocalRotation(q); });
     Vec3 scale(k, -k, 1);
     if (t->parent()) {
         const Vec3 ps = t->parent()->lossyScale();
         scale = {ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
                  ps.z != 0 ? scale.z / ps.z : scale.z};
     }
-    t->SetLocalScale(scale);
+    SetIfChanged(t->localScale(), scale, [t](const Vec3& v) { t->SetLocalScale(v); });
 }
 
 void Canvas::Awake() {
@@ -599,32 +616,76 @@ void UI::SyncLayout() {
 
 // ============================================================ the UI subsystem
 
+void UISystem::AddTree(const Object* o, int parent, const Canvas* root) {
+    Node n{};
+    n.parent = parent;
+    if (root) {
+        n.kind = Node::kRoot;
+        n.placed = root;
+        n.canvas = o->GetComponent<Canvas>();
+    } else if (RectTransform* r = o->GetComponent<RectTransform>()) {
+        n.kind = Node::kRect;
+        n.rect = r;
+    } else if (const Canvas* c = o->GetComponent<Canvas>()) {
+        n.kind = Node::kNestedCanvas;  // a nested canvas without a rect
+        n.canvas = c;
+    } else {
+        n.kind = Node::kPlain;
+    }
+    const int self = static_cast<int>(nodes_.size());
+    nodes_.push_back(n);
+    for (const Transform* ch : o->transform()->children()) AddTree(ch->gameObject(), self, nullptr);
+}
+
+void UISystem::Rebuild(const Runtime& rt) {
+    // Root canvases in registration order, each tree depth-first, parents first.
+    nodes_.clear();
+    for (Canvas* c : canvases) {
+        if (c->IsDestroyed() || !c->isRootCanvas()) continue;
+        AddTree(c->gameObject(), -1, c);
+    }
+    builtCanvases_ = canvases;
+    builtVersion_ = rt.hierarchyVersion();
+    built_ = true;
+}
+
 void UISystem::OnFrame() {
     // After the tweens: anchored positions and transforms agree again for
     // LateUpdate hooks and for the front end's drawing. Parents before
-    // children, each parent's rect worked out once and handed down.
-    struct Walk {
-        static void Tree(const Object* o, Vec2 psize, Vec2 pmin, bool isRoot) {
-            RectTransform* r = o->GetComponent<RectTransform>();
-            Vec2 size{0, 0}, min{0, 0};
-            if (isRoot) {
-                size = o->GetComponent<Canvas>()->size();
-                min = -0.5f * size;
-            } else if (r) {
-                r->SyncSelfWith(psize, pmin);
-                size = (r->anchorMax - r->anchorMin) * psize + r->sizeDelta;
-                min = -r->pivot * size;
-            } else if (const Canvas* c = o->GetComponent<Canvas>()) {
-                size = c->size();  // a nested canvas without a rect
-                min = -0.5f * size;
+    // children, each parent's rect worked out once and handed down. Nothing
+    // below runs game code, so the walk cannot change under it.
+    if (canvases.empty()) {
+        nodes_.clear();
+        builtCanvases_.clear();
+        built_ = false;
+        return;
+    }
+    const Runtime& rt = *canvases.front()->gameObject()->runtime();
+    if (!built_ || builtVersion_ != rt.hierarchyVersion() || builtCanvases_ != canvases) Rebuild(rt);
+    for (Node& n : nodes_) {
+        const Node* p = n.parent >= 0 ? &nodes_[static_cast<size_t>(n.parent)] : nullptr;
+        switch (n.kind) {
+            case Node::kRoot:
+                n.placed->Place();  // each root canvas placed before its tree
+                n.size = n.canvas->size();
+                n.min = -0.5f * n.size;
+                break;
+            case Node::kRect: {
+                const RectTransform* r = n.rect;
+                r->SyncSelfWith(p->size, p->min);
+                n.size = (r->anchorMax - r->anchorMin) * p->size + r->sizeDelta;
+                n.min = -r->pivot * n.size;
+                break;
             }
-            for (const Transform* ch : o->transform()->children()) Tree(ch->gameObject(), size, min, false);
+            case Node::kNestedCanvas:
+                n.size = n.canvas->size();
+                n.min = -0.5f * n.size;
+                break;
+            case Node::kPlain:
+                n.size = {0, 0};
+                n.min = {0, 0};
+                break;
         }
-    };
-    for (Canvas* c : std::vector<Canvas*>(canvases)) {
-        if (c->IsDestroyed() || !c->isRootCanvas()) continue;
-        c->Sync();
-        Walk::Tree(c->gameObject(), {0, 0}, {0, 0}, true);
     }
 }
 

@@ -70,6 +70,10 @@ public:
     void Sync() const;
 
     void Awake() override;
+
+private:
+    friend class UISystem;
+    void Place() const;  // Sync() for a canvas known to be a root
 };
 
 // ============================================================ rect transform
@@ -349,6 +353,13 @@ struct UI {
 
 /// Per-runtime UI registry (canvases and event systems, registered at Awake)
 /// and the per-frame layout sync, which runs after the tweens.
+///
+/// The sync walks every rect under the root canvases, parents first. The walk's
+/// order (which rect, which parent, which canvas sizes it) is kept between
+/// syncs and worked out again only when the tree may have changed: a parent,
+/// a component (Runtime::hierarchyVersion()) or the list of canvases. The
+/// values themselves (sizes, anchors, positions, the screen) are read afresh
+/// in every sync.
 class UISystem : public Subsystem {
 public:
     void OnFrame() override;
@@ -357,6 +368,25 @@ public:
 
     std::vector<Canvas*> canvases;
     std::vector<EventSystem*> eventSystems;
+
+private:
+    /// One object of the walk: a root canvas (its size from `canvas`), a rect
+    /// synced against its parent's rect, a canvas without a rect (its own
+    /// size), or anything else (an empty rect for its children).
+    struct Node {
+        enum Kind : unsigned char { kRoot, kRect, kNestedCanvas, kPlain } kind;
+        int parent;  // index of the parent node; -1 for a root
+        const Canvas* canvas;  // kRoot, kNestedCanvas: the canvas that sizes the object
+        const Canvas* placed;  // kRoot: the root canvas placed before the tree
+        RectTransform* rect;   // kRect
+        Vec2 size{0, 0}, min{0, 0};  // worked out in each sync
+    };
+    void Rebuild(const Runtime& rt);
+    void AddTree(const Object* o, int parent, const Canvas* root);
+    std::vector<Node> nodes_;
+    std::vector<Canvas*> builtCanvases_;  // `canvases` when nodes_ was built
+    std::uint64_t builtVersion_ = 0;
+    bool built_ = false;
 };
 
 // ============================================================ tweens

@@ -20,6 +20,7 @@ void ResetGameStatics() {
     Corvane::GameStatesFactory::GameStateFactory::ResetRegistry();
     // Persistence: no live record, no remote record, no typed level.
     GlobalVariables::Reset();
+    SaveLoadController::WaitForSaves();  // no write of the last run lands in the next one
     SaveLoadController::_failedSaves = 0;
     // Goals: no stage-complete sequence running.
     TargetManager::IsNextTargetAnimation = false;

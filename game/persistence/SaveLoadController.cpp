@@ -24,6 +24,7 @@ void SaveLoadController::Awake() {
 }
 
 void SaveLoadController::Start() {
+    WaitForSaves();  // a save of the scene before this one may still be on its way
     if (_failedSaves > 0 && GlobalVariables::GameData) {
         // The file is behind the record in memory (the last save failed): reading
         // it would throw that progress away. The record stays; the save is retried.
@@ -36,11 +37,20 @@ void SaveLoadController::Start() {
     GlobalVariables::GameData = _gameData;
 }
 
-void SaveLoadController::OnApplicationPause(bool paused) {
-    if (paused) SaveGameData();
+void SaveLoadController::Update() {
+    if (Writer().HasOutcomes()) HandleSaveOutcomes();
 }
 
-void SaveLoadController::OnApplicationQuit() { SaveGameData(); }
+void SaveLoadController::OnApplicationPause(bool paused) {
+    if (!paused) return;
+    SaveGameData();
+    WaitForSaves();
+}
+
+void SaveLoadController::OnApplicationQuit() {
+    SaveGameData();
+    WaitForSaves();
+}
 
 void SaveLoadController::OnDestroy() {
     if (Instance == this) Instance = nullptr;
@@ -52,22 +62,22 @@ std::string SaveLoadController::BadSavePath() { return SavePath() + ".bad"; }
 // ============================================================ load
 
 std::shared_ptr<GameData> SaveLoadController::LoadGameData() {
+    WaitForSaves();  // the file read below is the last one saved
     const std::vector<std::string> stale = engine::Storage::RemoveStaleTemps(SavePath());
     if (!stale.empty())
         engine::Debug::Log("Game Data: removed " + std::to_string(stale.size()) +
                            " temp file(s) left by an interrupted save: " + save_recovery::Describe(stale));
 
     _gameData.reset();
-    bool unreadable = false;  // the file exists but holds no usable record
-    SaveJson stored;          // the file's graph, to tell what the load kept of it
+    bool unreadable = false;         // the file exists but holds no usable record
+    std::vector<std::uint8_t> bytes;  // the file, to tell what the load kept of it
     try {
-        const std::vector<std::uint8_t> bytes = Facade.LoadBytes(kFileName);
+        bytes = Facade.LoadBytes(kFileName);
         _gameData = RecordCodec<::GameData>::Decode(bytes);
         if (!_gameData) {
             unreadable = true;
             throw Corvane::SaveLoadManager::InvalidCastError("the stored root is an absent record");
         }
-        stored = save_codec::DecodeTree(bytes);
         _gameData->CheckNewFields();
     } catch (const std::exception& e) {
         engine::Debug::Log(std::string("Game Data Loading Error = ") + e.what());
@@ -87,7 +97,7 @@ std::shared_ptr<GameData> SaveLoadController::LoadGameData() {
     }
     // The record came from the file (whole, or with a failed pass).
     FillAbsentRecords(*_gameData);
-    if (!stored.is_null()) KeepWhenPartsReplaced(stored, *_gameData);
+    KeepWhenPartsReplaced(bytes, *_gameData);
     return _gameData;
 }
 
@@ -99,8 +109,14 @@ void SaveLoadController::KeepDamagedSave(bool move, const std::string& why) {
         engine::Debug::LogWarning("Could not keep the " + why + " save: " + err);
 }
 
-void SaveLoadController::KeepWhenPartsReplaced(const SaveJson& stored, const ::GameData& loaded) {
-    const std::vector<std::string> lost = save_recovery::ReplacedParts(stored, loaded.ToJson());
+void SaveLoadController::KeepWhenPartsReplaced(const std::vector<std::uint8_t>& file, const ::GameData& loaded) {
+    std::vector<std::string> lost;
+    try {
+        lost = save_recovery::ReplacedParts(file, loaded);
+    } catch (const std::exception& e) {
+        engine::Debug::Log(std::string("Game Data Loading Error = ") + e.what());
+        return;
+    }
     if (lost.empty()) return;
     engine::Debug::LogWarning("Game Data: the save is damaged; " + save_recovery::Describe(lost) +
                               " could not be used and " + (lost.size() == 1 ? "was" : "were") +
@@ -140,12 +156,32 @@ void SaveLoadController::SaveGameData() {
         engine::Debug::LogWarning("Game Data Saving skipped: no save record is loaded");
         return;
     }
-    std::string reason;
+    std::vector<std::uint8_t> bytes;
     try {
-        Facade.Save(*_gameData, kFileName);
+        bytes = RecordCodec<::GameData>::Encode(*_gameData);
     } catch (const std::exception& e) {
-        reason = e.what();
+        CountSave(e.what());
+        return;
     }
+    Writer().Submit(SavePath(), std::move(bytes));
+}
+
+void SaveLoadController::WaitForSaves() {
+    Writer().Wait();
+    HandleSaveOutcomes();
+}
+
+engine::BackgroundWriter& SaveLoadController::Writer() {
+    static engine::BackgroundWriter writer;
+    return writer;
+}
+
+void SaveLoadController::HandleSaveOutcomes() {
+    for (const engine::BackgroundWriter::Outcome& o : Writer().TakeOutcomes())
+        CountSave(o.error.empty() ? std::string() : Corvane::SaveLoadManager::SaveWriteError(o.error).what());
+}
+
+void SaveLoadController::CountSave(const std::string& reason) {
     if (reason.empty()) {
         if (_failedSaves > 0)
             engine::Debug::Log("Game Data saved again after " + std::to_string(_failedSaves) + " failed save(s)");

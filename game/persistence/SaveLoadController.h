@@ -18,12 +18,23 @@
 // the first failure of a streak is logged ("Game Data Saving Error = " +
 // reason), the record in memory stays the live one (a reload of the game scene
 // keeps it instead of reading the older file) and every save point tries again.
+//
+// A save does not make the frame wait for the disk: the record is encoded in
+// the frame and written (temp file, fsync, rename, folder fsync) by one
+// process-wide engine::BackgroundWriter; a newer record replaces one still
+// waiting, so the latest save is the one on disk. The outcome of each write
+// comes back to the frame thread (Update, WaitForSaves), where it is logged
+// and counted. Pause and quit wait for the write (the app may be suspended or
+// ended next), as do a load, which reads the file, and the `save` command.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/scene/component.h"
+#include "engine/storage/background_writer.h"
 #include "persistence/DataManager.h"
 #include "persistence/GameData.h"
 
@@ -56,8 +67,11 @@ public:
     void Awake() override;
     /// _gameData <- LoadGameData(); GlobalVariables::GameData <- the same record.
     void Start() override;
-    /// Pausing saves; resuming does nothing.
+    /// The outcomes of the saves written since the last frame: logged and counted.
+    void Update() override;
+    /// Pausing saves and waits for the write; resuming does nothing.
     void OnApplicationPause(bool paused) override;
+    /// Saves and waits for the write.
     void OnApplicationQuit() override;
     void OnDestroy() override;
 
@@ -65,8 +79,12 @@ public:
     /// + the reason and, when nothing was loaded, writes a fresh record at once.
     /// Keeps a copy of a file that could not be used whole (see above).
     std::shared_ptr<::GameData> LoadGameData();
-    /// _gameData <- GlobalVariables::GameData, written to the save file.
+    /// _gameData <- GlobalVariables::GameData, encoded and handed to the writer
+    /// (which replaces a record still waiting); returns before the disk work.
     void SaveGameData();
+    /// Blocks until every save asked for has been written or has failed, then
+    /// logs and counts the outcomes. Works without a controller.
+    static void WaitForSaves();
     /// A fresh record with the camera defaults of the current settings; saved;
     /// then every preference key is deleted.
     void ResetAllProgress();
@@ -76,10 +94,16 @@ public:
     static std::string BadSavePath();
 
 private:
+    /// The one writer of the save file, shared by every controller of the process.
+    static engine::BackgroundWriter& Writer();
+    /// Logs and counts the outcomes the writer has finished.
+    static void HandleSaveOutcomes();
+    /// One save's outcome: `reason` is empty when it reached the disk.
+    static void CountSave(const std::string& reason);
     std::shared_ptr<::GameData> CreateInitialGameData(bool isReset);
     void FillAbsentRecords(::GameData& data);
     /// Copies the save aside (rotating older copies) and logs why.
     static void KeepDamagedSave(bool move, const std::string& why);
     /// Logs and keeps a copy when the loaded record lost any stored value.
-    static void KeepWhenPartsReplaced(const SaveJson& stored, const ::GameData& loaded);
+    static void KeepWhenPartsReplaced(const std::vector<std::uint8_t>& file, const ::GameData& loaded);
 };

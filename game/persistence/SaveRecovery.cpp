@@ -99,6 +99,16 @@ std::vector<std::string> ReplacedParts(const SaveJson& stored, const SaveJson& l
     return out;
 }
 
+std::vector<std::string> ReplacedParts(const std::vector<std::uint8_t>& file, const BaseData& loaded) {
+    save_codec::Writer again;
+    again.bytes.reserve(file.size());
+    loaded.WriteTo(again);
+    // The file may hold bytes after its record (an older writer's tail): they are not read.
+    if (again.bytes.size() <= file.size() && std::equal(again.bytes.begin(), again.bytes.end(), file.begin()))
+        return {};
+    return ReplacedParts(save_codec::DecodeTree(file), save_codec::DecodeTree(again.bytes));
+}
+
 std::string Describe(const std::vector<std::string>& parts) {
     constexpr size_t kShown = 8;
     std::string text;

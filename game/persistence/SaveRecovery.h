@@ -10,10 +10,13 @@
 //   Describe ......... those members as one log-line list
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "persistence/SaveCodec.h"
+
+class BaseData;
 
 namespace save_recovery {
 
@@ -36,6 +39,12 @@ bool KeepCopy(const std::string& save, bool move, std::string* err);
 /// its own but this build no longer has are not losses; the three name lists
 /// of every record are bookkeeping and are not compared.
 std::vector<std::string> ReplacedParts(const SaveJson& stored, const SaveJson& loaded);
+/// The same for `loaded` as read from the file's bytes `file`. A record that
+/// writes back exactly the file's first value lost nothing: that, the load of
+/// a save this build wrote, is told by the bytes alone, without building the
+/// two trees (which for the longest saves takes far longer than the load).
+/// Throws SerializationError when the bytes are no record graph.
+std::vector<std::string> ReplacedParts(const std::vector<std::uint8_t>& file, const BaseData& loaded);
 
 /// "a, b and c" (the first few, then "and N more").
 std::string Describe(const std::vector<std::string>& parts);

@@ -18,8 +18,9 @@ void RegisterPersistenceScript() {
             if (!args.empty()) throw script::Error("save takes no arguments");
             if (!SaveLoadController::Instance) throw script::Error("save: there is no SaveLoadController in this scene");
             SaveLoadController::Instance->SaveGameData();
+            SaveLoadController::WaitForSaves();  // on disk when the next line runs
         },
-        "save", "write the save record now");
+        "save", "write the save record now (and wait until it is on disk)");
 }
 
 }  // namespace persistence

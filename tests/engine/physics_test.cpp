@@ -238,6 +238,13 @@ TEST(Physics, TriggerContactsAreExactlyTheOverlappingPairsUnderNestedParents) {
     for (int step = 0; step < 60; ++step) {
         for (Collider* t : triggers) randomPose(t->transform(), 5);
         parents[static_cast<size_t>(step) % parents.size()]->SetLocalEulerAngles({uni(0, 360), 0, uni(0, 360)});
+        // Shapes grow and shrink in place too (their transforms untouched).
+        for (std::size_t k = static_cast<std::size_t>(step) % 7; k < ps.colliders().size(); k += 7) {
+            if (auto* b = dynamic_cast<BoxCollider*>(ps.colliders()[k]); b && !b->isTrigger)
+                b->size = {uni(0.2f, 1.5f), uni(0.2f, 1.5f), uni(0.2f, 1.5f)};
+            else if (auto* sc = dynamic_cast<SphereCollider*>(ps.colliders()[k]); sc && !sc->isTrigger)
+                sc->center.y = uni(-0.5f, 0.5f);
+        }
         checkStep(step);
     }
     EXPECT_GT(contacts, 50u);

@@ -152,6 +152,58 @@ TEST_F(SceneTest, DestroyedObjectsAreFreedAtTheEndOfTheNextFrameAndHandlesReadEm
     }
 }
 
+TEST_F(SceneTest, AComponentDestroyedAloneIsFreedAtTheEndOfTheNextFrame) {
+    struct Counted : Component {
+        int* alive;
+        explicit Counted(int* a) : alive(a) { ++*alive; }
+        ~Counted() override { --*alive; }
+    };
+    struct Killer : Component {
+        Component* victim = nullptr;
+        void Update() override {
+            if (victim) Object::Destroy(victim);
+            victim = nullptr;
+        }
+    };
+    int alive = 0;
+    Runtime rt;
+    Object* o = Object::Create("holder");
+    auto* first = o->AddComponent<Counted>(&alive);
+    auto* second = o->AddComponent<Counted>(&alive);
+    auto* killer = Object::Create("k")->AddComponent<Killer>();
+    Ref<Counted> firstRef = first;
+    rt.Frame(0.01f);
+
+    killer->victim = first;
+    rt.Frame(0.01f);  // destroyed at the end of this frame: a husk in the list until the next one ends
+    EXPECT_TRUE(first->IsDestroyed());
+    EXPECT_EQ(alive, 2);
+    EXPECT_EQ(o->components().size(), 2u);
+    EXPECT_EQ(o->GetComponent<Counted>(), second);
+    EXPECT_EQ(firstRef.get(), nullptr);
+    rt.Frame(0.01f);
+    EXPECT_EQ(alive, 1);
+    ASSERT_EQ(o->components().size(), 1u);
+    EXPECT_EQ(o->components()[0].get(), second);
+
+    // Destroyed between frames, then its object in the next frame: freed once, with the object.
+    Object::Destroy(second);
+    EXPECT_EQ(alive, 1);
+    struct ObjectKiller : Component {
+        Object* victim = nullptr;
+        void Update() override {
+            if (victim) Object::Destroy(victim);
+            victim = nullptr;
+        }
+    };
+    Object::Create("ok")->AddComponent<ObjectKiller>()->victim = o;
+    rt.Frame(0.01f);  // the object dies at the end of this frame, its husk of a component with it
+    EXPECT_TRUE(o->IsDestroyed());
+    EXPECT_EQ(alive, 1);
+    rt.Frame(0.01f);
+    EXPECT_EQ(alive, 0);
+}
+
 TEST_F(SceneTest, FindSkipsInactiveObjects) {
     Runtime rt;
     Object* p = Object::Create("parent");

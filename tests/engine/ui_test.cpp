@@ -129,6 +129,46 @@ TEST_F(RectLayout, TransformPositionIsTheScreenPointOfThePivot) {
     EXPECT_LT(glm::length(UI::ScreenToCanvasPoint(canvas, {0, 0}) - Vec2(-540, 960)), 1e-3f);
 }
 
+TEST_F(RectLayout, TheFrameSyncFollowsTheTreeAsItChanges) {
+    // The sync after the tweens places every rect; read the transforms without a Sync.
+    auto at = [](RectTransform* r) { return Vec2(r->transform()->position()); };
+    RectTransform* a = Rect("a", {-270, 0}, {400, 600});   // top-right corner at (470, 660)
+    RectTransform* b = Rect("b", {270, 480}, {200, 200});  // centre (810, 480), top-right (910, 380)
+    RectTransform* corner = Rect("corner", {0, 0}, {50, 50}, a->gameObject());
+    corner->anchorMin = corner->anchorMax = corner->pivot = {1, 1};
+    rt.Frame(1.0f / 30);
+    EXPECT_LT(glm::length(at(corner) - Vec2(470, 660)), 1e-3f);
+
+    // Another parent: the corner of the new one.
+    corner->transform()->SetParent(b->transform(), false);
+    rt.Frame(1.0f / 30);
+    EXPECT_LT(glm::length(at(corner) - Vec2(910, 380)), 1e-3f);
+
+    // Under a plain object (no rect: an empty rect at its pivot), which then gets a
+    // rect, which is destroyed again.
+    Object* holder = Object::Create("holder");
+    holder->transform()->SetParent(b->transform(), false);
+    corner->transform()->SetParent(holder->transform(), false);
+    rt.Frame(1.0f / 30);
+    EXPECT_LT(glm::length(at(corner) - Vec2(810, 480)), 1e-3f);
+    auto* holderRect = holder->AddComponent<RectTransform>();  // 100 x 100 at b's centre
+    rt.Frame(1.0f / 30);
+    EXPECT_LT(glm::length(at(corner) - Vec2(860, 430)), 1e-3f);
+    Object::Destroy(holderRect);
+    rt.Frame(1.0f / 30);
+    EXPECT_LT(glm::length(at(corner) - Vec2(810, 480)), 1e-3f);
+
+    // A size written straight into the fields is seen with no change to the tree.
+    b->sizeDelta = {400, 400};
+    holder->AddComponent<RectTransform>()->sizeDelta = {200, 200};
+    rt.Frame(1.0f / 30);
+    EXPECT_LT(glm::length(at(corner) - Vec2(910, 380)), 1e-3f);
+    b->sizeDelta = {100, 100};  // the holder's rect does not stretch: still 200 x 200
+    holder->GetComponent<RectTransform>()->sizeDelta = {20, 20};
+    rt.Frame(1.0f / 30);
+    EXPECT_LT(glm::length(at(corner) - Vec2(820, 470)), 1e-3f);
+}
+
 using Clicks = UiFixture;
 
 TEST_F(Clicks, ButtonClicksOnPressAndReleaseOverIt) {

@@ -159,6 +159,7 @@ TEST_F(LevelTest, NextSavesTheRecordAndRetrySavesNothing) {
     Start(2, {"1", "4", "1", "4"});  // the store loads (a fresh record) before the level starts
     ASSERT_TRUE(GlobalVariables::GameData);
     auto file = [] {
+        SaveLoadController::WaitForSaves();
         std::vector<std::uint8_t> bytes;
         engine::Storage::ReadFile(SaveLoadController::SavePath(), bytes);
         return bytes;

@@ -78,6 +78,7 @@ TEST_F(GameSceneTest, DevelopmentBuildHasTheDebugKeys) {
     const int level = GlobalVariables::GameData->LevelNumber;
     Keys({"N"});
     EXPECT_EQ(GlobalVariables::GameData->LevelNumber, level + 1);
+    SaveLoadController::WaitForSaves();
     auto saved = nlohmann::json::parse(save_transfer::ExportSave(dataDir).output);
     EXPECT_EQ(saved["LevelNumber"], level + 1);
     EXPECT_EQ(engine::Debug::Count("Player is being Resetting"), 2);

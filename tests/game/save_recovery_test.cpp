@@ -40,7 +40,10 @@ protected:
         Frames(1);
         return c;
     }
-    SaveJson SavedTree() { return save_codec::DecodeTree(ReadBytes(SaveFile())); }
+    SaveJson SavedTree() {
+        SaveLoadController::WaitForSaves();
+        return save_codec::DecodeTree(ReadBytes(SaveFile()));
+    }
 };
 
 }  // namespace
@@ -187,6 +190,7 @@ TEST_F(SaveRecoveryTest, FailedSavesKeepTheProgressInMemoryAndAreRetried) {
     auto* c = Start();
     GlobalVariables::GameData->MyGameData->CurrentMoney = 10;
     c->SaveGameData();
+    SaveLoadController::WaitForSaves();
     engine::Debug::ClearLines();
     // The save's name becomes a folder: every write fails until it goes.
     fs::remove(SaveFile());
@@ -200,6 +204,7 @@ TEST_F(SaveRecoveryTest, FailedSavesKeepTheProgressInMemoryAndAreRetried) {
     // it is not replaced by an older file or a fresh record.
     auto live = GlobalVariables::GameData;
     Start();
+    SaveLoadController::WaitForSaves();  // the start's retry has failed too
     EXPECT_EQ(GlobalVariables::GameData, live);
     EXPECT_EQ(GlobalVariables::GameData->MyGameData->CurrentMoney, 40);
     EXPECT_EQ(LoadErrors(), 0);

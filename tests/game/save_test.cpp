@@ -2,9 +2,11 @@
 // files on disk, SaveLoadController's load/save/reset paths, the JSON export
 // and import, and the storage layer under them.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "camera/CameraFollow.h"
@@ -163,6 +165,7 @@ protected:
         return rt->Batch([] { return Object::Create("SaveLoadController")->AddComponent<SaveLoadController>(); });
     }
     std::string SaveFile() const { return DataFile("GameData.corv"); }
+    /// The record in the save file as it is now (a save point in play may still be on its way).
     std::shared_ptr<GameData> ReadSave() {
         return RecordCodec<GameData>::Decode(ReadBytes(SaveFile()));
     }
@@ -435,6 +438,7 @@ TEST_F(SaveStoreTest, FailedSaveIsLoggedAndTouchesNothing) {
     fs::remove(SaveFile());
     fs::create_directories(SaveFile() + "/keep");  // the save's name is now a folder
     c->SaveGameData();
+    SaveLoadController::WaitForSaves();
     EXPECT_EQ(engine::Debug::CountPrefix("Game Data Saving Error = SaveWriteError"), 1);
     EXPECT_TRUE(fs::is_directory(SaveFile() + "/keep"));
     EXPECT_TRUE(TempFiles().empty());
@@ -443,6 +447,61 @@ TEST_F(SaveStoreTest, FailedSaveIsLoggedAndTouchesNothing) {
     fs::remove_all(SaveFile());
     c->SaveGameData();
     EXPECT_FALSE(fs::exists(SaveFile()));
+}
+
+TEST_F(SaveStoreTest, QuickSavesInPlayEndWithTheLatestOnDisk) {
+    // Level moves save in the middle of play and do not wait for the disk; a
+    // newer record takes the turn of one still waiting.
+    MakeRuntime();
+    auto* c = MakeController();
+    Frames(1);
+    auto& money = GlobalVariables::GameData->MyGameData->CurrentMoney;
+    for (money = 1; money <= 40; ++money) c->SaveGameData();
+    money = 99;  // changed after the last save point: not saved
+    SaveLoadController::WaitForSaves();
+    EXPECT_EQ(ReadSave()->MyGameData->CurrentMoney, 40);
+    EXPECT_TRUE(TempFiles().empty());
+    EXPECT_EQ(engine::Debug::CountPrefix("Game Data Saving Error"), 0);
+    // The next start reads that record.
+    MakeRuntime();
+    MakeController();
+    Frames(1);
+    EXPECT_EQ(GlobalVariables::GameData->MyGameData->CurrentMoney, 40);
+}
+
+TEST_F(SaveStoreTest, WritesThatFailInPlayAreLoggedOnceAtALaterFrame) {
+    MakeRuntime();
+    auto* c = MakeController();
+    Frames(1);
+    fs::remove(SaveFile());
+    fs::create_directories(SaveFile() + "/keep");  // every write fails while this is here
+    // Frames until `line` is in the log (the writer's outcome reaches the frame
+    // thread at the first frame after the write); false after ten seconds.
+    auto framesUntil = [&](const std::string& line) {
+        for (int i = 0; i < 2000; ++i) {
+            if (engine::Debug::CountPrefix(line) > 0) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            Frames(1);
+        }
+        return false;
+    };
+    for (int money : {1, 2, 3}) {
+        GlobalVariables::GameData->MyGameData->CurrentMoney = money;
+        c->SaveGameData();
+        Frames(1);
+    }
+    ASSERT_TRUE(framesUntil("Game Data Saving Error = SaveWriteError"));
+    Frames(3);
+    EXPECT_EQ(engine::Debug::CountPrefix("Game Data Saving Error = "), 1);
+    EXPECT_GE(SaveLoadController::_failedSaves, 1);
+    EXPECT_TRUE(fs::is_directory(SaveFile() + "/keep"));
+    // Space again: the next save point writes, and the streak's end is logged.
+    fs::remove_all(SaveFile());
+    c->SaveGameData();
+    ASSERT_TRUE(framesUntil("Game Data saved again after "));
+    EXPECT_EQ(SaveLoadController::_failedSaves, 0);
+    EXPECT_EQ(ReadSave()->MyGameData->CurrentMoney, 3);
+    EXPECT_TRUE(TempFiles().empty());
 }
 
 TEST_F(SaveStoreTest, ResetTakesTheCameraDefaultsSavesAndClearsThePreferences) {
@@ -459,6 +518,7 @@ TEST_F(SaveStoreTest, ResetTakesTheCameraDefaultsSavesAndClearsThePreferences) {
     GlobalVariables::GameData->MyGameData->CurrentMoney = 500;
     engine::PlayerPrefs::SetInt("HammerCount", 4);
     c->ResetAllProgress();
+    SaveLoadController::WaitForSaves();
     auto saved = ReadSave();
     EXPECT_EQ(saved->Settings->FreeCameraPositionOffset, authored);
     EXPECT_EQ(saved->Settings->TargetCameraLookOffset, Vector3DataType(7, 8, 9));
