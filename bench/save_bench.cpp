@@ -139,24 +139,28 @@ std::shared_ptr<GameData> LargestRecord() {
 // thread's; a call that finds a record still waiting replaces it).
 void BM_SaveGameDataOnTheFrameThread(benchmark::State& state) {
     TempData data;
-    GlobalVariables::GameData = MidGameRecord();
+    GlobalVariables::GameData = state.range(0) == 0 ? MidGameRecord() : LargestRecord();
     Corvane::SaveLoadManager::DataManagerFacade().Save(*GlobalVariables::GameData, "GameData");
     SaveLoadController* c = LoadedController(*data.rt);
     for (auto _ : state) c->SaveGameData();
     SaveLoadController::WaitForSaves();  // the last write lands before the folder goes
     GlobalVariables::GameData.reset();
 }
-BENCHMARK(BM_SaveGameDataOnTheFrameThread)->Unit(benchmark::kMicrosecond);
+// Argument 0: the mid-game record; 1: the largest the game keeps (~2.9 MB).
+BENCHMARK(BM_SaveGameDataOnTheFrameThread)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // Start of the game scene on the largest legal save: read, decode, migrate and
-// the check of what the load kept.
+// the check of what the load kept. Argument 0: the game wrote the file;
+// 1: `save import` did (floats as exported, so the check finds bytes that differ).
 void BM_LoadLargestSave(benchmark::State& state) {
     TempData data;
     auto g = LargestRecord();
-    Corvane::SaveLoadManager::DataManagerFacade().Save(*g, "GameData");
-    state.counters["bytes"] = static_cast<double>(RecordCodec<GameData>::Encode(*g).size());
+    const auto bytes = state.range(0) == 0 ? RecordCodec<GameData>::Encode(*g)
+                                           : save_codec::EncodeTree(save_codec::ShortestFloats(g->ToJson()));
+    engine::Storage::WriteFileAtomic(Corvane::SaveLoadManager::DataManager::PathOf("GameData"), bytes);
+    state.counters["bytes"] = static_cast<double>(bytes.size());
     SaveLoadController* c = LoadedController(*data.rt);
     for (auto _ : state) benchmark::DoNotOptimize(c->LoadGameData());
     GlobalVariables::GameData.reset();
 }
-BENCHMARK(BM_LoadLargestSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadLargestSave)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -132,6 +132,10 @@ bool WindowApp::Open(std::string* err) {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // no imgui.ini in the working folder
     io.LogFilename = nullptr;
+    // ImGui only draws here (the game reads SDL's events itself): it leaves the
+    // mouse cursor alone, which saves the backend setting it anew (a request to
+    // the display) every frame.
+    io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
     fonts_ = LoadFonts();
     ImGui_ImplSDL2_InitForOpenGL(window_, gl_);
     ImGui_ImplOpenGL3_Init(gl::kGlslVersion);
@@ -215,6 +219,7 @@ void WindowApp::PumpEvents(bool feedInput) {
                 closing_ = true;
                 break;
             case SDL_WINDOWEVENT:
+                shown_.Invalidate();  // exposed, resized, shown, focus: the next frame is drawn
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_CLOSE: closing_ = true; break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -245,19 +250,33 @@ double WindowApp::Render(bool present) {
     const std::uint64_t t0 = SDL_GetPerformanceCounter();
     frame_.Clear();
     if (rt_ && drawScene_) sceneView_.Build(*rt_, frame_);
-    renderer_.Render(frame_, width_, height_, rt_ ? engine::QualitySettings::renderScale() : 1.0f);
-    DrawUiLayer();
-    if (present) SDL_GL_SwapWindow(window_);
+    const float renderScale = rt_ ? engine::QualitySettings::renderScale() : 1.0f;
+    const ImDrawData* ui = BuildUiLayer();
+    shown_.Record(frame_, ui, width_, height_, renderScale);
+    if (present && !drawEveryFrame_ && shown_.SameAsShown()) {
+        ++framesKept_, ++keptInARow_;  // the screen already shows this frame
+        return Seconds(SDL_GetPerformanceCounter() - t0);
+    }
+    renderer_.Render(frame_, width_, height_, renderScale);
+    ImGui_ImplOpenGL3_RenderDrawData(const_cast<ImDrawData*>(ui));
+    if (present) Present();
     return Seconds(SDL_GetPerformanceCounter() - t0);
 }
 
-void WindowApp::DrawUiLayer() {
+void WindowApp::Present() {
+    SDL_GL_SwapWindow(window_);
+    shown_.Shown();
+    ++framesDrawn_;
+    keptInARow_ = 0;
+}
+
+const ImDrawData* WindowApp::BuildUiLayer() {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     if (rt_) uiPainter_.Paint(*rt_, ImGui::GetBackgroundDrawList());
     ImGui::Render();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    return ImGui::GetDrawData();
 }
 
 // Sleeps (no spinning: the CPU is free between frames) until the next frame is
@@ -353,6 +372,22 @@ void WindowApp::SetPaused(bool focusLost, bool minimized) {
 
 // ============================================================ pictures
 
+namespace {
+
+// The share of pixels of two RGB pictures that differ by more than a rounding
+// (8 of 255 in some channel).
+double ShareDiffering(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+    size_t differ = 0;
+    for (size_t i = 0; i + 2 < a.size() && i + 2 < b.size(); i += 3) {
+        int d = 0;
+        for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(a[i + c] - b[i + c]));
+        if (d > 8) ++differ;
+    }
+    return a.empty() ? 0.0 : static_cast<double>(differ) / static_cast<double>(a.size() / 3);
+}
+
+}  // namespace
+
 double WindowApp::StillLayerMismatch() {
     glReadBuffer(GL_BACK);
     Render(false);
@@ -361,21 +396,15 @@ double WindowApp::StillLayerMismatch() {
     Render(false);
     const std::vector<unsigned char> redrawn = ReadFramebuffer(width_, height_);
     renderer_.SetCaching(true);
-    SDL_GL_SwapWindow(window_);
-    size_t differ = 0;
-    for (size_t i = 0; i + 2 < layered.size() && i + 2 < redrawn.size(); i += 3) {
-        int d = 0;
-        for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(layered[i + c] - redrawn[i + c]));
-        if (d > 8) ++differ;
-    }
-    return layered.empty() ? 0.0 : static_cast<double>(differ) / static_cast<double>(layered.size() / 3);
+    Present();
+    return ShareDiffering(layered, redrawn);
 }
 
 bool WindowApp::Screenshot(const std::string& path, std::string* err) {
     Render(false);
     glReadBuffer(GL_BACK);
     const bool ok = WriteFramebufferPng(path, width_, height_, err);
-    SDL_GL_SwapWindow(window_);
+    Present();
     return ok;
 }
 
@@ -433,6 +462,7 @@ int RunWindow(const AppOptions& opts) {
     }
     if (!app.BootGame()) return 2;
     if (opts.benchFrames > 0) {
+        app.SetDrawEveryFrame(true);  // it measures what frames cost to draw
         const int rc = window::RunBench(app, opts.benchFrames);
         app.RunQuitHooks();
         return rc;

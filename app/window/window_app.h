@@ -10,7 +10,9 @@
 //               sound device pauses),
 //               close/SIGINT/SIGTERM → closing() (the runtime is asked to quit)
 //   2. update   Runtime::Frame(dt): 1/30 s, or the time since the last frame
-//   3. draw     scene view → 3D renderer, UI tree → ImGui draw lists; swap
+//   3. draw     scene view → 3D scene, UI tree → ImGui draw lists; when they
+//               would look exactly like the frame on screen (shown_frame.h)
+//               nothing is drawn or swapped, else 3D renderer, ImGui, swap
 //   4. pace     sleep until the next frame is due at the game's frame rate
 #pragma once
 
@@ -27,8 +29,11 @@
 #include "app/window/renderer.h"
 #include "app/window/scene_view.h"
 #include "app/window/sdl_input.h"
+#include "app/window/shown_frame.h"
 #include "app/window/ui_draw.h"
 #include "engine/loop/runtime.h"
+
+struct ImDrawData;
 
 namespace window {
 
@@ -110,6 +115,14 @@ public:
     void SetDrawScene(bool on) { drawScene_ = on; }
     /// The renderer's still layer on or off (bench).
     void SetCaching(bool on) { renderer_.SetCaching(on); }
+    /// On: every frame is drawn and swapped, also one that would look exactly
+    /// like the one on screen (the bench measures the drawing).
+    void SetDrawEveryFrame(bool on) { drawEveryFrame_ = on; }
+    /// Frames presented, frames kept because the screen already showed them,
+    /// and the frames kept since the last one presented.
+    long framesDrawn() const { return framesDrawn_; }
+    long framesKept() const { return framesKept_; }
+    long keptInARow() const { return keptInARow_; }
 
 private:
     static constexpr Uint32 kInjectedWindowId = 0x7ff0c0;  // marks the events above
@@ -120,7 +133,10 @@ private:
     void Pace();
     void UpdateScreenSize();
     void SetPaused(bool focusLost, bool minimized);
-    void DrawUiLayer();
+    /// The UI tree as this frame's ImGui draw data (not drawn yet).
+    const ImDrawData* BuildUiLayer();
+    /// Swaps the drawn frame onto the screen; the screen now shows it.
+    void Present();
 
     AppOptions opts_;
     SDL_Window* window_ = nullptr;
@@ -131,6 +147,9 @@ private:
     SceneView sceneView_;
     UiPainter uiPainter_;
     FrameScene frame_;
+    ShownFrame shown_;  // what the screen shows; a frame that would look the same is kept
+    bool drawEveryFrame_ = false;
+    long framesDrawn_ = 0, framesKept_ = 0, keptInARow_ = 0;
     SdlInput input_;
     std::shared_ptr<AudioDevice> audio_;  // null without a sound device
     std::unique_ptr<engine::Runtime> rt_;

@@ -19,6 +19,8 @@
 //   render-scale S       the current quality level's render scale (0.1 .. 2)
 //   shadows none|hard|soft   sets the shadow mode of every active light (to
 //                        compare the looks; the game's quality settings set it too)
+// and the dump key "window": {"drawn", "kept", "keptInARow"}: frames presented,
+// frames kept (the screen already showed them), and kept since the last one drawn.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -172,6 +174,9 @@ void RegisterWindowCommands(WindowApp& app) {
             }
         },
         "still-layer-check", "fail when the still layer differs from a full redraw");
+    engine::script::RegisterDump([&app](nlohmann::json& state) {
+        state["window"] = {{"drawn", app.framesDrawn()}, {"kept", app.framesKept()}, {"keptInARow", app.keptInARow()}};
+    });
     engine::script::RegisterCommand(
         "window-size",
         [&app](engine::script::Context& ctx, const std::vector<std::string>& args) {

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <unordered_map>
+#include <utility>
 
 #include "engine/storage/storage.h"
 #include "persistence/BaseData.h"
@@ -99,14 +101,92 @@ std::vector<std::string> ReplacedParts(const SaveJson& stored, const SaveJson& l
     return out;
 }
 
+namespace {
+
+/// The bytes of one encoded value.
+struct Span {
+    const std::uint8_t* data;
+    std::size_t size;
+    bool operator==(const Span& o) const { return size == o.size && std::equal(data, data + size, o.data); }
+    bool IsMap() const { return size > 0 && (data[0] >> 5) == 5; }
+};
+
+const save_codec::Path kRoot{nullptr, "GameData"};
+
+/// The value at the front of `bytes` (what follows it is not read).
+Span FirstValue(const std::uint8_t* data, std::size_t size) {
+    save_codec::Reader r(data, size);
+    r.Skip(kRoot);
+    return Span{data, r.offset()};
+}
+
+SaveJson Tree(Span v) {
+    save_codec::Reader r(v.data, v.size);
+    return r.ReadTree(kRoot);
+}
+
+/// The entries of an encoded map as (key, value bytes), in the order a tree
+/// keeps them: a repeated key keeps its first place and takes the last value.
+struct Entries {
+    std::vector<std::pair<std::string, Span>> list;
+    std::unordered_map<std::string, std::size_t> at;
+    explicit Entries(Span map) {
+        save_codec::Reader r(map.data, map.size);
+        const std::size_t n = r.BeginMap(kRoot);
+        for (std::size_t i = 0; n == save_codec::Reader::kIndefinite ? !r.AtEnd() : i < n; ++i) {
+            if (r.Peek() != save_codec::Reader::Kind::Text) r.Fail("a map key that is not a text");
+            std::string key(r.ReadText(kRoot));
+            const std::size_t from = r.offset();
+            r.Skip(kRoot);
+            const Span value{map.data + from, r.offset() - from};
+            auto [it, fresh] = at.emplace(key, list.size());
+            if (fresh) list.emplace_back(std::move(key), value);
+            else list[it->second].second = value;
+        }
+        r.End();
+    }
+    const Span* Find(const std::string& key) const {
+        auto it = at.find(key);
+        return it == at.end() ? nullptr : &list[it->second].second;
+    }
+};
+
+/// Compare() on the encoded values: equal bytes are equal values, so only
+/// the records whose bytes differ are opened, and only values that differ
+/// become trees.
+void CompareEncoded(Span stored, Span loaded, const std::string& at, std::vector<std::string>& out) {
+    if (stored == loaded) return;
+    if (!stored.IsMap() || !loaded.IsMap()) {
+        Compare(Tree(stored), Tree(loaded), at, out);
+        return;
+    }
+    const Entries theirs(stored);
+    const Entries mine(loaded);
+    const Span* listed = theirs.Find("PreviousFieldNames");
+    const SaveJson names = listed ? Tree(*listed) : SaveJson();
+    for (const auto& [key, value] : theirs.list) {
+        if (BaseData::IsBookkeeping(key)) continue;
+        if (const Span* other = mine.Find(key)) CompareEncoded(value, *other, at + "." + key, out);
+        else if (!Named(names, key)) out.push_back(at + "." + key + " (an unknown member)");
+    }
+    for (const auto& [key, value] : mine.list)
+        if (!BaseData::IsBookkeeping(key) && !theirs.Find(key) && Named(names, key))
+            out.push_back(at + "." + key + " (missing from the file)");
+}
+
+}  // namespace
+
 std::vector<std::string> ReplacedParts(const std::vector<std::uint8_t>& file, const BaseData& loaded) {
     save_codec::Writer again;
     again.bytes.reserve(file.size());
     loaded.WriteTo(again);
-    // The file may hold bytes after its record (an older writer's tail): they are not read.
+    // The usual case first, without reading the file again: it starts with the
+    // record's own bytes (what may follow is an older writer's tail, not read).
     if (again.bytes.size() <= file.size() && std::equal(again.bytes.begin(), again.bytes.end(), file.begin()))
         return {};
-    return ReplacedParts(save_codec::DecodeTree(file), save_codec::DecodeTree(again.bytes));
+    std::vector<std::string> out;
+    CompareEncoded(FirstValue(file.data(), file.size()), Span{again.bytes.data(), again.bytes.size()}, "GameData", out);
+    return out;
 }
 
 std::string Describe(const std::vector<std::string>& parts) {

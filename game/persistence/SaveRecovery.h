@@ -39,11 +39,13 @@ bool KeepCopy(const std::string& save, bool move, std::string* err);
 /// its own but this build no longer has are not losses; the three name lists
 /// of every record are bookkeeping and are not compared.
 std::vector<std::string> ReplacedParts(const SaveJson& stored, const SaveJson& loaded);
-/// The same for `loaded` as read from the file's bytes `file`. A record that
-/// writes back exactly the file's first value lost nothing: that, the load of
-/// a save this build wrote, is told by the bytes alone, without building the
-/// two trees (which for the longest saves takes far longer than the load).
-/// Throws SerializationError when the bytes are no record graph.
+/// The same for `loaded` as read from the file's bytes `file`, compared on the
+/// encoded values: a record (or a member) that writes back exactly the file's
+/// bytes lost nothing, so the load of a save this build wrote is told by the
+/// bytes alone, and an older or edited file has only the members that differ
+/// turned into trees (for the longest saves the two whole trees took far
+/// longer than the load). Throws SerializationError when the bytes are no
+/// record graph.
 std::vector<std::string> ReplacedParts(const std::vector<std::uint8_t>& file, const BaseData& loaded);
 
 /// "a, b and c" (the first few, then "and N more").

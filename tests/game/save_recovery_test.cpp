@@ -14,7 +14,9 @@
 #include "persistence/GameData.h"
 #include "persistence/GlobalVariables.h"
 #include "persistence/SaveCodec.h"
+#include "persistence/RecordCodec.h"
 #include "persistence/SaveLoadController.h"
+#include "persistence/SaveRecovery.h"
 
 namespace fs = std::filesystem;
 
@@ -220,4 +222,49 @@ TEST_F(SaveRecoveryTest, FailedSavesKeepTheProgressInMemoryAndAreRetried) {
     fs::create_directories(SaveFile() + "/keep");
     rt->Pause(true);
     EXPECT_EQ(engine::Debug::CountPrefix("Game Data Saving Error = "), 2);
+}
+
+TEST_F(SaveRecoveryTest, ComparingTheBytesNamesWhatComparingTheTreesNames) {
+    // The load's check works on the encoded values and opens only what differs;
+    // on every kind of file it must name exactly what the whole-tree comparison names.
+    auto g = FirstLaunchRecord();
+    for (int i = 0; i < 50; ++i) g->MyGameData->TargetHoldersData.push_back({{{i + 2, 3}, {i + 3, 4}}, i, i + 5});
+    g->MyGameData->CurrentMoney = 77;
+    const std::vector<std::uint8_t> own = RecordCodec<GameData>::Encode(*g);
+    auto withTail = own;
+    withTail.insert(withTail.end(), {0x01, 0xFF, 0x61});
+    SaveJson older = g->ToJson();  // an older build: no CoinMoveDelay, a member since retired
+    older["MyGameData"].erase("CoinMoveDelay");
+    auto& names = older["MyGameData"]["PreviousFieldNames"];
+    names.erase(std::find(names.begin(), names.end(), "CoinMoveDelay"));
+    older["MyGameData"]["RetiredCounter"] = 5;
+    names.push_back("RetiredCounter");
+    SaveJson damaged = g->ToJson();  // a damaged name deep in a list, one at the top
+    SaveJson& target = damaged["MyGameData"]["TargetHoldersData"][7]["Targets"][1];
+    target["CoinValuf"] = target["CoinValue"];
+    target.erase("CoinValue");
+    damaged["LevelNumbes"] = damaged["LevelNumber"];
+    damaged.erase("LevelNumber");
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        bool loses;
+    } cases[] = {
+        {"the game's own save", own, false},
+        {"with an older writer's tail", withTail, false},
+        {"imported (floats as exported)", save_codec::EncodeTree(save_codec::ShortestFloats(g->ToJson())), false},
+        {"of an older build", save_codec::EncodeTree(older), false},
+        {"with damaged names", save_codec::EncodeTree(damaged), true},
+        {"a real damaged key", ReadBytes(Fixture("key_bitflip_MyGameData.corv")), true},
+        {"real damaged name lists", ReadBytes(Fixture("prevnames_bitflip.corv")), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto loaded = RecordCodec<GameData>::Decode(c.bytes);
+        ASSERT_TRUE(loaded);
+        loaded->CheckNewFields();
+        const auto byTrees = save_recovery::ReplacedParts(save_codec::DecodeTree(c.bytes), loaded->ToJson());
+        EXPECT_EQ(save_recovery::ReplacedParts(c.bytes, *loaded), byTrees);
+        EXPECT_EQ(byTrees.empty(), !c.loses) << save_recovery::Describe(byTrees);
+    }
 }

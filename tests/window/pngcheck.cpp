@@ -7,16 +7,19 @@
 //                                             ground, as text does (not blank, not a block)
 //   pngcheck differ FILE1 FILE2 X Y W H PCT   at least PCT % of the region's pixels changed
 //   pngcheck same   FILE1 FILE2 X Y W H PCT   at most PCT % of the region's pixels changed
+//                                             (PCT may have decimals: 0.1)
 //   pngcheck coarser FILE1 FILE2 X Y W H PCT  FILE1 is drawn with coarser pixels: it has at
 //                                             least PCT % fewer colour steps between
 //                                             neighbouring pixels than FILE2
 //
-// Regions are pixels, (X, Y) the top-left corner; they are clipped to the
-// picture. Exit 0 when the check holds, 1 (with the measured figure) when it
+// A FILE is a PNG or an X window dump (XWD: what Xvfb -fbdir keeps of its
+// screen, i.e. what the display shows). Regions are pixels, (X, Y) the top-left
+// corner; they are clipped to the picture. Exit 0 when the check holds, 1 (with the measured figure) when it
 // does not, 2 on bad usage or an unreadable file.
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -38,7 +41,53 @@ struct Region {
     long Area() const { return static_cast<long>(std::max(0, x1 - x0)) * std::max(0, y1 - y0); }
 };
 
+// An XWD file: a big-endian header, colour entries, then the pixels in the
+// header's byte order. Only the true-colour layouts of 24 and 32 bits a pixel
+// (an Xvfb screen of depth 24) are read. False when `bytes` is no XWD.
+bool LoadXwd(const std::vector<unsigned char>& bytes, Image& out, std::string& why) {
+    auto be = [&](size_t at) -> std::uint32_t {
+        return static_cast<std::uint32_t>(bytes[at]) << 24 | bytes[at + 1] << 16 | bytes[at + 2] << 8 | bytes[at + 3];
+    };
+    if (bytes.size() < 100 || be(4) != 7) return false;  // 7: the XWD file version
+    const std::uint32_t headerSize = be(0), w = be(16), h = be(20), lsbFirst = be(28) == 0, bpp = be(44),
+                        bpl = be(48), ncolors = be(76);
+    const std::uint32_t masks[3] = {be(56), be(60), be(64)};  // red, green, blue
+    const size_t start = static_cast<size_t>(headerSize) + static_cast<size_t>(ncolors) * 12;
+    if ((bpp != 32 && bpp != 24) || w == 0 || h == 0 || w > 16384 || h > 16384 ||
+        start + static_cast<size_t>(bpl) * h > bytes.size() || bpl < w * (bpp / 8)) {
+        why = "an XWD layout this checker does not read";
+        return true;
+    }
+    out.w = static_cast<int>(w), out.h = static_cast<int>(h);
+    out.rgb.resize(static_cast<size_t>(w) * h * 3);
+    const size_t step = bpp / 8;
+    for (std::uint32_t y = 0; y < h; ++y)
+        for (std::uint32_t x = 0; x < w; ++x) {
+            const unsigned char* p = &bytes[start + static_cast<size_t>(y) * bpl + x * step];
+            std::uint32_t v = 0;
+            for (size_t k = 0; k < step; ++k) v |= static_cast<std::uint32_t>(p[k]) << (lsbFirst ? 8 * k : 8 * (step - 1 - k));
+            for (int c = 0; c < 3; ++c) {
+                int shift = 0;
+                while (shift < 32 && !((masks[c] >> shift) & 1)) ++shift;
+                out.rgb[(static_cast<size_t>(y) * w + x) * 3 + c] = static_cast<unsigned char>((v & masks[c]) >> shift);
+            }
+        }
+    return true;
+}
+
 bool Load(const char* path, Image& out) {
+    if (std::FILE* f = std::fopen(path, "rb")) {
+        std::vector<unsigned char> bytes;
+        unsigned char buf[65536];
+        for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.insert(bytes.end(), buf, buf + n);
+        std::fclose(f);
+        std::string why;
+        if (LoadXwd(bytes, out, why)) {
+            if (why.empty()) return true;
+            std::fprintf(stderr, "pngcheck: cannot read %s: %s\n", path, why.c_str());
+            return false;
+        }
+    }
     int n = 0;
     unsigned char* data = stbi_load(path, &out.w, &out.h, &n, 3);
     if (!data) {
@@ -56,6 +105,12 @@ bool ParseInt(const char* s, int& out) {
     if (!end || *end || end == s) return false;
     out = static_cast<int>(v);
     return true;
+}
+
+bool ParseNumber(const char* s, double& out) {
+    char* end = nullptr;
+    out = std::strtod(s, &end);
+    return end && !*end && end != s;
 }
 
 bool ParseRegion(char** a, const Image& img, Region& r) {
@@ -196,8 +251,8 @@ int main(int argc, char** argv) {
             std::printf("%s and %s differ in size\n", argv[2], argv[3]);
             return 1;
         }
-        int pct;
-        if (!ParseRegion(argv + 4, img, r) || !ParseInt(argv[8], pct)) return Usage();
+        double pct;
+        if (!ParseRegion(argv + 4, img, r) || !ParseNumber(argv[8], pct)) return Usage();
         if (r.Area() == 0) {
             std::printf("the region is empty\n");
             return 1;
@@ -206,13 +261,13 @@ int main(int argc, char** argv) {
             const double mine = StepShare(img, r), theirs = StepShare(other, r);
             const double fewer = theirs > 0 ? (1 - mine / theirs) * 100 : 0;
             if (fewer >= pct) return 0;
-            std::printf("%s: %.1f %% of neighbouring pixels step, %s: %.1f %% (%.1f %% fewer, expected at least %d %%)\n",
+            std::printf("%s: %.1f %% of neighbouring pixels step, %s: %.1f %% (%.1f %% fewer, expected at least %g %%)\n",
                         argv[2], mine * 100, argv[3], theirs * 100, fewer, pct);
             return 1;
         }
         const double share = ChangedShare(img, other, r);
         if (cmd == "differ" ? share * 100 >= pct : share * 100 <= pct) return 0;
-        std::printf("%s -> %s: %.1f %% of the region changed, expected %s %d %%\n", argv[2], argv[3], share * 100,
+        std::printf("%s -> %s: %.2f %% of the region changed, expected %s %g %%\n", argv[2], argv[3], share * 100,
                     cmd == "differ" ? "at least" : "at most", pct);
         return 1;
     }

@@ -34,8 +34,9 @@ GPID=""
 W=540
 H=960
 
-# ---- the display: Xvfb picks a free display number and writes it to fd 3
-Xvfb -displayfd 3 -screen 0 "${W}x${H}x24" -nolisten tcp 3>"$TMP/display" >/dev/null 2>&1 &
+# ---- the display: Xvfb picks a free display number and writes it to fd 3; its
+# screen is the file $TMP/Xvfb_screen0 (XWD), which shows what the display shows
+Xvfb -displayfd 3 -screen 0 "${W}x${H}x24" -nolisten tcp -fbdir "$TMP" 3>"$TMP/display" >/dev/null 2>&1 &
 KILL_AT_EXIT+=($!)
 for _ in $(seq 100); do [ -s "$TMP/display" ] && break; sleep 0.1; done
 [ -s "$TMP/display" ] || { echo "FAIL Xvfb did not start"; exit 1; }
@@ -336,6 +337,52 @@ else
   fail "settings: the mouse on the settings panels" "$(grep -v '^{' "$TMP/err5" | grep -E 'expect|script' | tail -1)"
 fi
 
+# ---- frames that would look exactly like the one on screen are neither drawn nor
+# swapped. The screen itself (Xvfb's frame buffer) is grabbed while the menu's
+# board stands still: it must show that board as a screenshot (always drawn
+# afresh) does, but for the pointer that Xvfb paints into it. Then a cell changes
+# after the idle: the change must reach the screen without a screenshot forcing
+# it, and the idle after it is kept again.
+cat >"$TMP/kept.txt" <<SCRIPT
+frames 90
+screen-rect 3-3
+dump
+frames 150
+screenshot $TMP/kept-idle.png
+set-cell 3 3 4 1
+frames 30
+dump
+frames 150
+screenshot $TMP/kept-changed.png
+quit
+SCRIPT
+# grab N FILE: a copy of the screen once the script has printed N dumps
+grab() { dumps_seen "$1" "$GPID" 1200 && cp "$TMP/Xvfb_screen0" "$2"; }
+mv "$TMP/out" "$TMP/play.out"
+"$BIN" --data-dir "$TMP/data6" --script "$TMP/kept.txt" >"$TMP/out" 2>"$TMP/err6" &
+GPID=$!
+KILL_AT_EXIT+=("$GPID")
+if grab 1 "$TMP/screen-idle.xwd" && grab 2 "$TMP/screen-changed.xwd" && wait "$GPID"; then
+  GPID=""
+  kept_of() { grep '^{' "$TMP/out" | sed -n "$1p" | sed -n "s/.*\"window\":{[^}]*\"$2\":\([0-9]*\).*/\1/p"; }
+  cell="$(rect 3-3)"
+  idle_kept="$(kept_of 1 keptInARow)"
+  if [ "${idle_kept:-0}" -ge 30 ]; then ok "an idle board's frames are kept (the last $idle_kept)"
+  else fail "an idle board's frames are kept" "kept in a row: ${idle_kept:-none}"; fi
+  pixels "a kept frame leaves the right picture on screen" same "$TMP/screen-idle.xwd" "$TMP/kept-idle.png" 0 0 $W $H 0.1
+  drawn1="$(kept_of 1 drawn)" drawn2="$(kept_of 2 drawn)" after_kept="$(kept_of 2 keptInARow)"
+  if [ "${drawn2:-0}" -gt $((${drawn1:-0} + 1)) ] && [ "${after_kept:-0}" -ge 1 ]; then
+    ok "a change after the idle is drawn, then kept again ($drawn1 -> $drawn2 drawn, $after_kept kept)"
+  else
+    fail "a change after the idle is drawn, then kept again" "drawn ${drawn1:-?} -> ${drawn2:-?}, kept ${after_kept:-?}"
+  fi
+  pixels "the screen shows the change after the idle" differ "$TMP/screen-idle.xwd" "$TMP/screen-changed.xwd" $cell 10
+  pixels "the changed board on screen is the current one" same "$TMP/screen-changed.xwd" "$TMP/kept-changed.png" \
+    0 0 $W $H 0.1
+else
+  fail "the idle board's run" "$(grep -v '^{' "$TMP/err6" | tail -1)"
+fi
+
 # ---- without a display: one clear line and a non-zero exit
 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$BIN" --data-dir "$TMP/data3" >"$TMP/nd.out" 2>"$TMP/nd.err"
 nd=$?
@@ -346,6 +393,6 @@ else
 fi
 
 if [ -n "${WINDOW_TEST_KEEP:-}" ]; then
-  mkdir -p "$WINDOW_TEST_KEEP" && cp "$TMP"/*.png "$TMP/out" "$WINDOW_TEST_KEEP"/
+  mkdir -p "$WINDOW_TEST_KEEP" && cp "$TMP"/*.png "$TMP"/*.xwd "$TMP/play.out" "$TMP/out" "$WINDOW_TEST_KEEP"/
 fi
 finish
