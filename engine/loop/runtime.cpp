@@ -39,6 +39,11 @@ Runtime& Runtime::Current() {
 }
 Runtime* Runtime::CurrentOrNull() { return g_current; }
 
+Runtime* RuntimeOf(const Component* c) {
+    if (c && c->gameObject()) return c->gameObject()->runtime();
+    return Runtime::CurrentOrNull();
+}
+
 void Runtime::AddSubsystem(std::type_index key, std::unique_ptr<Subsystem> s) {
     subsystems_[key] = s.get();
     subsystemOrder_.emplace_back(key, std::move(s));

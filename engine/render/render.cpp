@@ -13,13 +13,6 @@
 
 namespace engine {
 
-namespace {
-Runtime* RuntimeOf(const Component* c) {
-    if (c && c->gameObject()) return c->gameObject()->runtime();
-    return Runtime::CurrentOrNull();
-}
-}  // namespace
-
 // ============================================================ materials
 
 namespace {

@@ -100,6 +100,10 @@ private:
     long destroyedFrame_ = 0;  // the frame of its destruction (freed after it)
 };
 
+// The runtime a component lives in: its object's, or the current one for a
+// component not (or no longer) on an object.
+Runtime* RuntimeOf(const Component* c);
+
 // ---- templates ----
 
 namespace detail {

@@ -18,11 +18,6 @@ namespace engine {
 
 namespace {
 
-Runtime* RuntimeOf(const Component* c) {
-    if (c && c->gameObject()) return c->gameObject()->runtime();
-    return Runtime::CurrentOrNull();
-}
-
 Vec2 ScreenOf(const Component* c) {
     Runtime* rt = RuntimeOf(c);
     Vec2 s = rt ? rt->input().screen : Vec2(1080, 1920);
