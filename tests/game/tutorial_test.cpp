@@ -58,7 +58,9 @@ TEST(TutorialSteps, StepsOfTheWrongTypeAreRefusedWithTheirProblem) {
         std::string problem;
         EXPECT_EQ(TutorialManager::ReadStep(nlohmann::json::parse(c.step), d, problem), c.ok) << c.step;
         EXPECT_NE(problem.find(c.problem), std::string::npos) << c.step << ": " << problem;
-        if (std::string(c.step) == R"({})") EXPECT_EQ(d.StackAmount, 3);
+        if (std::string(c.step) == R"({})") {
+            EXPECT_EQ(d.StackAmount, 3);
+        }
     }
 }
 
