@@ -11,7 +11,7 @@
 #include "board/MergeManager.h"
 #include "board/MyObjectPool.h"
 #include "board/ShuffleManager.h"
-#include "board/BoardRecord.h"
+#include "persistence/LiveRecord.h"
 #include "board/GamePlayManager.h"
 #include "goals/TargetManager.h"
 #include "persistence/MyGameData.h"
@@ -165,7 +165,7 @@ size_t FillFromEntries(const std::vector<GridData>& entries, const std::vector<G
 }  // namespace
 
 void CoinMaker::CreateCoins() {
-    const MyGameData* data = board_record::Data();
+    const MyGameData* data = live_record::Data();
     if (data && !data->GridData.empty())
         CreateWithData();
     else
@@ -175,13 +175,13 @@ void CoinMaker::CreateCoins() {
 
 void CoinMaker::CreateWithData() {
     const std::vector<GridCell*>& cells = GridManager::Instance ? GridManager::Instance->AllGridCells : _tempGridCells;
-    const size_t covered = FillFromEntries(board_record::Data()->GridData, cells, "saved board",
+    const size_t covered = FillFromEntries(live_record::Data()->GridData, cells, "saved board",
                                            [this](GridCell* cell, const GridData& e) { PutCoin(cell, e.Value, false); });
     for (size_t i = covered; i < cells.size(); ++i) PutCoin(cells[i], Coin::GetRandomCoinValue(), false);
 }
 
 void CoinMaker::CreateWithDefaultData() {
-    const MyGameData* data = board_record::Data();
+    const MyGameData* data = live_record::Data();
     if (data && data->CurrentTargetIndex != 0) {
         CreateRandomValue();
         return;
@@ -200,7 +200,7 @@ void CoinMaker::CreateRandomValue() {
 
 void CoinMaker::MoveCoins() {
     if (!GridManager::Instance) return;
-    const float speed = board_record::CoinMoveSpeed();
+    const float speed = live_record::CoinMoveSpeed();
     const auto& cells = GridManager::Instance->AllGridCells;
     for (size_t i = 0; i < cells.size(); ++i)
         if (cells[i]->MyCoinMovementController)

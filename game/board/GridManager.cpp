@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "board/BoardRecord.h"
+#include "persistence/LiveRecord.h"
 #include "board/CoinController.h"
 #include "board/CoinInputManager.h"
 #include "board/CoinMaker.h"
@@ -107,7 +107,7 @@ void GridManager::FillInEmptyGridCells() {
 
 void GridManager::AfterFilling() {
     engine::tween::DelayedCall(
-        board_record::CoinMoveSpeed(),
+        live_record::CoinMoveSpeed(),
         [this] {
             if (ShuffleManager::Instance) ShuffleManager::Instance->CheckHaveStackeableCoins();
             if (JokerManager::Instance) JokerManager::Instance->IsUsableJoker = true;

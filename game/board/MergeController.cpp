@@ -9,7 +9,7 @@
 #include "board/GridDataSaver.h"
 #include "board/MergeManager.h"
 #include "board/MyObjectPool.h"
-#include "board/PlayRecord.h"
+#include "persistence/LiveRecord.h"
 #include "board/ShuffleManager.h"
 #include "engine/render/render.h"
 #include "engine/scene/object.h"
@@ -28,7 +28,7 @@ void MergeController::Awake() { _myGridCell = gameObject()->GetComponent<GridCel
 
 void MergeController::CanIMerge() {
     if (!_myGridCell || !MergeManager::Instance) return;
-    if (static_cast<int>(_myGridCell->MyCoins.size()) < play_record::MinMergeAmount())
+    if (static_cast<int>(_myGridCell->MyCoins.size()) < live_record::MinMergeAmount())
         MergeManager::Instance->RemoveCanMergeList(_myGridCell);
     else
         MergeManager::Instance->AddCanMergeList(_myGridCell);

@@ -8,7 +8,7 @@
 #include "board/GridDataSaver.h"
 #include "board/GridManager.h"
 #include "board/MergeManager.h"
-#include "board/PlayRecord.h"
+#include "persistence/LiveRecord.h"
 #include "engine/scene/object.h"
 #include "engine/ui/ui.h"
 #include "goals/JokerBase.h"
@@ -59,7 +59,7 @@ bool ShuffleManager::ShuffleButtonShown() const {
 
 void ShuffleManager::ShuffleButtonOnClick() {
     ShuffleButtonSetEnabled(false);
-    MyGameData* data = play_record::Data();
+    MyGameData* data = live_record::Data();
     if (!data) return;
     SoundController::Play(sound_bank::kShuffle, 0.7f);
     // The snapshot is refreshed from the live board first (a no-op while the tutorial

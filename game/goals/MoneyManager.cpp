@@ -12,7 +12,7 @@
 #include "engine/scene/object.h"
 #include "engine/storage/log.h"
 #include "engine/ui/ui.h"
-#include "goals/GoalsRecord.h"
+#include "persistence/LiveRecord.h"
 #include "goals/GoalsText.h"
 #include "goals/JokerBase.h"
 #include "goals/JokerManager.h"
@@ -43,7 +43,7 @@ void MoneyManager::OnDestroy() {
 }
 
 void MoneyManager::GetMyPreviousMoney() {
-    MyGameData* data = goals::Data();
+    MyGameData* data = live_record::Data();
     if (!data) return;
     int a = data->CurrentMoney;
     if (a == -1) a = data->StartGameMoney;
@@ -51,7 +51,7 @@ void MoneyManager::GetMyPreviousMoney() {
 }
 
 void MoneyManager::WriteRecord() {
-    if (MyGameData* data = goals::Data()) data->CurrentMoney = WholeMoney(_money + _moneyInFlight);
+    if (MyGameData* data = live_record::Data()) data->CurrentMoney = WholeMoney(_money + _moneyInFlight);
 }
 
 void MoneyManager::AddMoney(float amount) {
@@ -88,7 +88,7 @@ void MoneyManager::ShowCounter() {
 }
 
 void MoneyManager::UpdateMoney() {
-    MyGameData* data = goals::Data();
+    MyGameData* data = live_record::Data();
     if (!data) return;
     // A reset shows its amount at once: the count still running must not overwrite it.
     if (_counterTween.IsActive()) _counterTween.Kill(false);

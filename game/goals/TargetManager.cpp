@@ -13,7 +13,7 @@
 #include "engine/storage/log.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
-#include "goals/GoalsRecord.h"
+#include "persistence/LiveRecord.h"
 #include "goals/MoneyManager.h"
 #include "goals/TargetCoin.h"
 #include "levels/LevelManager.h"
@@ -89,7 +89,7 @@ std::vector<TargetHolder> TargetManager::AuthoredTargetsOfCurrentLevel() {
 }
 
 void TargetManager::SetDataTarget() {
-    MyGameData* data = goals::Data();
+    MyGameData* data = live_record::Data();
     if (!data) return;
     if (!data->TargetHoldersData.empty()) {
         TargetHolders.clear();
@@ -108,7 +108,7 @@ void TargetManager::SetDataTarget() {
 }
 
 void TargetManager::SetTarget() {
-    MyGameData* data = goals::Data();
+    MyGameData* data = live_record::Data();
     if (!data) return;
     if (data->CurrentTargetIndex < 0) {
         engine::Debug::LogWarning("TargetManager: saved target index " + std::to_string(data->CurrentTargetIndex) +
@@ -127,7 +127,7 @@ void TargetManager::SetTarget() {
 }
 
 void TargetManager::CreateRandomTargets() {
-    MyGameData* data = goals::Data();
+    MyGameData* data = live_record::Data();
     if (!data) return;
     const int index = data->CurrentTargetIndex;
     const int count = static_cast<int>(TargetHolders.size());
@@ -172,7 +172,7 @@ void TargetManager::CreateRandomTargets() {
 }
 
 void TargetManager::SetMinMaxCoinValue() {
-    MyGameData* data = goals::Data();
+    MyGameData* data = live_record::Data();
     if (!data || data->MaxCoinValueData != 0) return;  // a range already set stays
     data->MaxCoinValueData = _currentTargetHolder.LevelCoinMaxValue;
     data->MinCoinValueData = _currentTargetHolder.LevelCoinMinValue;
@@ -198,7 +198,7 @@ void TargetManager::ClearPreviousTargets() {
 
 void TargetManager::CreateTargets() {
     if (!MyObjectPool::Instance) return;
-    MyGameData* data = goals::Data();
+    MyGameData* data = live_record::Data();
     const std::vector<int> noAmounts;
     const std::vector<int>& amounts = data ? data->TargetCoinAmounts : noAmounts;
     const auto& targets = _currentTargetHolder.Targets;
@@ -265,7 +265,7 @@ void TargetManager::NextTarget() {
     SoundController::Play(sound_bank::kFanfare, 0.8f);
     if (EventController::Instance) EventController::Instance->LevelCompleteEvent();
     if (CoinInputManager::Instance) CoinInputManager::Instance->_ignoreRaycast = true;
-    if (MyGameData* data = goals::Data()) {
+    if (MyGameData* data = live_record::Data()) {
         data->CurrentTargetIndex = engine::SatAdd(data->CurrentTargetIndex, 1);
         data->TargetCoinAmounts.clear();
         data->MaxCoinValueData = 0;
@@ -341,7 +341,7 @@ void TargetManager::ContinueButton() {
 }
 
 void TargetManager::RemoveMinCoinValueTargets() {
-    MyGameData* data = goals::Data();
+    MyGameData* data = live_record::Data();
     if (!data) return;
     std::vector<TargetCoin*> entries = targetCoins;
     for (TargetCoin* entry : entries)
@@ -352,7 +352,7 @@ void TargetManager::RemoveMinCoinValueTargets() {
 // ---- level-start animation ----
 
 void TargetManager::LevelStartTargetGoalAnimation() {
-    MyGameData* data = goals::Data();
+    MyGameData* data = live_record::Data();
     if (!data || !data->DoneTutorial) return;
     if (CoinInputManager::Instance) CoinInputManager::Instance->_ignoreRaycast = true;
     SetActive(_goalAnimBackground, true);

@@ -12,6 +12,9 @@
 // - a save that loads but loses part of its values on the way (a damaged
 //   member name, a member the migration refilled, a record made fresh) is
 //   copied to "GameData.corv.bad" and the lost members are named;
+// - a number beyond its member's rule (RecordRules.h) is read as the nearest
+//   value the rule allows, and bytes after the record are not read: the rest
+//   loads, the file is copied to "GameData.corv.bad", one line names each;
 // - older copies move down to ".bad.1" and ".bad.2"; the oldest is dropped;
 // - temp files that a killed save left beside the file are removed at load.
 // A save that cannot be written (a full disk) leaves the previous file intact;
@@ -104,6 +107,9 @@ private:
     void FillAbsentRecords(::GameData& data);
     /// Copies the save aside (rotating older copies) and logs why.
     static void KeepDamagedSave(bool move, const std::string& why);
-    /// Logs and keeps a copy when the loaded record lost any stored value.
-    static void KeepWhenPartsReplaced(const std::vector<std::uint8_t>& file, const ::GameData& loaded);
+    /// Logs and keeps one copy when the load mended a number, found bytes after
+    /// the record, or lost any stored value: one line for each mended number, one
+    /// for the bytes after it, one for the values replaced by defaults.
+    static void KeepWhenDamaged(const std::vector<std::uint8_t>& file, const save_codec::DecodeNotes& notes,
+                                const ::GameData& loaded);
 };

@@ -71,9 +71,10 @@ Result ImportSave(const std::string& jsonText, const std::string& dataDir) {
         return r;
     }
     std::vector<std::uint8_t> bytes;
+    save_codec::DecodeNotes notes;  // numbers the game will read as the nearest value their rule allows
     try {
-        bytes = save_codec::EncodeTree(graph);  // refuses what the game's reader would
-        RecordCodec<GameData>::Decode(bytes);   // the game must be able to read what we write
+        bytes = save_codec::EncodeTree(graph);         // refuses what the game's reader would
+        RecordCodec<GameData>::Decode(bytes, &notes);  // the game must be able to read what we write
     } catch (const std::exception& e) {
         r.message = std::string("not a save record: ") + e.what();
         return r;
@@ -89,6 +90,7 @@ Result ImportSave(const std::string& jsonText, const std::string& dataDir) {
     }
     r.exitCode = 0;
     r.message = "imported into " + path;
+    for (const auto& m : notes.mended) r.message += "\nwarning: " + m.line + " (so will the game, keeping a copy as .bad)";
     return r;
 }
 

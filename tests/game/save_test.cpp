@@ -265,8 +265,6 @@ TEST_F(SaveStoreTest, UnreadableSavesAreKeptAsideAndReplacedByAFreshRecord) {
     bitFlipped[0] ^= 0x20;                  // …becomes an array header
     SaveJson wrongType = FirstLaunchRecord()->ToJson();
     wrongType["Settings"] = "loud";
-    SaveJson bigInt = FirstLaunchRecord()->ToJson();
-    bigInt["LevelNumber"] = 1LL << 40;
     Corvane::SaveLoadManager::GameData sample;
     sample.CurrentLevel = 1;
     const std::string text = "hello, this is not a save\n";
@@ -283,12 +281,6 @@ TEST_F(SaveStoreTest, UnreadableSavesAreKeptAsideAndReplacedByAFreshRecord) {
     };
     SaveJson longText = FirstLaunchRecord()->ToJson();
     longText["Settings"]["RemoteLevelOrder"] = std::string(save_codec::kMaxTextBytes + 1, '1');
-    SaveJson nanFloat = FirstLaunchRecord()->ToJson();
-    nanFloat["MyGameData"]["JokerBuyPrice"] = std::nan("");
-    SaveJson hugeFloat = FirstLaunchRecord()->ToJson();
-    hugeFloat["MyGameData"]["CoinMoveSpeed"] = 1e30;
-    SaveJson hugeMoney = FirstLaunchRecord()->ToJson();
-    hugeMoney["MyGameData"]["CurrentMoney"] = 2'000'000'000;
 
     struct Case {
         const char* name;
@@ -311,13 +303,9 @@ TEST_F(SaveStoreTest, UnreadableSavesAreKeptAsideAndReplacedByAFreshRecord) {
         {"byte string", {0xA1, 0x68, 'S', 'e', 't', 't', 'i', 'n', 'g', 's', 0x42, 1, 2}},
         {"tagged value", {0xC1, 0x1A, 0, 0, 0, 1}},
         {"member of the wrong type", save_codec::EncodeTree(wrongType)},
-        {"int out of range", save_codec::EncodeTree(bigInt)},
         {"2 MB of empty target sets", setsOf(repeat({0x9F}, 1, repeat({0xA0}, 2'000'000, {0xFF})))},
         {"10,001 target sets", setsOf(repeat({0x99, 0x27, 0x11}, 1, repeat({0xA0}, 10'001, {})))},
         {"a text over 1 MiB", save_codec::EncodeTree(longText)},
-        {"NaN price", save_codec::EncodeTree(nanFloat)},
-        {"float of 1e30", save_codec::EncodeTree(hugeFloat)},
-        {"money of two billion", save_codec::EncodeTree(hugeMoney)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
