@@ -220,10 +220,7 @@ private:
         if (o.exitCode != 0) throw std::runtime_error("\"" + line + "\": " + o.message);
     }
 
-    static int TargetIndex() {
-        MyGameData* d = live_record::Data();
-        return d ? d->CurrentTargetIndex : 0;
-    }
+    static int TargetIndex() { return live_record::CurrentTargetIndex(); }
     static float Money() { return MoneyManager::Instance ? MoneyManager::Instance->SendCurrentMoney() : 0; }
     static bool PopUpShown() {
         const engine::Object* p = TargetManager::Instance ? TargetManager::Instance->_popUp : nullptr;

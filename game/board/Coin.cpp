@@ -76,7 +76,7 @@ void Coin::CheckMyValue() {
     const TargetCoin* last = TargetManager::Instance->targetCoins.back();
     MyGameData* data = live_record::Data();
     if (!last || !data) return;
-    if (last->_myValue >= _myValue && _myValue > data->MaxCoinValueData && GamePlayManager::Instance)
+    if (last->_myValue >= _myValue && _myValue > live_record::MaxCoinValue() && GamePlayManager::Instance)
         GamePlayManager::Instance->IncreaseCoinValue();
 }
 

@@ -182,7 +182,7 @@ void CoinMaker::CreateWithData() {
 
 void CoinMaker::CreateWithDefaultData() {
     const MyGameData* data = live_record::Data();
-    if (data && data->CurrentTargetIndex != 0) {
+    if (data && live_record::CurrentTargetIndex() != 0) {
         CreateRandomValue();
         return;
     }

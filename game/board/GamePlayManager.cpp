@@ -25,15 +25,15 @@ void GamePlayManager::SelectionVibrate() {
 
 void GamePlayManager::IncreaseCoinValue() {
     if (MyGameData* data = live_record::Data()) {
-        data->MaxCoinValueData = engine::SatAdd(data->MaxCoinValueData, 1);
-        data->MinCoinValueData = engine::SatAdd(data->MinCoinValueData, 1);
+        data->MaxCoinValueData = live_record::StepUp(live_record::kMaxCoinValue, live_record::MaxCoinValue());
+        data->MinCoinValueData = live_record::StepUp(live_record::kMinCoinValue, live_record::MinCoinValue());
     }
     DestoryMinimumValueCoinOnStage();
 }
 
 void GamePlayManager::DestoryMinimumValueCoinOnStage() {
     if (CoinInputManager::Instance) CoinInputManager::Instance->_ignoreRaycast = true;
-    const int minValue = live_record::Data() ? live_record::Data()->MinCoinValueData : 0;
+    const int minValue = live_record::MinCoinValue();
     bool emptied = false;
     if (GridManager::Instance) {
         // Copy: DestroyCoins reaches the merge list, never the cell index, but stay safe.

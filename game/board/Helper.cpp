@@ -41,8 +41,7 @@ void Helper::Update() {
 }
 
 void Helper::SetTimeLimit() {
-    const MyGameData* data = live_record::Data();
-    _timeLimit = data && data->CurrentTargetIndex == 0 ? 5.0f : 20.0f;
+    _timeLimit = live_record::Data() && live_record::CurrentTargetIndex() == 0 ? 5.0f : 20.0f;
 }
 
 void Helper::GetMouseButton() {

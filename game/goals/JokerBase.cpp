@@ -25,8 +25,7 @@ namespace tw = engine::tween;
 // ============================================================ helpers
 
 float JokerBase::BuyPrice() {
-    const MyGameData* data = live_record::Data();
-    return data ? data->JokerBuyPrice : 100.0f;
+    return live_record::JokerBuyPrice();
 }
 
 float JokerBase::Money() { return MoneyManager::Instance ? MoneyManager::Instance->_money : 0.0f; }

@@ -52,8 +52,7 @@ void JokerManager::JokerOnClick() {
 
 void JokerManager::CoinAnim(bool state) {
     if (!GridManager::Instance) return;
-    const MyGameData* data = live_record::Data();
-    const int topValue = data ? data->MaxCoinValueData : 0;
+    const int topValue = live_record::MaxCoinValue();
     for (GridCell* cell : GridManager::Instance->AllGridCells) {
         GridCoinAnimationController* anim = cell->MyCoinsAnimationController;
         if (!anim) continue;

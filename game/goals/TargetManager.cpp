@@ -110,12 +110,8 @@ void TargetManager::SetDataTarget() {
 void TargetManager::SetTarget() {
     MyGameData* data = live_record::Data();
     if (!data) return;
-    if (data->CurrentTargetIndex < 0) {
-        engine::Debug::LogWarning("TargetManager: saved target index " + std::to_string(data->CurrentTargetIndex) +
-                                  " is negative; playing set 0");
-        data->CurrentTargetIndex = 0;
-    }
-    const int i = data->CurrentTargetIndex;
+    // 0 or more (its rule): a negative index reads as set 0 and is written back so.
+    const int i = data->CurrentTargetIndex = live_record::CurrentTargetIndex();
     if (i > static_cast<int>(TargetHolders.size()) - 1)
         CreateRandomTargets();
     else
@@ -129,7 +125,7 @@ void TargetManager::SetTarget() {
 void TargetManager::CreateRandomTargets() {
     MyGameData* data = live_record::Data();
     if (!data) return;
-    const int index = data->CurrentTargetIndex;
+    const int index = live_record::CurrentTargetIndex();
     const int count = static_cast<int>(TargetHolders.size());
     // The set before the current index is the base. A save whose index lies further past
     // the list than the one set being generated now (edited or damaged) has no such
@@ -173,7 +169,7 @@ void TargetManager::CreateRandomTargets() {
 
 void TargetManager::SetMinMaxCoinValue() {
     MyGameData* data = live_record::Data();
-    if (!data || data->MaxCoinValueData != 0) return;  // a range already set stays
+    if (!data || live_record::MaxCoinValue() != 0) return;  // a range already set stays
     data->MaxCoinValueData = _currentTargetHolder.LevelCoinMaxValue;
     data->MinCoinValueData = _currentTargetHolder.LevelCoinMinValue;
 }
@@ -266,7 +262,7 @@ void TargetManager::NextTarget() {
     if (EventController::Instance) EventController::Instance->LevelCompleteEvent();
     if (CoinInputManager::Instance) CoinInputManager::Instance->_ignoreRaycast = true;
     if (MyGameData* data = live_record::Data()) {
-        data->CurrentTargetIndex = engine::SatAdd(data->CurrentTargetIndex, 1);
+        data->CurrentTargetIndex = live_record::StepUp(live_record::kCurrentTargetIndex, live_record::CurrentTargetIndex());
         data->TargetCoinAmounts.clear();
         data->MaxCoinValueData = 0;
         data->MinCoinValueData = 0;
@@ -345,7 +341,7 @@ void TargetManager::RemoveMinCoinValueTargets() {
     if (!data) return;
     std::vector<TargetCoin*> entries = targetCoins;
     for (TargetCoin* entry : entries)
-        if (entry && entry->_myValue < data->MinCoinValueData)
+        if (entry && entry->_myValue < live_record::MinCoinValue())
             entry->DecreaseAmount(static_cast<int>(entry->_mergeAmount));
 }
 

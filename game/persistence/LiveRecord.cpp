@@ -24,7 +24,7 @@ using record_rules::Rule;
 }
 
 int Hold(const Rule& rule, double v) { return rule.HoldInt(v); }
-float HoldFloat(const Rule& rule, double v) { return rule.HoldFloat(v); }
+int StepUp(const Rule& rule, int v) { return rule.HoldInt(static_cast<double>(v) + 1); }
 
 namespace {
 

@@ -28,10 +28,16 @@ namespace live_record {
 /// Its SettingsData, or nullptr.
 ::SettingsData* Settings();
 
-/// `v` held to the rule (NaN: the fresh value): what a saturating writer stores,
-/// e.g. Hold(record_rules::Of("MyGameData", "CurrentMoney"), money).
+/// The rules of the members the game counts up.
+inline constexpr const record_rules::Rule& kLevelNumber = record_rules::Of("GameData", "LevelNumber");
+inline constexpr const record_rules::Rule& kCurrentTargetIndex = record_rules::Of("MyGameData", "CurrentTargetIndex");
+inline constexpr const record_rules::Rule& kMinCoinValue = record_rules::Of("MyGameData", "MinCoinValueData");
+inline constexpr const record_rules::Rule& kMaxCoinValue = record_rules::Of("MyGameData", "MaxCoinValueData");
+
+/// `v` held to the rule (NaN: the fresh value): what a saturating writer stores.
 int Hold(const record_rules::Rule& rule, double v);
-float HoldFloat(const record_rules::Rule& rule, double v);
+/// v + 1, saturating at the rule's upper limit.
+int StepUp(const record_rules::Rule& rule, int v);
 
 // ---- MyGameData, each under its rule
 

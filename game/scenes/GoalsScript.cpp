@@ -53,7 +53,7 @@ void SetTargetIndex(engine::script::Context&, const std::vector<std::string>& ar
     if (index < 0) throw Error("set target-index: the index must be 0 or more, not " + args[0]);
     MyGameData* data = live_record::Data();
     if (!data) throw Error("set target-index: no save record is loaded");
-    data->CurrentTargetIndex = index;
+    data->CurrentTargetIndex = live_record::Hold(live_record::kCurrentTargetIndex, index);
     data->TargetCoinAmounts.clear();
     data->GridData.clear();
     data->MaxCoinValueData = 0;
@@ -71,7 +71,7 @@ void DumpGoals(nlohmann::json& state) {
         state["moneyText"] = nullptr;
     }
     MyGameData* data = live_record::Data();
-    state["targetIndex"] = data ? nlohmann::json(data->CurrentTargetIndex) : nlohmann::json(nullptr);
+    state["targetIndex"] = data ? nlohmann::json(live_record::CurrentTargetIndex()) : nlohmann::json(nullptr);
     nlohmann::json targets = nlohmann::json::array();
     if (TargetManager::Instance)
         for (TargetCoin* entry : TargetManager::Instance->SendTargetCoinList())

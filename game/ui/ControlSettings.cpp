@@ -26,9 +26,11 @@ void ControlSettings::OnEnable() {
     const MyGameData* d = live_record::Data();
     if (!d) return;
     // Copies first: a handler run by one slider writes the record before the next is read.
-    const float merge = static_cast<float>(d->MinMergeAmount), sell = static_cast<float>(d->MinSellAmount),
-                price = d->JokerBuyPrice, money = static_cast<float>(d->CurrentMoney),
-                chance = d->MaxCoinValuePossibility, speed = d->CoinMoveSpeed, delay = d->CoinMoveDelay;
+    const float merge = static_cast<float>(live_record::MinMergeAmount()),
+                sell = static_cast<float>(live_record::MinSellAmount()), price = live_record::JokerBuyPrice(),
+                money = static_cast<float>(live_record::CurrentMoney()),
+                chance = live_record::MaxCoinValuePossibility(), speed = live_record::CoinMoveSpeed(),
+                delay = live_record::CoinMoveDelay();
     Show(MinCoinMergeAmountBinder, merge);
     Show(MinSellAmountBinder, sell);
     Show(JokerBuyPriceBinder, price);

@@ -75,9 +75,8 @@ void UIManager::OnStateChangePlayingCallback() {
     ShowHapticImages();
     ShowSoundImages();
     if (EventManager::Instance) {
-        MyGameData* data = live_record::Data();
         EventManager::Instance->SendProgressionEvent(EventManager::ProgressionTypes::START,
-                                                     data ? data->CurrentTargetIndex : 0);
+                                                     live_record::CurrentTargetIndex());
     }
 }
 
@@ -143,7 +142,7 @@ void UIManager::MYOnReloadButtonClicked() {
         data->GridData.clear();
         data->TargetCoinAmounts.clear();
         data->CurrentTargetIndex = 0;
-        data->CurrentMoney = data->StartGameMoney;
+        data->CurrentMoney = live_record::Hold(record_rules::Of("MyGameData", "CurrentMoney"), live_record::StartGameMoney());
     }
     if (MoneyManager::Instance) MoneyManager::Instance->UpdateMoney();
     if (JokerManager::Instance) {
