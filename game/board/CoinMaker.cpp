@@ -22,8 +22,9 @@
 namespace tw = engine::tween;
 
 namespace {
-/// Most coins a restored cell may hold: a damaged snapshot must not flood the board.
-constexpr int kMaxRestoredAmount = 100;
+/// Coins a restored cell may hold (the snapshot entry's rule, which the save reader
+/// and writer hold too): a damaged or authored board must not flood the board.
+constexpr const record_rules::Rule& kAmountRule = record_rules::Of("GridData", "Amount");
 /// Cell names carry one digit per row and column.
 constexpr int kMaxCells = 10;
 }  // namespace
@@ -144,11 +145,11 @@ size_t FillFromEntries(const std::vector<GridData>& entries, const std::vector<G
     const size_t n = std::min(entries.size(), cells.size());
     for (size_t i = 0; i < n; ++i) {
         int amount = entries[i].Amount;
-        if (amount < 0 || amount > kMaxRestoredAmount) {
+        if (!kAmountRule.Holds(amount)) {
+            const int held = kAmountRule.HoldInt(amount);
             engine::Debug::LogWarning(std::string("CoinMaker: ") + what + " entry " + std::to_string(i) +
-                                      " holds " + std::to_string(amount) + " coins; using " +
-                                      std::to_string(std::clamp(amount, 0, kMaxRestoredAmount)));
-            amount = std::clamp(amount, 0, kMaxRestoredAmount);
+                                      " holds " + std::to_string(amount) + " coins; using " + std::to_string(held));
+            amount = held;
         }
         for (int k = 0; k < amount; ++k) put(cells[i], entries[i]);
     }
