@@ -41,7 +41,7 @@ const char* kUsage =
     "The sheet's API key comes from COINSTACK_SHEETS_KEY or sheets.json in the data folder.\n";
 
 int Usage(const std::string& why) {
-    std::fprintf(stderr, "author: %s\n%s", why.c_str(), kUsage);
+    std::fprintf(stderr, "author: %s (see coinstack author --help)\n", why.c_str());
     return 2;
 }
 
