@@ -320,18 +320,15 @@ TEST_F(PlayTest, EveryCoinFlightTakesTheSameHeldFlightTime) {
         SCOPED_TRACE(stored);
         Play();
         PaintDistinct();
-        GridCell* a = Cell(2, 1);
-        GridCell* b = Cell(2, 2);
-        GridCell* t = Cell(2, 3);
-        Fill(a, 7, 2);
-        Fill(b, 7, 1);
-        Fill(t, 7, 3);
+        const std::vector<GridCell*> path = {Cell(2, 1), Cell(2, 2), Cell(2, 3)};
+        for (size_t k = 0; k < path.size(); ++k) Fill(path[k], 7, static_cast<int>(k) + 1);
+        GridCell* t = path.back();
         constexpr float kUnflown = -99;
         for (GridCell* cell : Grid()->AllGridCells) cell->MyCoinMovementController->_speed = kUnflown;
         Data()->CoinMoveSpeed = stored;
         const float held = live_record::CoinMoveSpeed();
         EXPECT_EQ(held, stored != stored ? 0.6f : std::max(0.0f, stored));
-        PressAndDrag({a, b, t});
+        PressAndDrag(path);
         Release();
         EXPECT_EQ(t->MyCoinMovementController->_speed, held);  // the stack
         Seconds(2.5f);
