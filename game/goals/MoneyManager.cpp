@@ -55,7 +55,8 @@ void MoneyManager::GetMyPreviousMoney() {
 }
 
 void MoneyManager::WriteRecord() {
-    if (MyGameData* data = live_record::Data()) data->CurrentMoney = live_record::Hold(kMoneyRule, WholeMoney(_money + _moneyInFlight));
+    if (MyGameData* data = live_record::Data())
+        data->CurrentMoney = live_record::Hold(kMoneyRule, WholeMoney(_money + _moneyInFlight));
 }
 
 void MoneyManager::AddMoney(float amount) {

@@ -262,7 +262,8 @@ void TargetManager::NextTarget() {
     if (EventController::Instance) EventController::Instance->LevelCompleteEvent();
     if (CoinInputManager::Instance) CoinInputManager::Instance->_ignoreRaycast = true;
     if (MyGameData* data = live_record::Data()) {
-        data->CurrentTargetIndex = live_record::StepUp(live_record::kCurrentTargetIndex, live_record::CurrentTargetIndex());
+        data->CurrentTargetIndex =
+            live_record::StepUp(live_record::kCurrentTargetIndex, live_record::CurrentTargetIndex());
         data->TargetCoinAmounts.clear();
         data->MaxCoinValueData = 0;
         data->MinCoinValueData = 0;

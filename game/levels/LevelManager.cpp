@@ -185,7 +185,8 @@ void LevelManager::RetryLevel() {
 void LevelManager::LoadLevelManually(int levelNumber) {
     if (levelNumber == -1) {
         if (GameData* game = SavedGame())
-            game->LevelNumber = live_record::Hold(live_record::kLevelNumber, GlobalVariables::StartingLevelFromSettingsPanel);
+            game->LevelNumber =
+                live_record::Hold(live_record::kLevelNumber, GlobalVariables::StartingLevelFromSettingsPanel);
         if (SaveLoadController::Instance) SaveLoadController::Instance->SaveGameData();
         engine::SceneManager::LoadScene(1);
         return;

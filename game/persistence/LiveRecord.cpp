@@ -28,11 +28,15 @@ int StepUp(const Rule& rule, int v) { return rule.HoldInt(static_cast<double>(v)
 
 namespace {
 
-// One line per member and value held: a slider or a tester's `set` may leave a
-// value outside its rule, and the board reads it every frame.
-void LogHeld(const char* member, const Rule& rule, double stored, double held) {
+// The value last logged of each member: a slider or a tester's `set` may leave
+// a value outside its rule, and the board reads it every frame.
+std::map<std::string, double>& Logged() {
     static std::map<std::string, double> logged;
-    auto [it, fresh] = logged.try_emplace(member, stored);
+    return logged;
+}
+
+void LogHeld(const char* member, const Rule& rule, double stored, double held) {
+    auto [it, fresh] = Logged().try_emplace(member, stored);
     if (!fresh && (it->second == stored || (it->second != it->second && stored != stored))) return;
     it->second = stored;
     auto text = [](double v) {
@@ -107,5 +111,7 @@ void SetVibration(bool on) {
 void SetSounds(bool on) {
     if (::SettingsData* s = Settings()) s->Sounds = on;
 }
+
+void ForgetLoggedValues() { Logged().clear(); }
 
 }  // namespace live_record

@@ -75,4 +75,8 @@ bool SoundsOn();
 void SetVibration(bool on);
 void SetSounds(bool on);
 
+/// The readers log a held value once per member and value; this forgets which
+/// were logged (ResetGameStatics).
+void ForgetLoggedValues();
+
 }  // namespace live_record

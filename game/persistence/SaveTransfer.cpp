@@ -90,7 +90,8 @@ Result ImportSave(const std::string& jsonText, const std::string& dataDir) {
     }
     r.exitCode = 0;
     r.message = "imported into " + path;
-    for (const auto& m : notes.mended) r.message += "\nwarning: " + m.line + " (so will the game, keeping a copy as .bad)";
+    for (const auto& m : notes.mended)
+        r.message += "\nwarning: " + m.line + " (so will the game, keeping a copy as .bad)";
     return r;
 }
 

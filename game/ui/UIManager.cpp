@@ -142,7 +142,8 @@ void UIManager::MYOnReloadButtonClicked() {
         data->GridData.clear();
         data->TargetCoinAmounts.clear();
         data->CurrentTargetIndex = 0;
-        data->CurrentMoney = live_record::Hold(record_rules::Of("MyGameData", "CurrentMoney"), live_record::StartGameMoney());
+        data->CurrentMoney =
+            live_record::Hold(record_rules::Of("MyGameData", "CurrentMoney"), live_record::StartGameMoney());
     }
     if (MoneyManager::Instance) MoneyManager::Instance->UpdateMoney();
     if (JokerManager::Instance) {

@@ -61,7 +61,8 @@ struct Number {
 void Numbers(const SaveJson& tree, const SaveJson::json_pointer& at, const std::string& path, const std::string& record,
              const std::string& member, std::vector<Number>& out) {
     if (tree.is_number()) {
-        out.push_back({at, path, &record_rules::Of(record, member), tree.is_number_integer() || tree.is_number_unsigned()});
+        const bool integral = tree.is_number_integer() || tree.is_number_unsigned();
+        out.push_back({at, path, &record_rules::Of(record, member), integral});
     } else if (tree.is_array()) {
         for (size_t i = 0; i < tree.size(); ++i)
             Numbers(tree[i], at / i, path + "[" + std::to_string(i) + "]", record, member, out);
