@@ -54,8 +54,9 @@ struct MemberRule {
 inline constexpr MemberRule kTable[] = {
     // GameData: 0 is "no level set yet" (LevelManager picks its starting level).
     {"GameData", "LevelNumber", {0, kMaxMagnitude, 0}},
-    // MyGameData. CurrentMoney -1 means "give StartGameMoney at the next start".
-    {"MyGameData", "CurrentMoney", {-1, kMaxMagnitude, 0}},
+    // MyGameData. CurrentMoney keeps the whole range: -1 means "give StartGameMoney at
+    // the next start", so a floor of -1 would turn a tester's -5 into a gift.
+    {"MyGameData", "CurrentMoney", {-kMaxMagnitude, kMaxMagnitude, 0}},
     {"MyGameData", "CurrentTargetIndex", {0, kMaxMagnitude, 0}},
     {"MyGameData", "StartGameMoney", {-kMaxMagnitude, kMaxMagnitude, 50}},
     // Below 1 an empty cell would be listed for a merge.

@@ -192,7 +192,7 @@ TEST_F(SaveRulesTest, ANumberBeyondItsRuleIsMendedAndTheRestOfTheSaveLoads) {
     };
     const std::vector<Case> cases = {
         {"money of 2,100,000,000 (written by an older build)", "MyGameData", "CurrentMoney", 2'100'000'000,
-         "member GameData.MyGameData.CurrentMoney holds 2100000000, beyond its range -1..1000000000; read as 1000000000",
+         "member GameData.MyGameData.CurrentMoney holds 2100000000, beyond its range -1000000000..1000000000; read as 1000000000",
          1e9},
         {"level 2,147,483,647", "", "LevelNumber", 2'147'483'647,
          "member GameData.LevelNumber holds 2147483647, beyond its range 0..1000000000; read as 1000000000", 1e9},
