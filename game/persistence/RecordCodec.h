@@ -40,6 +40,7 @@ struct RecordCodec {
         rec->ReadFrom(r, root);
         if (notes) {
             notes->mended = std::move(r.mended);
+            notes->mendedMore = r.mendedMore;
             notes->trailingBytes = r.left();
         }
         return rec;

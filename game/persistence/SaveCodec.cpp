@@ -222,6 +222,10 @@ double Reader::ReadRuled(const Path& at, const record_rules::Rule& rule, bool in
         Fail("member " + at.Text() + " holds " + NumberText(d) + ", expected a whole number");
     if (rule.Holds(d)) return d;
     const double held = rule.Hold(d);
+    if (mended.size() >= kMaxNotedMends) {
+        ++mendedMore;
+        return held;
+    }
     const std::string path = at.Text();
     mended.push_back({path, "member " + path + " holds " + NumberText(d) +
                      (d != d ? ", not a number; read as its first-launch value "

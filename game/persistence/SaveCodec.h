@@ -119,12 +119,15 @@ public:
     /// Bytes after the read position (after a whole record: what follows it).
     std::size_t left() const { return static_cast<std::size_t>(end_ - p_); }
 
-    /// One entry per number that ReadRuled mended.
+    /// One entry per number that ReadRuled mended, the first kMaxNotedMends of them;
+    /// `mendedMore` counts the rest (a hostile file may hold thousands).
     struct Mend {
         std::string path;  // "GameData.MyGameData.CurrentMoney"
         std::string line;  // "member … holds …; read as …"
     };
+    static constexpr std::size_t kMaxNotedMends = 16;
     std::vector<Mend> mended;
+    std::size_t mendedMore = 0;
     [[noreturn]] void Fail(const std::string& what) const;
     [[noreturn]] void Mismatch(const Path& at, const char* expected);
 
@@ -148,6 +151,8 @@ private:
 struct DecodeNotes {
     /// Reader::mended: the numbers read as the nearest value their rule allows.
     std::vector<Reader::Mend> mended;
+    /// Reader::mendedMore: mended numbers beyond the ones noted.
+    std::size_t mendedMore = 0;
     /// Bytes after the record (no writer of ours leaves any).
     std::size_t trailingBytes = 0;
 };

@@ -117,6 +117,9 @@ void SaveLoadController::KeepWhenDamaged(const std::vector<std::uint8_t>& file, 
     // A number beyond its rule was read as the nearest value the rule allows:
     // one line for each, and the rest of the record is the player's.
     for (const auto& m : notes.mended) engine::Debug::LogWarning("Game Data: the save is damaged; " + m.line);
+    if (notes.mendedMore > 0)
+        engine::Debug::LogWarning("Game Data: the save is damaged; " + std::to_string(notes.mendedMore) +
+                                  " more number(s) beyond their range were read as the nearest value in it");
     if (notes.trailingBytes > 0)
         engine::Debug::LogWarning("Game Data: the save is damaged; " + std::to_string(notes.trailingBytes) +
                                   " byte(s) follow the record and are not read");

@@ -92,6 +92,8 @@ Result ImportSave(const std::string& jsonText, const std::string& dataDir) {
     r.message = "imported into " + path;
     for (const auto& m : notes.mended)
         r.message += "\nwarning: " + m.line + " (so will the game, keeping a copy as .bad)";
+    if (notes.mendedMore > 0)
+        r.message += "\nwarning: " + std::to_string(notes.mendedMore) + " more number(s) beyond their range";
     return r;
 }
 

@@ -240,6 +240,20 @@ TEST_F(SaveRulesTest, ANumberBeyondItsRuleIsMendedAndTheRestOfTheSaveLoads) {
     }
 }
 
+TEST_F(SaveRulesTest, ThousandsOfMendedNumbersGiveAFewLinesNotThousands) {
+    auto g = EveryMember();
+    g->MyGameData->GridData.assign(5000, GridData{3, 2, false});
+    SaveJson tree = g->ToJson();
+    for (auto& cell : tree["MyGameData"]["GridData"]) cell["Amount"] = 1'000'000;
+    WriteBytes(SaveFile(), save_codec::EncodeTree(tree));
+    Start();
+    EXPECT_EQ(Damaged(), save_codec::Reader::kMaxNotedMends + 1);
+    EXPECT_EQ(engine::Debug::CountPrefix("Game Data: the save is damaged; 4984 more number(s) beyond their range"), 1);
+    EXPECT_EQ(GlobalVariables::GameData->MyGameData->GridData[4999].Amount, 100);
+    EXPECT_EQ(GlobalVariables::GameData->MyGameData->CurrentMoney, 1234);
+    EXPECT_TRUE(fs::exists(DataFile("GameData.corv.bad")));
+}
+
 TEST_F(SaveRulesTest, BytesAfterTheRecordAreKeptAsideAndTheRecordLoads) {
     // Junk after a whole record (an edited file, a foreign writer): the record
     // loads, one warning, a copy; the next save ends with the record.
