@@ -6,7 +6,7 @@
 #include "core/GameStateManager.h"
 #include "core/PlayerController.h"
 #include "core/ScreenSwitches.h"
-#include "core/TestLogic.h"
+#include "devtools/TestLogic.h"
 #include "engine/loop/runtime.h"
 #include "engine/scene/object.h"
 

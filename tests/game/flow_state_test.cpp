@@ -12,7 +12,7 @@
 #include "core/GameStateManager.h"
 #include "core/PlayerController.h"
 #include "core/ScreenSwitches.h"
-#include "core/TestLogic.h"
+#include "devtools/TestLogic.h"
 #include "engine/scene/object.h"
 #include "game_fixture.h"
 #include "levels/LevelManager.h"
