@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "core/GameLogic.h"
 #include "core/GameState.h"
 #include "core/GameStateAdapter.h"
 #include "core/GameStateController.h"
@@ -12,6 +11,7 @@
 #include "core/GameStateManager.h"
 #include "core/PlayerController.h"
 #include "core/ScreenSwitches.h"
+#include "devtools/GameLogic.h"
 #include "devtools/TestLogic.h"
 #include "engine/scene/object.h"
 #include "game_fixture.h"
