@@ -9,6 +9,15 @@ source "$(dirname "$0")/../lib/checks.sh" "$@"
 CHECK="${3:-$(dirname "$BIN")/coinstack_pngcheck}"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 unset DISPLAY WAYLAND_DISPLAY
+# Mesa's EGL and its software driver are loaded by SDL and unloaded again at
+# quit, taking with them the only pointers to what they keep for the process:
+# the leak checker of a sanitized build would call that memory lost. Loaded
+# from the start, they stay until the end and the checker sees it held.
+preload=""
+for lib in /usr/lib/*/libEGL_mesa.so.0 /usr/lib/*/dri/swrast_dri.so /usr/lib/*/libgallium-*.so; do
+  [ -f "$lib" ] && preload="$preload $lib"
+done
+preload="${LD_PRELOAD:+$LD_PRELOAD }${preload# }"
 
 cat >"$TMP/play.txt" <<SCRIPT
 frames 20
@@ -48,7 +57,7 @@ frames 2
 quit
 SCRIPT
 
-"$BIN" --data-dir "$TMP/data" --memory-mb 16384 --script "$TMP/play.txt" >"$TMP/out" 2>"$TMP/err"
+LD_PRELOAD="$preload" "$BIN" --data-dir "$TMP/data" --memory-mb 16384 --script "$TMP/play.txt" >"$TMP/out" 2>"$TMP/err"
 code=$?
 if [ "$code" -eq 0 ]; then ok "the scripted session in the offscreen window ends with exit 0"
 else fail "the scripted session in the offscreen window ends with exit 0" "exit $code; $(grep -v '^{' "$TMP/err" | tail -8)"; fi
