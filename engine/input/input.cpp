@@ -23,6 +23,15 @@ Touch* LiveTouch(std::vector<Touch>& touches, int id) {
         if (t.fingerId == id && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) return &t;
     return nullptr;
 }
+// The live touch of finger `id` moved to `p` (its delta grows by the step), or
+// nullptr when that finger is not down.
+Touch* MoveLiveTouch(std::vector<Touch>& touches, int id, Vec2 p) {
+    Touch* t = LiveTouch(touches, id);
+    if (!t) return nullptr;
+    t->deltaPosition += p - t->position;
+    t->position = p;
+    return t;
+}
 }  // namespace
 bool InputState::FeedTouchDown(int id, Vec2 p) {
     if (LiveTouch(touches, id)) return false;
@@ -34,19 +43,15 @@ bool InputState::FeedTouchDown(int id, Vec2 p) {
     return true;
 }
 bool InputState::FeedTouchMove(int id, Vec2 p) {
-    Touch* t = LiveTouch(touches, id);
+    Touch* t = MoveLiveTouch(touches, id, p);
     if (!t) return false;
-    t->deltaPosition += p - t->position;
-    t->position = p;
     if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
     if (primaryFinger == id) FeedPointerMove(p);
     return true;
 }
 bool InputState::FeedTouchUp(int id, Vec2 p) {
-    Touch* t = LiveTouch(touches, id);
+    Touch* t = MoveLiveTouch(touches, id, p);
     if (!t) return false;
-    t->deltaPosition += p - t->position;
-    t->position = p;
     t->phase = TouchPhase::Ended;
     if (primaryFinger == id) {
         primaryFinger = -1;

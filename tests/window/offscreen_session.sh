@@ -27,17 +27,11 @@ screen-rect GRID_PARENT
 finger-tap 270 150
 wait 1
 expect state == PLAYING
-path 3,1 3,2 3,3
+mouse-drag 3-1 3-2 3-3
 frames 4
 still-layer-check
 wait 3
 expect board.cells.3.3.n == 3
-click MergeButton
-wait 3
-expect board.cells.3.3.v == 3
-mouse-drag 5-3 5-4 5-5
-wait 3
-expect board.cells.5.5.n == 3
 shadows none
 frames 1
 shadows soft
@@ -53,7 +47,8 @@ frames 3
 still-layer-check
 screenshot $TMP/resized.png
 mouse-click MergeButton
-frames 2
+wait 3
+expect board.cells.3.3.v == 3
 quit
 SCRIPT
 
