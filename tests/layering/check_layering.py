@@ -7,6 +7,8 @@
 
 Rules:
   - engine/ includes nothing from game/ or app/;
+  - the headers of engine/scene and engine/input include only engine/core,
+    engine/scene and engine/input (the runtime includes them, not the reverse);
   - game/ includes nothing from app/;
   - nothing in engine/ or game/ includes SDL or OpenGL (app/window and app/web do);
   - only app/, tests, bench and fuzz include game/scenes (game/scenes may include itself);
@@ -42,6 +44,7 @@ ALLOWED_GAME_EDGES = {
     ("ui", "persistence"), ("ui", "services"),
 }
 
+ENGINE_LEAVES = ("scene", "input")  # engine folders whose headers the runtime's header includes
 SCANNED = ("engine", "game", "app", "tests", "bench", "fuzz")
 SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".inl")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
@@ -116,6 +119,10 @@ def check(root):
             ttop, tsub = folder(target)
             if top == "engine" and ttop in ("game", "app"):
                 faults.append(f"{where}: includes {target}: edge engine -> {ttop}; the engine knows nothing of the game or the app")
+            elif (top == "engine" and sub in ENGINE_LEAVES and src.endswith((".h", ".hpp")) and ttop == "engine"
+                  and tsub not in ENGINE_LEAVES + ("core",)):
+                faults.append(f"{where}: includes {target}: edge engine/{sub} header -> engine/{tsub}; "
+                              "objects and input know nothing of the runtime in their headers (engine/loop/runtime.h includes them)")
             elif top == "game" and ttop == "app":
                 faults.append(f"{where}: includes {target}: edge game -> app; the game never includes the front ends")
             elif ttop == "game" and tsub == "scenes" and top in ("engine", "game") and sub != "scenes":
@@ -148,6 +155,7 @@ def matrix(edges):
 SELF_TEST_CASES = [
     ("engine/core/x.cpp", '#include "game/board/GridManager.h"', "edge engine -> game"),
     ("engine/core/x.cpp", '#include "app/run.h"', "edge engine -> app"),
+    ("engine/scene/x.h", '#include "engine/loop/runtime.h"', "edge engine/scene header -> engine/loop"),
     ("game/board/X.cpp", '#include "app/run.h"', "edge game -> app"),
     ("game/board/X.cpp", "#include <SDL2/SDL.h>", "window system"),
     ("game/ui/X.cpp", '#include "scenes/GameScene.h"', "edge game/ui -> game/scenes"),
@@ -164,7 +172,7 @@ def self_test():
     for path, line, expected in SELF_TEST_CASES:
         with tempfile.TemporaryDirectory(prefix="coinstack-layering-") as root:
             for header in ("game/board/GridManager.h", "game/goals/TargetManager.h", "game/scenes/GameScene.h",
-                           "app/run.h"):
+                           "app/run.h", "engine/loop/runtime.h"):
                 os.makedirs(os.path.join(root, os.path.dirname(header)), exist_ok=True)
                 open(os.path.join(root, header), "w").close()
             os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
