@@ -1,4 +1,5 @@
-// SaveLoadController: load (or create) the record, save at pause and quit, reset.
+// SaveLoadController: load (or create) the record, save at pause, quit and every
+// landed move, reset.
 #include "persistence/SaveLoadController.h"
 
 #include "camera/BaseCameraState.h"
@@ -41,6 +42,14 @@ void SaveLoadController::Update() {
     if (Writer().HasOutcomes()) HandleSaveOutcomes();
 }
 
+void SaveLoadController::LateUpdate() {
+    if (_moveLanded) SaveGameData();
+}
+
+void SaveLoadController::MoveLanded() {
+    if (Instance && !Instance->IsDestroyed()) _moveLanded = true;
+}
+
 void SaveLoadController::OnApplicationPause(bool paused) {
     if (!paused) return;
     SaveGameData();
@@ -53,7 +62,9 @@ void SaveLoadController::OnApplicationQuit() {
 }
 
 void SaveLoadController::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    if (Instance != this) return;
+    if (_moveLanded) SaveGameData();  // a move of the scene's last frame
+    Instance = nullptr;
 }
 
 std::string SaveLoadController::SavePath() { return DataManager::PathOf(kFileName); }
@@ -150,6 +161,7 @@ void SaveLoadController::FillAbsentRecords(::GameData& data) {
 // ============================================================ save
 
 void SaveLoadController::SaveGameData() {
+    _moveLanded = false;  // this save holds every move so far
     _gameData = GlobalVariables::GameData;
     if (!_gameData) {
         // Writing "no record" would only destroy the save on disk.
