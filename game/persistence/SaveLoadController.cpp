@@ -195,6 +195,7 @@ void SaveLoadController::HandleSaveOutcomes() {
 
 void SaveLoadController::CountSave(const std::string& reason) {
     if (reason.empty()) {
+        ++_savesWritten;
         if (_failedSaves > 0)
             engine::Debug::Log("Game Data saved again after " + std::to_string(_failedSaves) + " failed save(s)");
         _failedSaves = 0;

@@ -69,6 +69,8 @@ public:
     /// it outlives the controller across reloads of the game scene, which keep
     /// the record in memory while it is above 0. Reset by ResetGameStatics.
     static inline int _failedSaves = 0;
+    /// Saves that reached the disk in this process (the soak bench reports it).
+    static inline long _savesWritten = 0;
     /// A move landed in this frame and the record has not been saved since.
     static inline bool _moveLanded = false;
 
