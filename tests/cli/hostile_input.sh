@@ -104,4 +104,21 @@ else
   fail "frames N has a cap, like wait"
 fi
 
+# Script lines: up to 1 MiB a line runs; one byte more is refused (exit 2, one
+# message naming the line), and so is a 16 MB line, read without keeping it.
+long_line() { python3 -c 'import sys; sys.stdout.write("frames 1" + " " * (int(sys.argv[1]) - 8) + "\n")' "$1"; }
+{ echo 'wait 1'; long_line 1048576; echo 'dump'; } >"$TMP/mib.script"
+"$BIN" --headless --data-dir "$TMP/mib" --script "$TMP/mib.script" >"$TMP/out" 2>"$TMP/err"
+rc=$?
+if [ "$rc" = 0 ] && [ "$(grep -c '^{' "$TMP/out")" = 1 ]; then ok "a script line of 1 MiB runs"
+else fail "a script line of 1 MiB runs" "exit $rc: $(why)"; fi
+for size in 1048577 16777216; do
+  { echo 'wait 1'; long_line "$size"; echo 'dump'; } >"$TMP/long.script"
+  "$BIN" --headless --data-dir "$TMP/long" --script - <"$TMP/long.script" >"$TMP/out" 2>"$TMP/err"
+  rc=$?
+  n=$(grep -c 'script line 2: the line is longer than 1048576 bytes' "$TMP/err")
+  if [ "$rc" = 2 ] && [ "$n" = 1 ] && ! grep -q '^{' "$TMP/out"; then ok "a script line of $size bytes is refused with one line"
+  else fail "a script line of $size bytes is refused with one line" "exit $rc, $n refusal line(s): $(why)"; fi
+done
+
 finish
