@@ -42,7 +42,8 @@ namespace engine {
 
 /// Appends analytics events to "events.jsonl" in the data folder. The file is
 /// bounded: once it holds kMaxFileBytes it becomes "events.jsonl.1" (replacing
-/// the older generation) and a new file starts.
+/// the older generation) and a new file starts. A symbolic link in its place is
+/// not followed: the events are then kept in memory only (one error line).
 class EventJournal {
 public:
     static constexpr long long kMaxFileBytes = 1 << 20;

@@ -14,17 +14,35 @@ bool g_echo = true;
 FILE* g_file = nullptr;
 std::string g_filePath;
 
+void Keep(std::string line) {
+    // Keep memory bounded in a long session: the oldest half goes.
+    if (g_lines.size() >= kMaxLines) g_lines.erase(g_lines.begin(), g_lines.begin() + kMaxLines / 2);
+    g_lines.push_back(std::move(line));
+}
+
+/// The log file, opened without following a link in its place; null (and one
+/// warning, on stderr and in memory) when it cannot be used: the log then goes
+/// on to stderr alone until the data folder changes.
+FILE* OpenLogFile(const std::string& path) {
+    std::string why;
+    FILE* f = Storage::OpenAppendNoFollow(path, &why);
+    if (!f) {
+        const std::string warning = "the log file is not written: " + why + "; logging goes on to stderr only";
+        Keep(warning);
+        if (g_echo) std::fprintf(stderr, "warning: %s\n", warning.c_str());
+    }
+    return f;
+}
+
 void Emit(const char* level, const std::string& line) {
     // Resolved per line: the data folder follows the current Runtime.
     const std::string path = Storage::PathOf("coinstack.log");
     std::lock_guard<std::mutex> lk(g_logMu);
-    // Keep memory bounded in a long session: the oldest half goes.
-    if (g_lines.size() >= kMaxLines) g_lines.erase(g_lines.begin(), g_lines.begin() + kMaxLines / 2);
-    g_lines.push_back(line);
+    Keep(line);
     if (g_echo) std::fprintf(stderr, "%s%s\n", level, line.c_str());
     if (path != g_filePath) {
         if (g_file) std::fclose(g_file);
-        g_file = std::fopen(path.c_str(), "a");
+        g_file = OpenLogFile(path);
         g_filePath = path;
     }
     if (g_file) {
@@ -34,7 +52,7 @@ void Emit(const char* level, const std::string& line) {
         if (std::ftell(g_file) >= Debug::kMaxFileBytes) {
             std::fclose(g_file);
             Storage::RotateWhenOver(path, Debug::kMaxFileBytes);
-            g_file = std::fopen(path.c_str(), "a");
+            g_file = OpenLogFile(path);
         }
     }
 }

@@ -1,7 +1,9 @@
 // Debug: the engine's plain-line log.
 //
 // Every line goes to stderr, to the file "coinstack.log" in the persistent
-// data folder (appended; bounded, see kMaxFileBytes), and to an in-memory list that tests read through
+// data folder (appended; bounded, see kMaxFileBytes; never through a symbolic
+// link in its place, which is refused with one warning, the log going on to
+// stderr alone), and to an in-memory list that tests read through
 // Lines(). Lines are stored exactly as given (no prefix), so a caller can
 // compare them letter for letter; warnings and errors carry their level only
 // on stderr and in the file.
