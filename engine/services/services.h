@@ -285,8 +285,11 @@ struct HttpResponse {
 
 struct HttpOptions {
     long connectTimeoutMs = 5000;
-    long timeoutMs = 15000;                 // whole transfer
+    long timeoutMs = 15000;                 // whole transfer, redirects included
     std::size_t maxBytes = 8u << 20;        // larger answers fail
+    /// Certificates (PEM) trusted for https besides the system's, e.g. those of
+    /// a server of one's own; empty: the system's alone.
+    std::string trustedCertificatesPem;
 };
 
 struct Http {
