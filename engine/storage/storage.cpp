@@ -88,9 +88,14 @@ std::FILE* Storage::OpenAppendNoFollow(const std::string& path, std::string* err
     // O_NONBLOCK: a named pipe in the file's place must not block the open.
     const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
     if (fd < 0) {
-        if (err)
-            *err = errno == ELOOP ? path + " is a symbolic link, which is not followed"
-                                  : ErrnoText("cannot open", path);
+        if (err) {
+            if (errno == ELOOP)
+                *err = path + " is a symbolic link, which is not followed";
+            else if (errno == ENXIO)  // a named pipe without a reader, a socket
+                *err = path + " is not a regular file";
+            else
+                *err = ErrnoText("cannot open", path);
+        }
         return nullptr;
     }
     struct stat st {};
