@@ -1,4 +1,5 @@
-// Debug: plain-line log to stderr, the data folder's log file and memory.
+// Debug: plain-line log to the data folder's log file, memory and (warnings,
+// errors, everything when verbose or when the file cannot be used) stderr.
 #include <cstdio>
 #include <mutex>
 
@@ -11,6 +12,7 @@ constexpr std::size_t kMaxLines = 20000;
 std::mutex g_logMu;
 std::vector<std::string> g_lines;
 bool g_echo = true;
+bool g_verbose = false;
 FILE* g_file = nullptr;
 std::string g_filePath;
 
@@ -39,12 +41,13 @@ void Emit(const char* level, const std::string& line) {
     const std::string path = Storage::PathOf("coinstack.log");
     std::lock_guard<std::mutex> lk(g_logMu);
     Keep(line);
-    if (g_echo) std::fprintf(stderr, "%s%s\n", level, line.c_str());
     if (path != g_filePath) {
         if (g_file) std::fclose(g_file);
         g_file = OpenLogFile(path);
         g_filePath = path;
     }
+    // Without its file (a link in its place) the whole log goes to stderr.
+    if (g_echo && (g_verbose || *level || !g_file)) std::fprintf(stderr, "%s%s\n", level, line.c_str());
     if (g_file) {
         std::fprintf(g_file, "%s%s\n", level, line.c_str());
         std::fflush(g_file);
@@ -86,6 +89,11 @@ int Debug::CountPrefix(const std::string& prefix) {
 void Debug::SetEcho(bool on) {
     std::lock_guard<std::mutex> lk(g_logMu);
     g_echo = on;
+}
+
+void Debug::SetVerbose(bool on) {
+    std::lock_guard<std::mutex> lk(g_logMu);
+    g_verbose = on;
 }
 
 }  // namespace engine
