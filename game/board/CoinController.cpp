@@ -21,6 +21,7 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
 #include "goals/TutorialManager.h"
+#include "persistence/SaveLoadController.h"
 #include "services/SoundBank.h"
 #include "services/SoundController.h"
 #include "services/EventController.h"
@@ -187,6 +188,7 @@ void CoinController::MoveCoins(GridCell* targetGridCell) {
     if (targetGridCell->MyCoinMovementController)
         targetGridCell->MyCoinMovementController->NewCoinsStartMove(true, 0, live_record::CoinMoveSpeed());
     GridDataSaver::SaveOnStageGridData();
+    SaveLoadController::MoveLanded();  // the stack is kept while its coins fly
 }
 
 void CoinController::StackGridsMark() {

@@ -14,6 +14,7 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
 #include "goals/JokerManager.h"
+#include "persistence/SaveLoadController.h"
 #include "ui/MyUiManager.h"
 
 // ============================================================ lifecycle
@@ -103,6 +104,7 @@ void GridManager::FillInEmptyGridCells() {
         }
     }
     GridDataSaver::SaveOnStageGridData();
+    SaveLoadController::MoveLanded();  // the coins dealt after a stack, a merge or the hammer
 }
 
 void GridManager::AfterFilling() {

@@ -16,6 +16,7 @@
 #include "engine/tween/tween.h"
 #include "goals/MoneyManager.h"
 #include "goals/TargetManager.h"
+#include "persistence/SaveLoadController.h"
 #include "services/SoundBank.h"
 #include "services/SoundController.h"
 
@@ -80,6 +81,7 @@ void MergeController::MergeOnComplete() {
     if (_myGridCell->MyCoinMovementController) _myGridCell->MyCoinMovementController->AddedCoinCount = 0;
     if (ShuffleManager::Instance) ShuffleManager::Instance->CheckHaveStackeableCoins();
     GridDataSaver::SaveOnStageGridData();
+    SaveLoadController::MoveLanded();  // the merged cell and its payout
 }
 
 void MergeController::TakeMoney() {

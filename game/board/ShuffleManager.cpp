@@ -13,6 +13,7 @@
 #include "engine/ui/ui.h"
 #include "goals/JokerBase.h"
 #include "persistence/MyGameData.h"
+#include "persistence/SaveLoadController.h"
 #include "services/SoundBank.h"
 #include "services/SoundController.h"
 
@@ -68,6 +69,7 @@ void ShuffleManager::ShuffleButtonOnClick() {
     ShuffleList(data->GridData);
     if (CoinMaker::Instance) CoinMaker::Instance->CreateGrid();
     GridDataSaver::SaveOnStageGridData();
+    SaveLoadController::MoveLanded();
 }
 
 void ShuffleManager::ShuffleList(std::vector<GridData>& list) {

@@ -24,6 +24,7 @@ void ResetGameStatics() {
     live_record::ForgetLoggedValues();
     SaveLoadController::WaitForSaves();  // no write of the last run lands in the next one
     SaveLoadController::_failedSaves = 0;
+    SaveLoadController::_moveLanded = false;
     // Goals: no stage-complete sequence running.
     TargetManager::IsNextTargetAnimation = false;
     // Play actions: no booster armed.

@@ -1,4 +1,5 @@
-// SaveLoadController: load (or create) the record, save at pause and quit, reset.
+// SaveLoadController: load (or create) the record, save at pause, quit and every
+// landed move, reset.
 #include "persistence/SaveLoadController.h"
 
 #include <algorithm>
@@ -43,6 +44,14 @@ void SaveLoadController::Update() {
     if (Writer().HasOutcomes()) HandleSaveOutcomes();
 }
 
+void SaveLoadController::LateUpdate() {
+    if (_moveLanded) SaveGameData();
+}
+
+void SaveLoadController::MoveLanded() {
+    if (Instance && !Instance->IsDestroyed()) _moveLanded = true;
+}
+
 void SaveLoadController::OnApplicationPause(bool paused) {
     if (!paused) return;
     SaveGameData();
@@ -55,7 +64,9 @@ void SaveLoadController::OnApplicationQuit() {
 }
 
 void SaveLoadController::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    if (Instance != this) return;
+    if (_moveLanded) SaveGameData();  // a move of the scene's last frame
+    Instance = nullptr;
 }
 
 std::string SaveLoadController::SavePath() { return DataManager::PathOf(kFileName); }
@@ -170,6 +181,7 @@ void SaveLoadController::FillAbsentRecords(::GameData& data) {
 // ============================================================ save
 
 void SaveLoadController::SaveGameData() {
+    _moveLanded = false;  // this save holds every move so far
     _gameData = GlobalVariables::GameData;
     if (!_gameData) {
         // Writing "no record" would only destroy the save on disk.
@@ -203,6 +215,7 @@ void SaveLoadController::HandleSaveOutcomes() {
 
 void SaveLoadController::CountSave(const std::string& reason) {
     if (reason.empty()) {
+        ++_savesWritten;
         if (_failedSaves > 0)
             engine::Debug::Log("Game Data saved again after " + std::to_string(_failedSaves) + " failed save(s)");
         _failedSaves = 0;

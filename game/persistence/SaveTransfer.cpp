@@ -80,10 +80,11 @@ Result ImportSave(const std::string& jsonText, const std::string& dataDir) {
         return r;
     }
     const std::string path = SaveFileIn(dataDir);
-    std::string dir = path.substr(0, path.rfind('/'));
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
     std::string err;
+    if (!engine::Storage::MakePrivateFolders(path.substr(0, path.rfind('/')), &err)) {
+        r.message = "cannot write the save file: " + err;
+        return r;
+    }
     if (!engine::Storage::WriteFileAtomic(path, bytes, &err)) {
         r.message = "cannot write the save file: " + err;
         return r;
