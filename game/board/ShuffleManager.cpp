@@ -9,6 +9,7 @@
 #include "board/GridManager.h"
 #include "board/MergeManager.h"
 #include "board/PlayRecord.h"
+#include "board/UndoManager.h"
 #include "engine/scene/object.h"
 #include "engine/ui/ui.h"
 #include "goals/JokerBase.h"
@@ -58,6 +59,7 @@ bool ShuffleManager::ShuffleButtonShown() const {
 // ============================================================ the shuffle
 
 void ShuffleManager::ShuffleButtonOnClick() {
+    UndoManager::MoveStarts();
     ShuffleButtonSetEnabled(false);
     MyGameData* data = play_record::Data();
     if (!data) return;

@@ -11,6 +11,7 @@
 #include "goals/TargetCoin.h"
 #include "goals/TargetManager.h"
 #include "persistence/GlobalVariables.h"
+#include "persistence/MyGameData.h"
 #include "engine/core/float_text.h"
 
 using engine::PlayerPrefs;
@@ -139,6 +140,11 @@ void EventController::MergeEvent() {
 
 void EventController::LevelResetEvent() {
     Send("LevelReset", "ResetCount=" + std::to_string(_reset) + ";" + CommonTail());
+}
+
+void EventController::UndoEvent() {
+    const MyGameData* data = GlobalVariables::GameData ? GlobalVariables::GameData->MyGameData.get() : nullptr;
+    Send("Undo", "Stage=" + std::to_string(data ? data->CurrentTargetIndex : 0) + ";" + CommonTail());
 }
 
 void EventController::BoosterBuyEvent() {
