@@ -12,6 +12,7 @@
 // 2 bad usage or a bad replay file (one line on stderr).
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -78,11 +79,36 @@ bool PrepareReplay(const Replay& r, const std::string& dataDir, AppOptions& opts
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
+    // Only the options that shape a game; each is then read by the command line's parser.
+    static const char* const kTaken[] = {"--screen", "--development", "--level-editor", "--memory-mb",
+                                         "--platform", "--camera", "--assets"};
+    static const char* const kWithValue[] = {"--screen", "--memory-mb", "--platform", "--camera", "--assets"};
+    for (size_t i = 1; i < words.size(); ++i) {
+        const std::string& w = words[i];
+        if (std::find(std::begin(kTaken), std::end(kTaken), w) == std::end(kTaken)) {
+            why = "the replay names the option \"" + w.substr(0, 40) + "\", which a replay does not take";
+            return false;
+        }
+        if (std::find(std::begin(kWithValue), std::end(kWithValue), w) != std::end(kWithValue)) ++i;
+    }
     AppOptions o;
-    // The recorded options go through the same parser as a command line.
+    // The parser explains a bad value on stderr in two lines; the replay's one line says it here.
     std::fflush(stderr);
-    if (ParseAppOptions(static_cast<int>(words.size()), argv.data(), o) >= 0) {
-        why = "the replay's options are not options of this build";
+    const int saved = dup(STDERR_FILENO);
+    if (FILE* quiet = std::fopen("/dev/null", "w")) {
+        dup2(fileno(quiet), STDERR_FILENO);
+        std::fclose(quiet);
+    }
+    const int parsed = ParseAppOptions(static_cast<int>(words.size()), argv.data(), o);
+    std::fflush(stderr);
+    if (saved >= 0) {
+        dup2(saved, STDERR_FILENO);
+        close(saved);
+    }
+    if (parsed >= 0) {
+        std::string shown;
+        for (size_t i = 1; i < words.size(); ++i) shown += " " + words[i];
+        why = "this build does not take the replay's options:" + shown.substr(0, 200);
         return false;
     }
     o.seed = r.seed;

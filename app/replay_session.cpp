@@ -51,6 +51,10 @@ std::vector<std::string> ReplayOptionWords(const AppOptions& o) {
         w.push_back("--camera");
         w.push_back(o.camera);
     }
+    if (!o.assetsDir.empty()) {  // another game data folder (a designer's levels, the simulator's)
+        w.push_back("--assets");
+        w.push_back(o.assetsDir);
+    }
     return w;
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <ostream>
 
 #include "engine/core/json_limits.h"
@@ -26,11 +27,23 @@ json Sorted(const std::unordered_set<std::string>& keys) {
     return v;
 }
 
+// A coordinate as the session had it: any float; JSON has no NaN or infinity, so
+// those were written as null and read back as NaN (the game got them and coped).
+bool ReadCoordinate(const json& j, float& out) {
+    if (j.is_null()) {
+        out = std::numeric_limits<float>::quiet_NaN();
+        return true;
+    }
+    if (!j.is_number()) return false;
+    out = j.get<float>();
+    return true;
+}
+
 bool ReadPair(const json& j, Vec2& out) {
-    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
-    const double x = j[0].get<double>(), y = j[1].get<double>();
-    if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > 1e7 || std::fabs(y) > 1e7) return false;
-    out = {static_cast<float>(x), static_cast<float>(y)};
+    if (!j.is_array() || j.size() != 2) return false;
+    Vec2 v;
+    if (!ReadCoordinate(j[0], v.x) || !ReadCoordinate(j[1], v.y)) return false;
+    out = v;
     return true;
 }
 
