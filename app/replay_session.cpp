@@ -12,14 +12,17 @@
 #include <map>
 #include <sstream>
 
+#include "board/CoinController.h"
 #include "board/GridDataSaver.h"
 #include "board/ShuffleManager.h"
 #include "board/UndoManager.h"
+#include "engine/input/input.h"
 #include "engine/loop/random.h"
 #include "engine/storage/log.h"
 #include "engine/storage/storage.h"
 #include "goals/MoneyManager.h"
 #include "goals/TargetCoin.h"
+#include "goals/TargetCoinsDataSaver.h"
 #include "goals/TargetManager.h"
 #include "persistence/GameData.h"
 #include "persistence/GlobalVariables.h"
@@ -65,7 +68,14 @@ std::uint32_t GameStateChecksum(engine::Runtime& rt) {
     engine::script::Context ctx(rt, none);
     const nlohmann::json d = ctx.Dump();
     std::string text;
-    for (const char* key : {"board", "money", "targets", "targetIndex", "coinRange", "state"}) {
+    // The board as values and stack sizes: a coin's tutorial mark is not part of a
+    // save, so a replay started from one would differ in it alone.
+    if (auto b = d.find("board"); b != d.end() && b->contains("cells"))
+        for (const auto& row : (*b)["cells"]) {
+            for (const auto& c : row) text += c.value("v", nlohmann::json()).dump() + "," + c.value("n", nlohmann::json()).dump() + ";";
+            text += "/";
+        }
+    for (const char* key : {"money", "targets", "targetIndex", "coinRange", "state"}) {
         auto it = d.find(key);
         text += key;
         text += it == d.end() ? "-" : it->dump();
@@ -102,18 +112,19 @@ bool ReadGenerator(const std::string& text, std::mt19937_64& g) {
 /// move, no cash in flight, no goal count running.
 bool RestartPoint(Replay& start) {
     if (!UndoManager::BoardAtRest() || !GlobalVariables::GameData || !ShuffleManager::Instance) return false;
+    // No finger on the screen and no path being drawn: the replay's opening ends released.
+    if (engine::Input::GetMouseButton(0) || engine::Input::touchCount() > 0) return false;
+    if (CoinController::Instance && !CoinController::Instance->_selectedGridCells.empty()) return false;
     if (MoneyManager::Instance && MoneyManager::Instance->MoneyInFlight() != 0) return false;
     MyGameData* data = GlobalVariables::GameData->MyGameData.get();
     if (!data) return false;
-    if (TargetManager::Instance) {
-        const auto& entries = TargetManager::Instance->SendTargetCoinList();
-        if (entries.size() != data->TargetCoinAmounts.size()) return false;
-        for (size_t i = 0; i < entries.size(); ++i)
-            if (!entries[i] || entries[i]->_mergeAmount != entries[i]->_tempMergeAmount ||
-                static_cast<int>(entries[i]->_tempMergeAmount) != data->TargetCoinAmounts[i])
-                return false;
-    }
-    GridDataSaver::SaveOnStageGridData();  // the board as it is (full at rest: nothing drawn)
+    if (TargetManager::Instance)
+        for (const TargetCoin* entry : TargetManager::Instance->SendTargetCoinList())
+            if (!entry || entry->_mergeAmount != entry->_tempMergeAmount) return false;  // a count-down runs
+    // The snapshots as the game writes them after a move: the board (full at rest:
+    // no coin is drawn) and the goal bar's remainders.
+    GridDataSaver::SaveOnStageGridData();
+    TargetCoinsDataSaver::SaveTargetCoins();
     const std::vector<std::uint8_t> save = RecordCodec<::GameData>::Encode(*GlobalVariables::GameData);
     start.files.emplace_back("GameData.corv", std::string(save.begin(), save.end()));
     std::map<std::string, int> prefs;

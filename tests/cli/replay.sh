@@ -131,6 +131,32 @@ want(os.path.exists(d + "/last-1.replay") and os.path.exists(d + "/last-2.replay
 want(open(d + "/last-1.replay").read() == open("$TMP/restart.replay").read(), "last-1 is not the newest session")
 EOF
 
+# ---- a session longer than a replay may hold keeps its last part, from a save
+# taken while the board was at rest (3000 short paths the board refuses, then a stack)
+base_dir "$TMP/long"
+python3 - "$TMP/long.script" <<'EOF'
+import sys
+s = "wait 1\npress 540 300\nrelease\nwait 3\n" + "path 0,0 0,1\nframes 3\npath 1,1 1,2\nframes 3\n" * 1500
+s += "set-cell 0 0 2 5\nset-cell 0 1 2 1\nset-cell 0 2 2 1\npath 0,0 0,1 0,2\nwait 3\ndump\nquit\n"
+open(sys.argv[1], "w").write(s)
+EOF
+"$BIN" --headless --data-dir "$TMP/long" --script "$TMP/long.script" --record "$TMP/long.replay" >"$TMP/long.session" 2>"$TMP/err"
+"$BIN" replay "$TMP/long.replay" --headless >"$TMP/long.played" 2>"$TMP/long.err"
+rc=$?
+cat "$TMP/long.session" "$TMP/long.played" >"$TMP/both"
+pycheck "a long session's replay keeps its last part and a save to start from, and ends the same" "$TMP/both" <<EOF
+import os
+want($rc == 0, "replay exit $rc: $(tail -1 "$TMP/long.err")")
+size = os.path.getsize("$TMP/long.replay")
+head = open("$TMP/long.replay").read().split("\n")[:3]
+want(size <= 1 << 20 and head[2] != "start 0", "replay of %d bytes, %s" % (size, head))
+want(len(dumps) == 2, "dumps: %d" % len(dumps))
+a, b = dumps
+vn = lambda d: [[(c["v"], c["n"]) for c in row] for row in cells(d)]
+want(vn(a) == vn(b) and a["money"] == b["money"] and a["targets"] == b["targets"], "session and replay end differently: " + diff(vn(a), vn(b)))
+want(vn(a)[0][2] == (2, 7), "the last stack is not in the replay: %s" % (vn(a)[0][:3],))
+EOF
+
 # ---- the last five sessions; each started with its own seed
 R="$TMP/five"
 for s in 1 2 3 4 5 6 7; do run "$R" 'wait 1\nquit\n' --seed "$s"; done
