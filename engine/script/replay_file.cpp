@@ -279,8 +279,10 @@ bool DecodeReplay(std::string_view bytes, Replay& out, std::string& why) {
                 const std::string t(rest);
                 char* end = nullptr;
                 const double dt = t.empty() ? 0 : std::strtod(t.c_str(), &end);
-                if (t.empty() || *end || !std::isfinite(dt) || dt <= 0 || dt > 1) return fail("a frame time outside (0, 1] s");
                 e.dt = static_cast<float>(dt);
+                // Checked as the float it becomes (a tiny time rounds to 0).
+                if (t.empty() || *end || !std::isfinite(dt) || !(e.dt > 0) || e.dt > 1)
+                    return fail("a frame time outside (0, 1] s");
                 break;
             }
             case 's': {
