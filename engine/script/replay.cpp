@@ -58,10 +58,11 @@ bool ReadKeys(const json& j, std::unordered_set<std::string>& out) {
     return true;
 }
 
-/// Commands whose lines a replay never keeps: they only look, or belong to a window.
+/// Commands whose lines a replay never keeps: they only look, belong to a window,
+/// or write files outside the data folder (the level editor's layouts).
 bool LeftOut(const std::string& command) {
     static const char* const kNames[] = {"dump",   "expect",      "help",  "quit", "screenshot", "screen-rect",
-                                         "still-layer-check", "window-event"};
+                                         "still-layer-check", "window-event", "editor"};
     return std::find(std::begin(kNames), std::end(kNames), command) != std::end(kNames);
 }
 
