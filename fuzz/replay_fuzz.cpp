@@ -42,13 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     if (r.end - r.start > 120) return 0;  // keep the played ones short
-    static std::string dataDir = [] {
-        char tmpl[] = "/tmp/coinstack-replay-fuzz-XXXXXX";
-        const char* d = mkdtemp(tmpl);
-        return std::string(d ? d : "/tmp");
-    }();
     engine::RuntimeOptions o;
-    o.dataDir = dataDir;
+    o.dataDir = FuzzDataDir("replay");
     engine::Runtime rt(o);
     std::ostringstream out;
     Context ctx(rt, out);

@@ -110,13 +110,6 @@ quit
 "
 
 # ---- the free shuffle of a stuck board
-STUCK='
-rows, cols = 7, 6
-val = [[1, 2], [3, 4]]
-g["GridData"] = [{"Value": val[r % 2][c % 2], "Amount": 1 + (r * 3 + c * 5) % 2, "IsTutorialCoin": False}
-                 for c in range(cols) for r in range(rows)]
-g["CurrentTargetIndex"] = 1; g["MaxCoinValueData"] = 4; g["MinCoinValueData"] = 1; g["TargetCoinAmounts"] = []
-'
 fresh_save "$TMP/stuck" "g['DoneTutorial'] = True$STUCK"
 session shuffle "$TMP/stuck" "${START}click ShuffleButton\nwait 3\ndump\nquit\n"
 

@@ -46,14 +46,7 @@ move merge 'set-cell 0 0 2 5\nset-cell 3 3 1 4\n' 'click MergeButton\n'
 move hammer 'set money 250\nset-cell 2 2 1 4\nclick HammerJoker\n' 'cell 2 2\n'
 move plus-one 'set money 250\nset-cell 2 2 3 2\nclick PlusOneJoker\n' 'cell 2 2\n'
 
-# A stuck board without money for a booster: the shuffle is the move.
-STUCK='
-rows, cols = 7, 6
-val = [[1, 2], [3, 4]]
-g["GridData"] = [{"Value": val[r % 2][c % 2], "Amount": 1 + (r * 3 + c * 5) % 2, "IsTutorialCoin": False}
-                 for c in range(cols) for r in range(rows)]
-g["CurrentTargetIndex"] = 1; g["MaxCoinValueData"] = 4; g["MinCoinValueData"] = 1; g["TargetCoinAmounts"] = []
-'
+# A stuck board without money for a booster (STUCK): the shuffle is the move.
 fresh_save "$TMP/stuck" "g['DoneTutorial'] = True$STUCK"
 mv "$TMP/base" "$TMP/plain" && mv "$TMP/stuck" "$TMP/base"
 move shuffle '' 'click ShuffleButton\n'
