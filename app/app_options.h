@@ -29,6 +29,7 @@ struct AppOptions {
     std::string remoteConfigUrl;       // --remote-config URL: remote values over HTTP GET
     std::string camera;                // --camera free|target; empty: the scene's own set-up
     std::string recordPath;            // --record FILE: the session's replay also goes to FILE
+    bool verbose = false;              // --verbose: plain log lines on stderr too
     // window front end
     bool fullscreen = false;           // --fullscreen
     std::string screenshotPath;        // --screenshot FILE (with --frames N)
