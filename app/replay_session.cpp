@@ -8,14 +8,18 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <sstream>
 
 #include "board/CoinController.h"
+#include "board/GridCell.h"
 #include "board/GridDataSaver.h"
+#include "board/GridManager.h"
 #include "board/ShuffleManager.h"
 #include "board/UndoManager.h"
+#include "core/GameStateDataScriptable.h"
 #include "engine/input/input.h"
 #include "engine/loop/random.h"
 #include "engine/storage/log.h"
@@ -63,25 +67,38 @@ std::vector<std::string> ReplayOptionWords(const AppOptions& o) {
 
 // ============================================================ the checksum
 
-std::uint32_t GameStateChecksum(engine::Runtime& rt) {
-    std::ostringstream none;
-    engine::script::Context ctx(rt, none);
-    const nlohmann::json d = ctx.Dump();
-    std::string text;
-    // The board as values and stack sizes: a coin's tutorial mark is not part of a
-    // save, so a replay started from one would differ in it alone.
-    if (auto b = d.find("board"); b != d.end() && b->contains("cells"))
-        for (const auto& row : (*b)["cells"]) {
-            for (const auto& c : row) text += c.value("v", nlohmann::json()).dump() + "," + c.value("n", nlohmann::json()).dump() + ";";
-            text += "/";
+std::uint32_t GameStateChecksum(engine::Runtime&) {
+    // FNV-1a over what a player could tell apart, read straight from the game: a
+    // dump of every key each second would cost more than the frames themselves.
+    std::uint32_t h = 2166136261u;
+    auto add = [&h](std::int64_t v) {
+        for (int i = 0; i < 8; ++i, v >>= 8) h = (h ^ static_cast<std::uint8_t>(v)) * 16777619u;
+    };
+    auto addFloat = [&add](float f) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &f, sizeof bits);
+        add(bits);
+    };
+    // The board: each cell's value and stack size, column-major.
+    if (GridManager* grid = GridManager::Instance)
+        for (GridCell* cell : grid->AllGridCells) {
+            add(cell ? cell->Value() : -1);
+            add(cell ? static_cast<std::int64_t>(cell->MyCoins.size()) : -1);
         }
-    for (const char* key : {"money", "targets", "targetIndex", "coinRange", "state"}) {
-        auto it = d.find(key);
-        text += key;
-        text += it == d.end() ? "-" : it->dump();
+    add(-2);
+    addFloat(MoneyManager::Instance ? MoneyManager::Instance->SendCurrentMoney() : -1.0f);
+    if (TargetManager::Instance)
+        for (TargetCoin* t : TargetManager::Instance->SendTargetCoinList()) {
+            add(t ? t->SendMyValue() : -1);
+            addFloat(t ? t->_tempMergeAmount : -1.0f);
+        }
+    add(-3);
+    if (const MyGameData* d = GlobalVariables::GameData ? GlobalVariables::GameData->MyGameData.get() : nullptr) {
+        add(d->CurrentTargetIndex);
+        add(d->MinCoinValueData);
+        add(d->MaxCoinValueData);
     }
-    std::uint32_t h = 2166136261u;  // FNV-1a
-    for (unsigned char c : text) h = (h ^ c) * 16777619u;
+    add(static_cast<int>(Corvane::GameStatesFactory::GameStateDataScriptable::Asset().CurrentGameState));
     return h;
 }
 

@@ -60,7 +60,7 @@ public:
 private:
     std::unique_ptr<engine::script::ReplayRecorder> recorder_;
     std::string keptPath_, recordPath_;
-    engine::BackgroundWriter writer_;
+    engine::BackgroundWriter writer_{false};  // rewritten every few seconds: no fsync each time
     bool warned_ = false;
 };
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <ostream>
 
@@ -97,6 +98,24 @@ json InputJson(const InputState& in) {
             {"x", in.typedText},         {"m", in.textInput},      {"f", in.primaryFinger}};
 }
 
+bool SameInput(const InputState& a, const InputState& b) {
+    // Floats compared by their bits, as the JSON would tell them apart (NaN included).
+    auto same = [](float x, float y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+    auto pair = [&](Vec2 x, Vec2 y) { return same(x.x, y.x) && same(x.y, y.y); };
+    if (!pair(a.pointer, b.pointer) || a.held != b.held || a.downThisFrame != b.downThisFrame ||
+        a.upThisFrame != b.upThisFrame || !pair(a.screen, b.screen) || !same(a.scrollDelta, b.scrollDelta) ||
+        a.typedText != b.typedText || a.textInput != b.textInput || a.primaryFinger != b.primaryFinger ||
+        a.keysDown != b.keysDown || a.keysHeld != b.keysHeld || a.touches.size() != b.touches.size())
+        return false;
+    for (size_t i = 0; i < a.touches.size(); ++i) {
+        const Touch &x = a.touches[i], &y = b.touches[i];
+        if (x.fingerId != y.fingerId || x.phase != y.phase || !pair(x.position, y.position) ||
+            !pair(x.deltaPosition, y.deltaPosition))
+            return false;
+    }
+    return true;
+}
+
 bool ApplyInputJson(InputState& in, const json& changes, std::string& why) {
     if (!changes.is_object()) {
         why = "an input change is not an object";
@@ -157,7 +176,7 @@ ReplayRecorder::ReplayRecorder(Runtime& rt, Replay start) : rt_(rt), start_(std:
     start_.events.clear();
     start_.start = rt_.time().frameCount;
     header_ = EncodeReplayHeader(start_);
-    expected_ = InputJson(rt_.input());
+    expected_ = rt_.input();
     SetLineObserver(this);
 }
 
@@ -180,11 +199,11 @@ void ReplayRecorder::Add(const ReplayEvent& e) {
 
 void ReplayRecorder::BeforeFrame(float dt) {
     const long n = rt_.time().frameCount;
-    const json now = InputJson(rt_.input());
-    if (now != expected_) {
+    if (!SameInput(rt_.input(), expected_)) {
+        const json now = InputJson(rt_.input()), before = InputJson(expected_);
         json changed = json::object();
         for (auto it = now.begin(); it != now.end(); ++it)
-            if (!expected_.contains(it.key()) || expected_[it.key()] != it.value()) changed[it.key()] = it.value();
+            if (!before.contains(it.key()) || before[it.key()] != it.value()) changed[it.key()] = it.value();
         ReplayEvent e;
         e.kind = ReplayEvent::Kind::Input;
         e.frame = n;
@@ -201,7 +220,7 @@ void ReplayRecorder::BeforeFrame(float dt) {
 }
 
 void ReplayRecorder::AfterFrame() {
-    expected_ = InputJson(rt_.input());
+    expected_ = rt_.input();
     const long m = rt_.time().frameCount;
     if (checksum && m % kSumFrames == 0) {
         ReplayEvent e;
@@ -235,7 +254,9 @@ void ReplayRecorder::AfterFrame() {
             }
         }
     }
-    if (m % kFlushFrames == 0) Flush();
+    if (m % kSumFrames == 0 &&
+        std::chrono::steady_clock::now() - lastFlush_ >= std::chrono::duration<double>(kFlushSeconds))
+        Flush();
 }
 
 void ReplayRecorder::Note(const std::string& line) {
@@ -247,7 +268,7 @@ void ReplayRecorder::Note(const std::string& line) {
 }
 
 void ReplayRecorder::LineStarts(Context& ctx, const std::string&) {
-    open_.push_back({ctx.rt.time().frameCount, InputJson(ctx.rt.input())});
+    open_.push_back({ctx.rt.time().frameCount, ctx.rt.input()});
 }
 
 void ReplayRecorder::LineEnded(Context& ctx, const std::string& line, const Outcome& outcome) {
@@ -257,7 +278,7 @@ void ReplayRecorder::LineEnded(Context& ctx, const std::string& line, const Outc
     if (outcome.exitCode != 0 || o.frame != ctx.rt.time().frameCount) return;
     const std::string command = CommandOf(line);
     if (command.empty() || LeftOut(command) || StepsFrames(command)) return;
-    if (InputJson(ctx.rt.input()) != o.input) return;  // it fed input: kept as input
+    if (!SameInput(ctx.rt.input(), o.input)) return;  // it fed input: kept as input
     std::string text = line;
     for (char& c : text)
         if (static_cast<unsigned char>(c) < 0x20) c = ' ';
@@ -271,6 +292,7 @@ std::string ReplayRecorder::Encoded() const {
 }
 
 void ReplayRecorder::Flush() {
+    lastFlush_ = std::chrono::steady_clock::now();
     if (write) write(Encoded());
 }
 

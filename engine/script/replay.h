@@ -24,6 +24,7 @@
 // it are dropped so that the file stays under its budget).
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -40,11 +41,15 @@ namespace engine::script {
 
 /// Frames between two checksums: one second headless.
 inline constexpr long kSumFrames = 30;
-/// Frames between two writes of the file while recording (five seconds headless).
-inline constexpr long kFlushFrames = 150;
+/// Real seconds between two writes of the file while recording (a crash loses at
+/// most these): real time, so a headless run, far faster than play, writes rarely.
+inline constexpr double kFlushSeconds = 5.0;
 
 /// The input state as a JSON object with one short member per field.
 nlohmann::json InputJson(const InputState& in);
+/// True when every field InputJson writes is the same (no JSON is built: this runs
+/// twice a frame while recording).
+bool SameInput(const InputState& a, const InputState& b);
 /// Sets the members `changes` names (as InputJson writes them); false with the
 /// reason on a member of the wrong shape (nothing of that member is set).
 bool ApplyInputJson(InputState& in, const nlohmann::json& changes, std::string& why);
@@ -60,7 +65,7 @@ public:
 
     /// The game state's checksum (kept every kSumFrames frames); unset: none kept.
     std::function<std::uint32_t()> checksum;
-    /// Called with the whole file at every write (every kFlushFrames, Flush, Finish).
+    /// Called with the whole file at every write (every kFlushSeconds, Flush, Finish).
     std::function<void(const std::string& bytes)> write;
     /// For a session that outgrows the budget: fills `start`'s files and states when
     /// the game can be started there (false: not now, asked again next frame).
@@ -96,14 +101,15 @@ private:
     std::string header_;
     std::string body_;
     std::size_t count_ = 0;
-    nlohmann::json expected_;  // the input as the last frame left it
+    InputState expected_;  // the input as the last frame left it
     struct Open {
         long frame;
-        nlohmann::json input;
+        InputState input;
     };
     std::vector<Open> open_;  // lines running (a queued line runs inside another's frames)
     bool full_ = false;       // the budget is spent: nothing more is kept
     bool finished_ = false;
+    std::chrono::steady_clock::time_point lastFlush_ = std::chrono::steady_clock::now();
 };
 
 class ReplayPlayer {
