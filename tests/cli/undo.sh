@@ -78,6 +78,19 @@ wait 3
 expect undo.available == true
 '
 
+# ---- a merge pressed while the stack still flies joins it: the undo takes back both
+base_dir "$TMP/joined"
+run "$TMP/joined" "${START}set-cell 3 3 1 4\nset-cell 0 0 2 1\nset-cell 0 1 2 1\nset-cell 0 2 2 1\nwait 2\ndump\npath 0,0 0,1 0,2\nframes 2\nclick MergeButton\nwait 3\ndump\nclick UndoButton\nframes 1\ndump\nquit\n"
+pycheck "a merge pressed while a stack still flies is taken back with it, to the last board at rest" <<EOF
+$SAME
+want(len(dumps) == 3, "run ended early: $(why)")
+before, after, undone = dumps
+# The flying stack of three coins of 2 is listed at once: the press merges it too.
+want(after["board"]["cells"][3][3]["v"] == 2 and after["board"]["cells"][0][2]["v"] == 3, "set-up: stack %s, merge %s" % (after["board"]["cells"][0][2], after["board"]["cells"][3][3]))
+d = differs(before, undone)
+want(not d, "after the undo: " + "; ".join(d[:4]))
+EOF
+
 # ---- not across a completed stage (first stage: 6 coins of 2, 4 coins of 3)
 base_dir "$TMP/stage"
 check "a move that completes the stage cannot be undone, nor the pop-up's rebuilt level" "$TMP/stage" "${START}"'
