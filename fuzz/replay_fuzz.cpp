@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include "engine/core/json_limits.h"
 #include "engine/loop/runtime.h"
@@ -42,8 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     if (r.end - r.start > 120) return 0;  // keep the played ones short
+    static const FuzzScratchFolder dataDir("coinstack-replay-fuzz");
     engine::RuntimeOptions o;
-    o.dataDir = FuzzDataDir("replay");
+    o.dataDir = dataDir.path();
     engine::Runtime rt(o);
     std::ostringstream out;
     Context ctx(rt, out);
