@@ -148,7 +148,7 @@ int RunReplayCli(int argc, char** argv, ReplayWindowFn window) {
             if (i + 1 >= argc || !*argv[i + 1]) return Fail("--data-dir needs a DIR");
             dataDir = argv[++i];
         } else if (!a.empty() && a[0] == '-') {
-            return Fail("unknown option '" + a + "' (coinstack replay --help)");
+            return Fail("unknown option '" + a + "' (see coinstack replay --help)");
         } else if (file.empty()) {
             file = a;
         } else {
