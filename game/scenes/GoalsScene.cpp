@@ -24,8 +24,6 @@
 #include "scenes/Palette.h"
 #include "scenes/UiBuild.h"
 #include "scenes/UiScene.h"
-#include "services/SoundBank.h"
-#include "services/SoundController.h"
 
 namespace goals {
 
@@ -222,8 +220,7 @@ Joker* BuildJoker(Object* row, const char* name, float x, JokerBase::Types type,
     Object* rest = UiRect(std::string(name) + "Rest", row, at, {0, 0});
 
     Object* buttonObj = UiRect(name, row, at, kJokerSize);
-    scenes::AddImage(buttonObj, "button_round", kJokerBack, true);
-    auto* button = buttonObj->AddComponent<engine::Button>();
+    auto* button = scenes::AddButton(buttonObj, scenes::AddImage(buttonObj, "button_round", kJokerBack, true));
     auto* joker = buttonObj->AddComponent<Joker>();
     joker->JokerType = type;
     joker->_initialPos = rest->GetComponent<engine::RectTransform>();
@@ -240,14 +237,9 @@ Joker* BuildJoker(Object* row, const char* name, float x, JokerBase::Types type,
 Object* BuildCross(Object* row, const char* name, JokerBase* joker, float x) {
     const float outward = x < 0 ? -kCrossOffset : kCrossOffset;
     Object* o = UiRect(name, row, {x + outward, kRowY + kCrossOffset}, kCrossSize);
-    scenes::AddImage(o, "button_cross", kCrossColor, true);
+    auto* button = scenes::AddButton(o, scenes::AddImage(o, "button_cross", kCrossColor, true));
     scenes::OnUiLayer(scenes::Label("X", o, scenes::kCentre, {0, 0}, kCrossSize, "X", 52, kWhite));
-    o->AddComponent<engine::Button>()->onClick.AddListener(
-        [joker] {
-            SoundController::Play(sound_bank::kClick, 0.5f);
-            joker->JokerCloseButton();
-        },
-        joker);
+    button->onClick.AddListener([joker] { joker->JokerCloseButton(); }, joker);
     o->SetActive(false);
     return o;
 }
@@ -302,11 +294,18 @@ void BuildJokerObjects() {
     manager->_hammerObjDefaultScale = kPictureScale;
     manager->_plusOneObjDefaultScale = kPictureScale;
     manager->_currentScale = kPictureScale;
+    // Why a booster did nothing: a line in the caption band over the buttons, where
+    // the menu's "Tap to play" stands (the menu is gone once a booster can be pressed).
+    Object* message = UiRect(kJokerMessageName, row, {0, ui::kBottomReserve + 34}, {1000, 90});
+    scenes::AddImage(message, "panel", kMessageBand, false);
+    Object* messageText = scenes::OnUiLayer(scenes::Label("Text", message, scenes::kCentre, {0, 0}, {1000, 90}, "", 44, kWhite));
+    message->SetActive(false);
+    manager->_messageObject = message;
+    manager->_messageText = messageText->GetComponent<engine::Text>();
 
     Object* shuffleObj = UiRect(kShuffleButtonName, row, {0, kRowY}, kShuffleSize);
-    scenes::AddImage(shuffleObj, "button_shuffle", kShuffleColor, true);
+    auto* shuffleButton = scenes::AddButton(shuffleObj, scenes::AddImage(shuffleObj, "button_shuffle", kShuffleColor, true));
     scenes::OnUiLayer(scenes::Label("Label", shuffleObj, scenes::kCentre, {0, 0}, kShuffleSize, "SHUFFLE", 52, kWhite));
-    auto* shuffleButton = shuffleObj->AddComponent<engine::Button>();
     // Shown only once a check finds the player stuck.
     shuffleObj->SetActive(false);
 

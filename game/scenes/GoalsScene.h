@@ -22,6 +22,8 @@ inline constexpr const char* kMergeCaptionText = "Click to merge";
 inline constexpr const char* kHammerJokerName = "HammerJoker";
 inline constexpr const char* kPlusOneJokerName = "PlusOneJoker";
 inline constexpr const char* kHammerJokerCrossName = "HammerJokerCross";
+/// The line that says why a booster did nothing.
+inline constexpr const char* kJokerMessageName = "JokerMessage";
 inline constexpr const char* kPlusOneJokerCrossName = "PlusOneJokerCross";
 inline constexpr const char* kShuffleButtonName = "ShuffleButton";
 inline constexpr const char* kHammerPictureName = "HammerJokerPicture";

@@ -168,6 +168,23 @@ TEST_F(SoundTest, ButtonsClickAndBoostersSoundTheirOwnEffects) {
     EXPECT_EQ(PlaysOf(sound_bank::kArmed).size(), 1u);
 }
 
+// Every button of the game scene, shown or not, clicks when pressed: the gear and
+// the panels' close buttons did not. Each is pressed with sound on; a press that
+// mutes, reloads or rebuilds still clicks first.
+TEST_F(SoundTest, EveryButtonOfTheGameClicks) {
+    std::vector<engine::Object*> buttons;
+    for (engine::Object* o : rt->objects())
+        if (o->GetComponent<engine::Button>()) buttons.push_back(o);
+    ASSERT_GE(buttons.size(), 10u);
+    for (engine::Object* o : buttons) {
+        if (o->IsDestroyed()) continue;
+        SoundController::SetSounds(true);
+        const size_t before = PlaysOf(sound_bank::kClick).size();
+        o->GetComponent<engine::Button>()->OnPointerClick();
+        EXPECT_EQ(PlaysOf(sound_bank::kClick).size(), before + 1) << o->name() << " pressed without a click";
+    }
+}
+
 // ---- the effects themselves
 
 TEST(SoundBank, EveryEffectIsMadeShortQuietAtItsEdgesAndBelowFullScale) {
