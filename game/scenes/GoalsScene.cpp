@@ -129,11 +129,15 @@ void BuildTutorialObjects() {
     Object* stackDark2 = scenes::Rect("StackTutoDark_2", root, scenes::kBottom, {0, kBottomBand / 2}, {1080, kBottomBand});
     scenes::AddImage(stackDark2, "dark", kDim, false);
     stackDark2->SetActive(false);
-    // Merge steps: dims everything above the button row.
-    Object* mergeDark = scenes::FullRect("MergeTutoDark", root);
-    mergeDark->GetComponent<engine::RectTransform>()->anchorMin = {0, 0};
-    mergeDark->GetComponent<engine::RectTransform>()->sizeDelta = {0, -kBottomBand};
-    mergeDark->GetComponent<engine::RectTransform>()->anchoredPosition = {0, kBottomBand / 2};
+    // Merge steps: dims the top band (header and goal bar) so the eye goes down to
+    // the merging cell and the button. It used to dim everything above the button
+    // row, the board's cells with it, the merging cell too.
+    Object* mergeDark = scenes::Rect("MergeTutoDark", root, scenes::kTop, {0, -ui::kTopReserve / 2}, {0, ui::kTopReserve});
+    {
+        auto* r = mergeDark->GetComponent<engine::RectTransform>();
+        r->anchorMin = {0, 1};
+        r->anchorMax = {1, 1};
+    }
     scenes::AddImage(mergeDark, "dark", kDim, false);
     mergeDark->SetActive(false);
 
@@ -143,6 +147,9 @@ void BuildTutorialObjects() {
     Object* mergeText =
         scenes::Label("ClickToMergeText", root, scenes::kTop, {0, kCaptionY}, {1000, 120}, kMergeCaptionText, 64, kWhite);
     mergeText->SetActive(false);
+    Object* doneText =
+        scenes::Label("TutorialDoneText", root, scenes::kTop, {0, kCaptionY}, {1000, 120}, kTutorialDoneText, 56, kGold);
+    doneText->SetActive(false);
 
     // The hand and its waypoints (screen points under the canvas).
     Object* hand = scenes::Rect("TutorialHand", root, scenes::kCentre, {0, 0}, {110, 140});
@@ -175,6 +182,7 @@ void BuildTutorialObjects() {
     tm->_mergeTutoDark = mergeDark;
     tm->_selectAndDragTEXT = stackText;
     tm->_clickToMergeTEXT = mergeText;
+    tm->_tutorialDoneTEXT = doneText;
     tm->_hand = hc;
     managerObj->AddComponent<TutorialWaypoints>()->hand = hc;
 }
