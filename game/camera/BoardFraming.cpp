@@ -23,7 +23,7 @@ namespace {
 // Half a tile around a cell centre (the tile is 1 unit wide, the coins 0.9).
 constexpr float kTileHalf = 0.5f;
 // From the bottom of the tiles (their top face is just under the bottom coin)...
-constexpr float kBoxBottom = -0.2f;
+constexpr float kBoxBottom = -0.22f;
 
 /// The largest authored board, 7 columns × 8 rows around the origin: framed until the
 /// first board is built.

@@ -42,8 +42,9 @@ class SmoothCamera;
 
 namespace camera {
 
-/// Coins of the tallest stack the framing leaves room for.
-inline constexpr int kFramedStackCoins = 10;
+/// Coins of the tallest stack the framing leaves room for (1.8 world units, about
+/// the height ten of the thinner coins once took).
+inline constexpr int kFramedStackCoins = 7;
 /// Share of its size the board gives up at most to keep the caption bands clear.
 inline constexpr float kCaptionBandKeep = 0.8f;
 
