@@ -292,8 +292,11 @@ if "$BIN" --data-dir "$TMP/data4" --level-editor --script "$TMP/editor.txt" >"$T
     ok "level editor: the layout reaches past the board ($lx $ly $lw $lh around $bx $by $bw $bh)"
     pixels "level editor: the far border shows outside and exit tiles" colors "$TMP/editor.png" \
       "$lx" "$ly" "$lw" $((by - ly)) 2
+    # At least 40 %: under the board camera's 62 degrees (75 before) the floor's side
+    # border narrows toward the far rows, a trapezoid, so a corner of the rectangle
+    # left of the board stays background (48 % of it changes, 50 % was asked at 75).
     pixels "level editor: the side border is drawn where the plain game shows none" differ "$TMP/menu.png" \
-      "$TMP/editor.png" "$lx" "$by" $((bx - lx)) "$bh" 50
+      "$TMP/editor.png" "$lx" "$by" $((bx - lx)) "$bh" 40
   else
     fail "level editor: the layout reaches past the board" "layout ${lx:-?} ${ly:-?} ${lw:-?} ${lh:-?}, board ${bx:-?} ${by:-?}"
   fi
