@@ -269,6 +269,20 @@ TEST_F(CameraSceneTest, FreeCameraFramesTheBoardAndANaNFingerMovesNothing) {
 
 // ---------------------------------------------------------------- target camera
 
+// Left alone, the target camera comes to rest exactly: a turn that kept stepping
+// between two neighbouring floats had every idle frame drawn afresh.
+TEST_F(CameraSceneTest, TargetCameraComesToRestExactly) {
+    Launch(Types::TARGET_CAMERA);
+    Seconds(3);
+    const engine::Quat q = Cam()->transform()->rotation();
+    const Vec3 p = Cam()->transform()->position();
+    for (int f = 0; f < 10; ++f) {
+        Frames(1);
+        ASSERT_EQ(Cam()->transform()->rotation(), q) << "frame " << f;
+        ASSERT_EQ(Cam()->transform()->position(), p) << "frame " << f;
+    }
+}
+
 TEST_F(CameraSceneTest, TargetCameraSwitchesItsBehaviourByListPosition) {
     Launch(Types::TARGET_CAMERA);
     EXPECT_EQ(CameraManager::Instance->_freeCameraScript, nullptr) << "the rig is off";
