@@ -398,6 +398,38 @@ else
   fail "a first start prints nothing on stderr but the one no-sound line" "exit $first: $(head -c 400 "$TMP/first.err")"
 fi
 
+# ---- the idle hint shows in a still: the hinted cells' coins stand raised in a
+# screenshot taken mid-hint (a 10 % pulse once hardly showed), the other cells
+# do not change
+{
+  echo "wait 1"
+  echo "set tutorial done"
+  echo "finger-tap 270 150"
+  echo "wait 3"
+  echo "screenshot $TMP/hint-before.png"
+  echo "wait 3.5"
+  echo "screenshot $TMP/hint-during.png"
+  echo "dump"
+  for r in 0 1 2 3 4 5 6; do for c in 0 1 2 3 4 5; do echo "screen-rect $r-$c"; done; done
+  echo "quit"
+} >"$TMP/hint.txt"
+if "$BIN" --data-dir "$TMP/data8" --script "$TMP/hint.txt" >"$TMP/hint.out" 2>"$TMP/err8"; then
+  hinted="$(grep '^{' "$TMP/hint.out" | tail -1 | python3 -c 'import json,sys; print(" ".join("%d-%d" % tuple(c) for c in json.load(sys.stdin)["hint"]))')"
+  if [ -n "$hinted" ]; then
+    for cell in $hinted; do
+      read -r x y w h <<<"$(grep "^screen-rect $cell " "$TMP/hint.out" | cut -d' ' -f3-6)"
+      pixels "the idle hint: cell $cell's coins show raised in a still" differ "$TMP/hint-before.png" \
+        "$TMP/hint-during.png" "$x" "$y" "$w" "$h" 25
+    done
+    pixels "the idle hint: an unhinted cell (the board's far corner) stays as it was" same "$TMP/hint-before.png" \
+      "$TMP/hint-during.png" $(grep "^screen-rect 6-5 " "$TMP/hint.out" | cut -d' ' -f3-6) 1
+  else
+    fail "the idle hint runs on the first board" "no hinted cells: $(grep '^{' "$TMP/hint.out" | tail -1 | head -c 200)"
+  fi
+else
+  fail "the idle hint's run" "$(tail -3 "$TMP/err8" | tr '\n' ' ')"
+fi
+
 # ---- without a display: one clear line and a non-zero exit
 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$BIN" --data-dir "$TMP/data3" >"$TMP/nd.out" 2>"$TMP/nd.err"
 nd=$?
