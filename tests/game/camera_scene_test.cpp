@@ -114,7 +114,7 @@ TEST_F(CameraSceneTest, FreeCameraBoardFollowsTheFingerBothWays) {
 TEST_F(CameraSceneTest, FreeCameraBoundsKeepHalfTheBoardOnScreenInEveryView) {
     Launch(Types::FREE_CAMERA);
     Play();
-    const Vec2 screen = rt->input().screen;
+    Vec2 screen = rt->input().screen;
     auto shareShown = [&] {
         // The board's rectangle sampled on a grid, through the real camera.
         Vec3 lo{1e9f, 0, 1e9f}, hi{-1e9f, 0, -1e9f};
@@ -135,23 +135,28 @@ TEST_F(CameraSceneTest, FreeCameraBoundsKeepHalfTheBoardOnScreenInEveryView) {
     const struct {
         const char* name;
         std::function<void()> enter;
-    } views[] = {{"start zoom", [] {}},
-                 {"zoomed in", [&] { rig->ZoomInFull(); }},
+    } views[] = {{"start zoom", [&] { follow->Zoom(0.5f), follow->IsAtTheZoomOutMapView = false; }},
+                 {"zoomed in", [&] { rig->ZoomInFull(), follow->IsAtTheZoomOutMapView = false; }},
                  {"map view", [&] { rig->ZoomOutToMapView(); }}};
-    for (const auto& v : views) {
-        v.enter();
-        for (Vec2 dir : {Vec2{1, 0}, Vec2{-1, 0}, Vec2{0, 1}, Vec2{0, -1}, Vec2{1, 1}}) {
-            for (int k = 0; k < 3; ++k) {  // three long drags the same way
-                const Vec2 from = 0.5f * screen - 0.4f * dir * screen;
-                Press(from);
-                DragTo(from + 0.8f * dir * screen, 4);
-                Release();
-                Frames(10);  // no double tap
+    for (Vec2 size : {Vec2{1080, 1920}, Vec2{1920, 1080}}) {  // a phone upright, a desktop window
+        rt->input().screen = screen = size;
+        Frames(2);
+        for (const auto& v : views) {
+            v.enter();
+            for (Vec2 dir : {Vec2{1, 0}, Vec2{-1, 0}, Vec2{0, 1}, Vec2{0, -1}, Vec2{1, 1}}) {
+                for (int k = 0; k < 3; ++k) {  // three long drags the same way
+                    const Vec2 from = 0.5f * screen - 0.4f * dir * screen;
+                    Press(from);
+                    DragTo(from + 0.8f * dir * screen, 4);
+                    Release();
+                    Frames(10);  // no double tap
+                }
+                Frames(2);
+                EXPECT_GE(shareShown(), 0.45f) << size.x << "x" << size.y << ", " << v.name << ", dragged " << dir.x
+                                               << ", " << dir.y;
             }
-            Frames(2);
-            EXPECT_GE(shareShown(), 0.45f) << v.name << ", dragged " << dir.x << ", " << dir.y;
+            EXPECT_EQ(v.name == std::string("map view"), follow->IsAtTheZoomOutMapView) << v.name;
         }
-        EXPECT_EQ(v.name == std::string("map view"), follow->IsAtTheZoomOutMapView) << v.name;
     }
 }
 
