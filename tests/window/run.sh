@@ -399,8 +399,9 @@ else
 fi
 
 # ---- the idle hint shows in a still: the hinted cells' coins stand raised in a
-# screenshot taken mid-hint (a 10 % pulse once hardly showed), the other cells
-# do not change
+# screenshot taken mid-hint, the other cells do not change. A third of each hinted
+# cell's rectangle must change: the lift changes 40 to 45 %, the 10 % pulse it
+# replaced 21 to 23 % (measured on the same board and frame)
 {
   echo "wait 1"
   echo "set tutorial done"
@@ -419,7 +420,7 @@ if "$BIN" --data-dir "$TMP/data8" --script "$TMP/hint.txt" >"$TMP/hint.out" 2>"$
     for cell in $hinted; do
       read -r x y w h <<<"$(grep "^screen-rect $cell " "$TMP/hint.out" | cut -d' ' -f3-6)"
       pixels "the idle hint: cell $cell's coins show raised in a still" differ "$TMP/hint-before.png" \
-        "$TMP/hint-during.png" "$x" "$y" "$w" "$h" 25
+        "$TMP/hint-during.png" "$x" "$y" "$w" "$h" 33
     done
     pixels "the idle hint: an unhinted cell (the board's far corner) stays as it was" same "$TMP/hint-before.png" \
       "$TMP/hint-during.png" $(grep "^screen-rect 6-5 " "$TMP/hint.out" | cut -d' ' -f3-6) 1
