@@ -12,7 +12,7 @@
 #include "engine/storage/log.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
-#include "goals/GoalsRecord.h"
+#include "persistence/LiveRecord.h"
 #include "goals/JokerManager.h"
 #include "goals/MoneyManager.h"
 #include "goals/TargetManager.h"
@@ -25,8 +25,7 @@ namespace tw = engine::tween;
 // ============================================================ helpers
 
 float JokerBase::BuyPrice() {
-    const MyGameData* data = goals::Data();
-    return data ? data->JokerBuyPrice : 100.0f;
+    return live_record::JokerBuyPrice();
 }
 
 float JokerBase::Money() { return MoneyManager::Instance ? MoneyManager::Instance->_money : 0.0f; }
@@ -82,10 +81,8 @@ void JokerBase::CoinSelected(GridCell* gridCell) {
     if (!ring || !ring->activeSelf()) {
         engine::Debug::Log("JOKER KULLANAMAZSIN");
         // Still armed: the player is told why, and may pick a ringed cell.
-        if (JokerManager* manager = JokerManager::Instance) {
-            const MyGameData* data = goals::Data();
-            manager->ShowMessage(JokerManager::CannotActText(static_cast<int>(JokerType), data ? data->MaxCoinValueData : 0));
-        }
+        if (JokerManager* manager = JokerManager::Instance)
+            manager->ShowMessage(JokerManager::CannotActText(static_cast<int>(JokerType), live_record::MaxCoinValue()));
         SoundController::Play(sound_bank::kNoMoney, 0.4f);
         return;
     }

@@ -14,7 +14,7 @@
 #include "engine/storage/log.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
-#include "goals/GoalsRecord.h"
+#include "persistence/LiveRecord.h"
 #include "goals/JokerBase.h"
 #include "goals/MoneyManager.h"
 #include "persistence/MyGameData.h"
@@ -83,8 +83,7 @@ std::string JokerManager::NoMoneyText(float price) { return "Not enough money: "
 
 void JokerManager::CoinAnim(bool state) {
     if (!GridManager::Instance) return;
-    const MyGameData* data = goals::Data();
-    const int topValue = data ? data->MaxCoinValueData : 0;
+    const int topValue = live_record::MaxCoinValue();
     for (GridCell* cell : GridManager::Instance->AllGridCells) {
         GridCoinAnimationController* anim = cell->MyCoinsAnimationController;
         if (!anim) continue;
