@@ -73,6 +73,7 @@ bool InitVideo(std::string* err) {
 }  // namespace
 
 WindowApp::~WindowApp() {
+    recording_.reset();  // the recording's last write reads the runtime's clock
     rt_.reset();  // objects go before the GL objects that drew them
     audio_.reset();  // the device closes before SDL quits
     if (imguiReady_) {
