@@ -157,10 +157,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE void coinstack_web_start() {
         ShowFailure("cannot start WebGL2: " + err);
         return;
     }
-    // The renderer's still layer (a cached picture of what stands still, blitted
-    // in each frame) gives frames without the 3D scene on WebGL now and then;
-    // the page redraws everything every frame instead.
-    g_app->SetCaching(false);
     if (!g_app->BootGame()) {
         ShowFailure("the game could not start (see the console)");
         return;

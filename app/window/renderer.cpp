@@ -69,6 +69,23 @@ void UploadStream(GLenum target, GLuint buffer, const void* data, size_t bytes, 
     if (data) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
+// A browser hands the page a fresh canvas after each frame it shows and
+// clears it lazily, at the first clear or draw call into it (Chromium's WebGL
+// does so); a blit does not count, so a frame that began with one lost it to
+// that clear at its next draw and showed without its 3D scene. A one-pixel
+// clear first makes the browser's own clear happen before the blit. (A GL
+// window is unaffected and pays one scissored pixel.)
+void TouchTarget() {
+    GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    GLint box[4];
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glScissor(box[0], box[1], box[2], box[3]);
+    if (!scissor) glDisable(GL_SCISSOR_TEST);
+}
+
 // FNV-1a over 32-bit words (read with memcpy: the data are floats).
 std::uint64_t HashWords(const void* p, size_t bytes, std::uint64_t h = 1469598103934665603ull) {
     const auto* b = static_cast<const unsigned char*>(p);
@@ -976,6 +993,7 @@ void Renderer::Render(const FrameScene& scene, int width, int height, float rend
     // A whole-number scale-up (a render scale of 1/2, 1/3 …) shows whole
     // coarse pixels; any other factor is filtered.
     const bool whole = width % sw == 0 && height % sh == 0 && width / sw == height / sh;
+    TouchTarget();
     glBlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, whole ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     glViewport(0, 0, width, height);
@@ -1135,6 +1153,7 @@ void Renderer::RenderAtSize(const FrameScene& scene, int width, int height) {
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
+    TouchTarget();
     glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     gProfile.Mark(2);
