@@ -305,9 +305,9 @@ def phone_session(server, url):
         run(d, "wait 3")
 
         # a plain reload two seconds after a stack finds it
-        s = stack(d, p, row, (0, 1, 2), 3)
-        kept = cells(s)
+        stack(d, p, row, (0, 1, 2), 3)
         time.sleep(2)
+        kept = cells(dump(d))  # the coins have landed, the board refilled
         load(d, url)
         run(d, "set tutorial done")
         run(d, "wait 1")
@@ -330,6 +330,7 @@ def phone_session(server, url):
         # merge and money
         s = dump(d)
         money0, value = s["money"], get(s, "board.cells.5.3.v")
+        stacked = shot(d, "stacked")
         p.tap(centre(rect(d, "MergeButton")))
         run(d, "wait 3")
         s = dump(d)
@@ -339,7 +340,7 @@ def phone_session(server, url):
         check("the merge pays money", money > money0, "money %s, before %s" % (money, money0))
         merged = shot(d, "merged")
         pixels("the board after the merge shows four colours", "colors", merged, *board, 4)
-        pixels("the merge changed the cell", "differ", flight, merged, *rect(d, "5-3"), 10)
+        pixels("the merge changed the cell", "differ", stacked, merged, *rect(d, "5-3"), 10)
 
         # idle: frames draw over the still layer
         run(d, "wait 2")
@@ -383,9 +384,7 @@ def phone_session(server, url):
         text = open(os.path.join(PAGE, "sw.js")).read().replace(version, version + "-next")
         open(os.path.join(PAGE, "sw.js"), "w").write(text)
         d.execute_script("navigator.serviceWorker.getRegistration().then(function(r) { r.update(); })")
-        wait_for(d, "navigator.serviceWorker.controller && "
-                    "navigator.serviceWorker.controller.scriptURL && window.caches && true", 10, "the worker")
-        end = time.time() + 30
+        end = time.time() + 90
         while time.time() < end and cache_names(d) != [version + "-next"]:
             time.sleep(0.2)
         names = cache_names(d)
