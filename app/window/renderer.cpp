@@ -800,8 +800,15 @@ void Renderer::DrawScene(const FrameScene& scene, int width, int height, bool cl
     for (const MeshBatch& b : scene.meshes) anyTransparent |= !b.transparent.empty();
     if (anyTransparent) {
         SetLitUniforms(litProgram_, scene, viewProj, lightVP_, 0, texelWorld_);
+        // Unshadowed, but the program's shadow sampler still needs a depth map
+        // with its comparing sampler on unit 0 (the texts left the glyph atlas
+        // there): WebGL refuses the draw otherwise.
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, drawMap_);
+        glBindSampler(0, hardSampler_);
         for (size_t s = 0; s < firstTransparent_.size(); ++s)
             DrawInstances(s, firstTransparent_[s], scene.meshes[s].transparent.size(), litProgram_);
+        glBindSampler(0, 0);
     }
     DrawParticles(scene, viewProj);
 
