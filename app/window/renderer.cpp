@@ -318,6 +318,7 @@ bool Renderer::Init(std::string* err) {
     }
     glBindTexture(GL_TEXTURE_2D, 0);
     drawMap_ = fullMap_.tex;
+    if (!multisample_.Init(err)) return false;
     glGenSamplers(1, &hardSampler_);
     glGenSamplers(1, &softSampler_);
     for (GLuint s : {hardSampler_, softSampler_}) {
@@ -380,6 +381,7 @@ bool Renderer::BuildMeshes() {
 
 void Renderer::Shutdown() {
     if (!litProgram_) return;
+    multisample_.Shutdown();
     for (auto& m : meshes_) {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
@@ -393,8 +395,7 @@ void Renderer::Shutdown() {
     }
     for (GLuint b : {quadVbo_, particleVbo_, lineVbo_}) glDeleteBuffers(1, &b);
     for (GLuint a : {emptyVao_, particleVao_, lineVao_}) glDeleteVertexArrays(1, &a);
-    for (GLuint t : {fullMap_.tex, stillMap_.tex, stillColor_, stillDepth_}) glDeleteTextures(1, &t);
-    glDeleteRenderbuffers(1, &scaledColor_);
+    for (GLuint t : {fullMap_.tex, stillMap_.tex, stillColor_, stillDepth_, scaledColor_}) glDeleteTextures(1, &t);
     glDeleteRenderbuffers(1, &scaledDepth_);
     glDeleteFramebuffers(1, &scaledFbo_);
     glDeleteFramebuffers(1, &stillFbo_);
@@ -978,30 +979,39 @@ void Renderer::Render(const FrameScene& scene, int width, int height, float rend
     }
     GLint target = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    const int samples = Multisample::TargetSamples();
     if (!scaledFbo_ || sw != scaledW_ || sh != scaledH_) {
         if (!scaledFbo_) {
             glGenFramebuffers(1, &scaledFbo_);
-            glGenRenderbuffers(1, &scaledColor_);
+            glGenTextures(1, &scaledColor_);
             glGenRenderbuffers(1, &scaledDepth_);
         }
         scaledW_ = sw, scaledH_ = sh;
-        glBindRenderbuffer(GL_RENDERBUFFER, scaledColor_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, sw, sh);
+        glBindTexture(GL_TEXTURE_2D, scaledColor_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sw, sh, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindTexture(GL_TEXTURE_2D, 0);
         glBindRenderbuffer(GL_RENDERBUFFER, scaledDepth_);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, sw, sh);
         glBindFramebuffer(GL_FRAMEBUFFER, scaledFbo_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scaledColor_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, scaledColor_, 0);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, scaledDepth_);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, scaledFbo_);
     RenderAtSize(scene, sw, sh);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, scaledFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
     // A whole-number scale-up (a render scale of 1/2, 1/3 …) shows whole
     // coarse pixels; any other factor is filtered.
     const bool whole = width % sw == 0 && height % sh == 0 && width / sw == height / sh;
-    TouchTarget();
-    glBlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, whole ? GL_NEAREST : GL_LINEAR);
+    if (samples > 0) {
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+        multisample_.Copy(scaledColor_, width, height, !whole);
+    } else {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, scaledFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
+        TouchTarget();
+        glBlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, whole ? GL_NEAREST : GL_LINEAR);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     glViewport(0, 0, width, height);
 }
@@ -1012,6 +1022,10 @@ void Renderer::RenderAtSize(const FrameScene& scene, int width, int height) {
     stats_.textQuads = static_cast<int>(scene.texts.size());
     GLint target = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    // A multisampled target: the layer is drawn multisampled too, then resolved.
+    const int samples = Multisample::TargetSamples();
+    if (samples != targetSamples_) stillValid_ = false;
+    targetSamples_ = samples;
     if (!caching_ || stillBroken_ || !scene.hasCamera) {
         stats_.redrawn = scene.hasCamera;
         stats_.redrawnShare = scene.hasCamera ? 1 : 0;
@@ -1125,7 +1139,9 @@ void Renderer::RenderAtSize(const FrameScene& scene, int width, int height) {
     }
 
     if (rebuild) {
-        if (!EnsureStillTarget(width, height)) {
+        const bool made = EnsureStillTarget(width, height);
+        const GLuint layerFbo = samples > 0 ? multisample_.Layer(width, height, samples) : stillFbo_;
+        if (!made || !layerFbo) {
             stillBroken_ = true;
             std::fprintf(stderr, "coinstack: no offscreen target for the still layer; redrawing every frame\n");
             glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
@@ -1134,7 +1150,7 @@ void Renderer::RenderAtSize(const FrameScene& scene, int width, int height) {
         }
         // the layer's shadows come from what stands still (a moving caster
         // would leave its shadow behind in it); the box is the whole scene's
-        glBindFramebuffer(GL_FRAMEBUFFER, stillFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, layerFbo);
         pass_ = 0;
         layerDirty_.Clip(width, height);
         const double dirtyShare = static_cast<double>(layerDirty_.area()) / (static_cast<double>(width) * height);
@@ -1146,11 +1162,12 @@ void Renderer::RenderAtSize(const FrameScene& scene, int width, int height) {
             // the still instances that show there.
             if (shadowMode_ != 0) {
                 UpdateShadow(stillMap_, still_, instances_[4]);
-                glBindFramebuffer(GL_FRAMEBUFFER, stillFbo_);
+                glBindFramebuffer(GL_FRAMEBUFFER, layerFbo);
             }
             DrawRects(still_, {stillCasterRects_, stillReceiverRects_, stillTextRects_}, layerDirty_,
                       ShadowWork::KeepStill, width, height);
         }
+        if (samples > 0) multisample_.Resolve(stillFbo_, width, height);
         layerWhole_ = false;
         layerDirty_ = {};
         pass_ = 1;
@@ -1158,10 +1175,15 @@ void Renderer::RenderAtSize(const FrameScene& scene, int width, int height) {
         stats_.stillRedrawn = true;
         gProfile.Mark(1);
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
-    TouchTarget();
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (samples > 0) {
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+        multisample_.Copy(stillColor_, width, height, false);
+    } else {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
+        TouchTarget();
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     gProfile.Mark(2);
     const bool anyMoving = moving_.InstanceCount() || !moving_.texts.empty() || !moving_.lines.empty() ||

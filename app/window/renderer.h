@@ -39,6 +39,7 @@
 
 #include "app/window/frame_scene.h"
 #include "app/window/gl.h"
+#include "app/window/multisample.h"
 
 namespace window {
 
@@ -271,7 +272,10 @@ private:
     // the same for the still layer's instances (still_'s order)
     std::vector<std::vector<PixelRect>> stillCasterRects_, stillReceiverRects_;
     std::vector<PixelRect> stillTextRects_;
-    // the scaled target of a render scale other than 1
+    // into a multisampled target: the layer's multisampled twin, the drawn copies
+    Multisample multisample_;
+    int targetSamples_ = 0;  // of this frame's target
+    // the scaled target of a render scale other than 1 (a colour texture, a depth renderbuffer)
     GLuint scaledFbo_ = 0, scaledColor_ = 0, scaledDepth_ = 0;
     int scaledW_ = 0, scaledH_ = 0;
 
