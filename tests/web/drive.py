@@ -25,8 +25,10 @@ sound (an AudioContext runs only after a tap). At device scale 3:
              version; with the server stopped a reload plays; a new worker
              (a new build) replaces the old cache
   fetch      the remote configuration arrives over the browser's fetch
-At device scale 2: the backing store is 780 x 1688, and ?bench=N prints the
-frame figures (each frame waited for), whose play / empty ratios are printed.
+A turned phone's canvas follows it. A phone of 2 GB (the lower quality tiers)
+at device scale 3 gets a canvas of 2 pixels per CSS pixel. At device scale 2:
+the backing store is 780 x 1688, and ?bench=N prints the frame figures (each
+frame waited for), whose play / empty ratios are printed.
 Prints `ok NAME` / `FAIL NAME: ...` lines and `figure:` lines; exits 1 when a
 check failed.
 """
@@ -391,6 +393,21 @@ def phone_session(server, url):
         check("a new build's worker replaces the old cache", names == [version + "-next"],
               "caches %s, want [%s-next]" % (names, version))
 
+        # the phone turned: the backing store follows, in device pixels
+        d.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": H, "height": W, "deviceScaleFactor": scale, "mobile": True,
+            "screenOrientation": {"type": "landscapePrimary", "angle": 90}})
+        try:
+            turned = wait_for(d, "(function(c) { return c.width === %d && c.height === %d && [c.width, c.height]; })"
+                                 "(document.getElementById('canvas'))" % (H * scale, W * scale), 10, "the turn")
+        except RuntimeError:
+            turned = canvas_size(d)
+        check("a turned phone's canvas follows in device pixels", turned == [H * scale, W * scale],
+              "backing store %s, want %s" % (turned, [H * scale, W * scale]))
+        d.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": W, "height": H, "deviceScaleFactor": scale, "mobile": True,
+            "screenOrientation": {"type": "portraitPrimary", "angle": 0}})
+
         # The remote configuration over the browser's fetch, from the page's own server.
         load(d, url + "?remote-config=" + url + "remote-config-test.json")
         run(d, "wait 3")
@@ -437,11 +454,33 @@ def bench_session(url):
         d.quit()
 
 
+def low_tier_session(url):
+    """A phone that says it has 2 GB: the lower quality tier caps the canvas at 2 pixels per CSS pixel."""
+    scale = 3
+    d = browser(scale)
+    try:
+        d.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {
+            "source": "Object.defineProperty(Navigator.prototype, 'deviceMemory', { get: function() { return 2; } });"})
+        load(d, url)
+        run(d, "frames 10")  # the tier is picked in the game's first frames
+        tier = dump(d).get("quality", {})
+        size = wait_for(d, "(function(c) { return c.width === %d && [c.width, c.height]; })"
+                           "(document.getElementById('canvas'))" % (W * 2), 10, "the capped canvas")
+        check("on a low quality tier the canvas is capped at 2 device pixels per CSS pixel",
+              size == [W * 2, H * 2] and tier.get("qualityLevel", 9) <= 1,
+              "backing store %s, quality %s" % (size, tier))
+    except Exception as e:
+        fail("the low-tier session", str(e))
+    finally:
+        d.quit()
+
+
 def main():
     server = Server()
     url = server.start()
     try:
         phone_session(server, url)
+        low_tier_session(url)
         bench_session(url)
     finally:
         server.stop()
