@@ -123,33 +123,30 @@ void ApplyPixelCap() {
 // The game's haptics on the phone's vibration motor, where the browser has
 // one (navigator.vibrate); each kind a short pattern of its own, in ms
 // (buzz, pause, buzz …). The game plays them only while Vibration is on.
-class WebHaptics : public engine::LocalHaptics {
-public:
-    void Haptic(engine::HapticTypes type) override {
-        LocalHaptics::Haptic(type);
-        const char* pattern = Pattern(type);
-        if (!pattern) return;
-        EM_ASM({
-            if (navigator.vibrate) try { navigator.vibrate(JSON.parse(UTF8ToString($0))); } catch (e) {}
-        }, pattern);
+const char* VibrationPattern(engine::HapticTypes type) {
+    using engine::HapticTypes;
+    switch (type) {
+        case HapticTypes::Selection: return "[8]";
+        case HapticTypes::LightImpact: return "[12]";
+        case HapticTypes::SoftImpact: return "[18]";
+        case HapticTypes::MediumImpact: return "[25]";
+        case HapticTypes::RigidImpact: return "[30]";
+        case HapticTypes::HeavyImpact: return "[40]";
+        case HapticTypes::Success: return "[15,60,25]";
+        case HapticTypes::Warning: return "[30,80,30]";
+        case HapticTypes::Failure: return "[40,60,40,60,40]";
+        case HapticTypes::None: return nullptr;
     }
-    static const char* Pattern(engine::HapticTypes type) {
-        using engine::HapticTypes;
-        switch (type) {
-            case HapticTypes::Selection: return "[8]";
-            case HapticTypes::LightImpact: return "[12]";
-            case HapticTypes::SoftImpact: return "[18]";
-            case HapticTypes::MediumImpact: return "[25]";
-            case HapticTypes::RigidImpact: return "[30]";
-            case HapticTypes::HeavyImpact: return "[40]";
-            case HapticTypes::Success: return "[15,60,25]";
-            case HapticTypes::Warning: return "[30,80,30]";
-            case HapticTypes::Failure: return "[40,60,40,60,40]";
-            case HapticTypes::None: return nullptr;
-        }
-        return nullptr;
-    }
-};
+    return nullptr;
+}
+
+void Vibrate(engine::HapticTypes type) {
+    const char* pattern = VibrationPattern(type);
+    if (!pattern) return;
+    EM_ASM({
+        if (navigator.vibrate) try { navigator.vibrate(JSON.parse(UTF8ToString($0))); } catch (e) {}
+    }, pattern);
+}
 
 void ShowFailure(const std::string& text) {
     std::fprintf(stderr, "coinstack: %s\n", text.c_str());
@@ -231,7 +228,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void coinstack_web_start() {
         ShowFailure("the game could not start (see the console)");
         return;
     }
-    engine::Services::SetHaptics(std::make_unique<WebHaptics>());
+    if (engine::LocalHaptics* haptics = engine::Services::LocalHapticEngine()) haptics->SetMotor(Vibrate);
     g_console = std::make_unique<engine::script::Context>(g_app->runtime(), std::cout,
                                                           [] { g_app->Step(kLineFrames); });
     // ?bench=N: the window's frame figures (game board, a full board, an empty

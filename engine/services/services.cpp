@@ -325,23 +325,9 @@ ISocialSdk& Services::Social() { return *Current().social_; }
 IHaptics& Services::HapticEngine() { return *Current().haptics_; }
 EventJournal& Services::Journal() { return Current().journal_; }
 
-LocalProgressionAnalytics* Services::LocalProgression() {
-    return dynamic_cast<LocalProgressionAnalytics*>(Current().progression_.get());
-}
-LocalEventService* Services::LocalEvents() { return dynamic_cast<LocalEventService*>(Current().events_.get()); }
-LocalSocialSdk* Services::LocalSocial() { return dynamic_cast<LocalSocialSdk*>(Current().social_.get()); }
-
-void Services::SetProgression(std::unique_ptr<IProgressionAnalytics> s) {
-    if (s) Current().progression_ = std::move(s);
-}
-void Services::SetEvents(std::unique_ptr<IEventService> s) {
-    if (s) Current().events_ = std::move(s);
-}
-void Services::SetSocial(std::unique_ptr<ISocialSdk> s) {
-    if (s) Current().social_ = std::move(s);
-}
-void Services::SetHaptics(std::unique_ptr<IHaptics> s) {
-    if (s) Current().haptics_ = std::move(s);
-}
+LocalProgressionAnalytics* Services::LocalProgression() { return Current().progression_.get(); }
+LocalEventService* Services::LocalEvents() { return Current().events_.get(); }
+LocalSocialSdk* Services::LocalSocial() { return Current().social_.get(); }
+LocalHaptics* Services::LocalHapticEngine() { return Current().haptics_.get(); }
 
 }  // namespace engine

@@ -6,8 +6,9 @@
 // Sound effects are beside them in audio.h (a Runtime subsystem of their own).
 //
 // The hub (`Services`) is a Runtime subsystem, so every Runtime (every test)
-// starts with fresh services. A test or a front end replaces a service with
-// Services::Set…(). Every callback a service makes (remote-config update,
+// starts with fresh services. The game calls them through the interfaces
+// (Services::Progression(), Events(), Social(), the Haptics facade); the local
+// services behind them are the only ones this build has. Every callback a service makes (remote-config update,
 // social SDK completion, an asynchronous HTTP answer) runs on the main thread
 // inside Runtime::Frame, in the subsystem phase (after Update, before
 // LateUpdate) — never from a worker thread and never inside the call that
@@ -235,7 +236,8 @@ public:
     virtual void ClearPlayed() = 0;
 };
 
-/// Local default: there is no vibration motor here, so presets are recorded.
+/// Local default: presets are recorded, and passed on to a vibration motor
+/// when the front end has one (the web page's navigator.vibrate).
 class LocalHaptics : public IHaptics {
 public:
     /// Plays kept for Played(): a long session keeps the most recent ones only.
@@ -243,12 +245,16 @@ public:
     void Haptic(HapticTypes type) override {
         if (played_.size() >= 2 * kMaxRecorded) played_.erase(played_.begin(), played_.end() - kMaxRecorded);
         played_.push_back(type);
+        if (motor_) motor_(type);
     }
     const std::vector<HapticTypes>& Played() const override { return played_; }
     void ClearPlayed() override { played_.clear(); }
+    /// What plays each preset on a device (none: recorded only).
+    void SetMotor(std::function<void(HapticTypes)> motor) { motor_ = std::move(motor); }
 
 private:
     std::vector<HapticTypes> played_;
+    std::function<void(HapticTypes)> motor_;
 };
 
 /// Static access to the current runtime's haptics.
@@ -319,15 +325,12 @@ public:
     static ISocialSdk& Social();
     static IHaptics& HapticEngine();
     static EventJournal& Journal();
-    /// The local defaults, when they are in place (nullptr after a Set…).
+    /// The local services behind those interfaces (the only ones this build
+    /// has), for their settings (the remote-configuration address) and tests.
     static LocalProgressionAnalytics* LocalProgression();
     static LocalEventService* LocalEvents();
     static LocalSocialSdk* LocalSocial();
-
-    static void SetProgression(std::unique_ptr<IProgressionAnalytics> s);
-    static void SetEvents(std::unique_ptr<IEventService> s);
-    static void SetSocial(std::unique_ptr<ISocialSdk> s);
-    static void SetHaptics(std::unique_ptr<IHaptics> s);
+    static LocalHaptics* LocalHapticEngine();
 
     /// Delivers the services' pending callbacks and finished HTTP answers.
     void OnFrame() override;
@@ -339,10 +342,10 @@ public:
     std::unique_ptr<HttpJobs> http;
 
 private:
-    std::unique_ptr<IProgressionAnalytics> progression_;
-    std::unique_ptr<IEventService> events_;
-    std::unique_ptr<ISocialSdk> social_;
-    std::unique_ptr<IHaptics> haptics_;
+    std::unique_ptr<LocalProgressionAnalytics> progression_;
+    std::unique_ptr<LocalEventService> events_;
+    std::unique_ptr<LocalSocialSdk> social_;
+    std::unique_ptr<LocalHaptics> haptics_;
     EventJournal journal_;
 };
 

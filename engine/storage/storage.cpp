@@ -26,7 +26,6 @@ namespace fs = std::filesystem;
 
 namespace {
 std::mutex g_mu;
-std::string g_override;
 std::unordered_set<std::string> g_created;  // folders already made, so DataPath stays cheap
 
 std::string ErrnoText(const char* what, const std::string& path) {
@@ -36,10 +35,6 @@ std::string ErrnoText(const char* what, const std::string& path) {
 std::string ResolveDataDir() {
     if (Runtime* rt = Runtime::CurrentOrNull())
         if (!rt->options().dataDir.empty()) return rt->options().dataDir;
-    {
-        std::lock_guard<std::mutex> lk(g_mu);
-        if (!g_override.empty()) return g_override;
-    }
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/coinstack";
     if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/coinstack";
     return "coinstack-data";
@@ -67,11 +62,6 @@ std::string Storage::DataPath() {
 }
 
 std::string Storage::PathOf(const std::string& fileName) { return DataPath() + "/" + fileName; }
-
-void Storage::SetDataDirOverride(const std::string& dir) {
-    std::lock_guard<std::mutex> lk(g_mu);
-    g_override = dir;
-}
 
 // ============================================================ reading
 
@@ -113,8 +103,6 @@ bool Storage::Rename(const std::string& from, const std::string& to, std::string
     }
     return true;
 }
-
-bool Storage::Remove(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 
 long long Storage::FileSize(const std::string& path) {
     struct stat st {};

@@ -1,9 +1,7 @@
 // Storage: the persistent data folder and whole-file reads and writes.
 //
 // Data folder, first of: the current Runtime's options().dataDir (--data-dir),
-// a process-wide override (SetDataDirOverride, for tools that run without a
-// Runtime), $XDG_DATA_HOME/coinstack, $HOME/.local/share/coinstack,
-// ./coinstack-data. DataPath() creates it when missing.
+// $XDG_DATA_HOME/coinstack, $HOME/.local/share/coinstack, ./coinstack-data. DataPath() creates it when missing.
 //
 // WriteFileAtomic never leaves a torn file: it writes a temp file beside the
 // target, flushes and fsyncs it, renames it over the target and fsyncs the
@@ -29,8 +27,6 @@ struct Storage {
     static std::string ResolveDataPath();
     /// Path of `fileName` inside the data folder.
     static std::string PathOf(const std::string& fileName);
-    /// Used when no Runtime names a data folder; empty clears it.
-    static void SetDataDirOverride(const std::string& dir);
 
     /// Replaces `path` with `bytes` atomically and durably. False + *err on failure
     /// (the old file, if any, is untouched).
@@ -49,7 +45,6 @@ struct Storage {
     static bool Exists(const std::string& path);
     /// Renames (replacing `to`). False + *err on failure.
     static bool Rename(const std::string& from, const std::string& to, std::string* err = nullptr);
-    static bool Remove(const std::string& path);
     /// Size in bytes; -1 when the file does not exist or cannot be read.
     static long long FileSize(const std::string& path);
 

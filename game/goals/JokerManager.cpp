@@ -9,7 +9,7 @@
 #include "board/MergeManager.h"
 #include "board/ShuffleManager.h"
 #include "engine/render/render.h"
-#include "engine/scene/ref.h"
+#include "engine/loop/ref.h"
 #include "engine/scene/object.h"
 #include "engine/storage/log.h"
 #include "engine/tween/tween.h"

@@ -9,6 +9,7 @@
 #include "engine/loop/runtime.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/object.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/storage/log.h"
 #include "levels/LevelGenerator.h"
 #include "levels/LevelResource.h"

@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "devtools/IngameDebugConsole.h"
 #include "engine/loop/runtime.h"
 #include "engine/scene/object.h"
 #include "engine/script/script.h"
-#include "levels/IngameDebugConsole.h"
 #include "levels/LevelEditor.h"
 #include "levels/LevelGenerator.h"
 #include "levels/LevelManager.h"

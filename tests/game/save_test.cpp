@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "camera/CameraFollow.h"
+#include "devtools/SaveLoadTestLogic.h"
 #include "engine/scene/object.h"
 #include "engine/storage/storage.h"
 #include "game_fixture.h"
@@ -20,7 +21,6 @@
 #include "persistence/SampleRecords.h"
 #include "persistence/SaveCodec.h"
 #include "persistence/SaveLoadController.h"
-#include "persistence/SaveLoadTestLogic.h"
 #include "persistence/SaveTransfer.h"
 #include "services/VibrationController.h"
 
