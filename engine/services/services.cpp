@@ -57,15 +57,15 @@ void EventJournal::Append(json event) {
 
     const std::string path = Path();
     Storage::RotateWhenOver(path, kMaxFileBytes);
-    std::FILE* f = std::fopen(path.c_str(), "a");
+    std::string why;
+    std::FILE* f = Storage::OpenAppendNoFollow(path, &why);  // a link planted there is refused
     bool ok = f != nullptr;
-    int err = errno;
     if (f) {
         ok = std::fwrite(line.data(), 1, line.size(), f) == line.size();
-        if (!ok) err = errno;
+        if (!ok) why = std::strerror(errno);
         if (std::fclose(f) != 0 && ok) {
             ok = false;
-            err = errno;
+            why = std::strerror(errno);
         }
     }
     if (ok) {
@@ -73,7 +73,7 @@ void EventJournal::Append(json event) {
         return;
     }
     if (!failing_)
-        Debug::LogError("Analytics events cannot be written to " + path + " (" + std::strerror(err) +
+        Debug::LogError("Analytics events cannot be written to " + path + " (" + why +
                         "); events are dropped until it can be written");
     failing_ = true;
 }

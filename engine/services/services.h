@@ -43,7 +43,8 @@ namespace engine {
 
 /// Appends analytics events to "events.jsonl" in the data folder. The file is
 /// bounded: once it holds kMaxFileBytes it becomes "events.jsonl.1" (replacing
-/// the older generation) and a new file starts.
+/// the older generation) and a new file starts. A symbolic link in its place is
+/// not followed: the events are then kept in memory only (one error line).
 class EventJournal {
 public:
     static constexpr long long kMaxFileBytes = 1 << 20;
@@ -290,8 +291,11 @@ struct HttpResponse {
 
 struct HttpOptions {
     long connectTimeoutMs = 5000;
-    long timeoutMs = 15000;                 // whole transfer
+    long timeoutMs = 15000;                 // whole transfer, redirects included
     std::size_t maxBytes = 8u << 20;        // larger answers fail
+    /// Certificates (PEM) trusted for https besides the system's, e.g. those of
+    /// a server of one's own; empty: the system's alone.
+    std::string trustedCertificatesPem;
 };
 
 struct Http {
