@@ -436,6 +436,7 @@ def bench_session(url):
         check("the canvas is drawn in device pixels at scale 2", size == [W * 2, H * 2],
               "backing store %s, want %s" % (size, [W * 2, H * 2]))
         d.get("about:blank")
+        d.set_script_timeout(600)  # the bench holds the page's thread until it is done
         d.get(url + "?bench=40")
         wait_for(d, "window.coinstack && coinstack.started", 600, "the bench")
         out = d.execute_script("return coinstack.output")
