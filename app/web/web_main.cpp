@@ -51,6 +51,8 @@ std::unique_ptr<window::WindowApp> g_app;
 std::unique_ptr<engine::script::Context> g_console;
 std::string g_saveState;  // names, sizes and times of the save folder's files at the last sync
 bool g_syncing = false, g_syncAgain = false;
+constexpr double kSyncRetryMs = 2000;
+double g_retryAt = 0;  // after a failed sync: no new one before this time (ms)
 
 std::string SaveFolderState() {
     std::string state;
@@ -72,15 +74,20 @@ void SyncSaveFolder();
 extern "C" EMSCRIPTEN_KEEPALIVE void coinstack_web_synced(int failed) {
     g_syncing = false;
     if (failed) {
-        // The folder as it stands is not in IndexedDB: the next frame tries again.
-        std::fprintf(stderr, "Web: the save folder could not be stored in IndexedDB; trying again\n");
+        // The folder as it stands is not in IndexedDB: tried again in a while
+        // (not every frame: a full or refused store fails again at once).
+        std::fprintf(stderr, "Web: the save folder could not be stored in IndexedDB; trying again in %.0f s\n",
+                     kSyncRetryMs / 1000);
         g_saveState.clear();
+        g_retryAt = emscripten_get_now() + kSyncRetryMs;
+        return;
     }
     if (g_syncAgain) SyncSaveFolder();
 }
 
 // Writes the save folder back to IndexedDB when it changed since the last sync.
 void SyncSaveFolder() {
+    if (emscripten_get_now() < g_retryAt) return;
     const std::string state = SaveFolderState();
     if (state == g_saveState && !g_syncAgain) return;
     if (g_syncing) {
