@@ -9,6 +9,7 @@
 #include "board/GridManager.h"
 #include "board/Helper.h"
 #include "board/ShuffleManager.h"
+#include "board/UndoManager.h"
 #include "core/GameStateDependency.h"
 #include "engine/loop/runtime.h"
 #include "engine/render/render.h"
@@ -24,8 +25,6 @@
 #include "scenes/Palette.h"
 #include "scenes/UiBuild.h"
 #include "scenes/UiScene.h"
-#include "services/SoundBank.h"
-#include "services/SoundController.h"
 
 namespace goals {
 
@@ -128,11 +127,15 @@ void BuildTutorialObjects() {
     Object* stackDark2 = scenes::Rect("StackTutoDark_2", root, scenes::kBottom, {0, kBottomBand / 2}, {1080, kBottomBand});
     scenes::AddImage(stackDark2, "dark", kDim, false);
     stackDark2->SetActive(false);
-    // Merge steps: dims everything above the button row.
-    Object* mergeDark = scenes::FullRect("MergeTutoDark", root);
-    mergeDark->GetComponent<engine::RectTransform>()->anchorMin = {0, 0};
-    mergeDark->GetComponent<engine::RectTransform>()->sizeDelta = {0, -kBottomBand};
-    mergeDark->GetComponent<engine::RectTransform>()->anchoredPosition = {0, kBottomBand / 2};
+    // Merge steps: dims the top band (header and goal bar) so the eye goes down to
+    // the merging cell and the button. It used to dim everything above the button
+    // row, the board's cells with it, the merging cell too.
+    Object* mergeDark = scenes::Rect("MergeTutoDark", root, scenes::kTop, {0, -ui::kTopReserve / 2}, {0, ui::kTopReserve});
+    {
+        auto* r = mergeDark->GetComponent<engine::RectTransform>();
+        r->anchorMin = {0, 1};
+        r->anchorMax = {1, 1};
+    }
     scenes::AddImage(mergeDark, "dark", kDim, false);
     mergeDark->SetActive(false);
 
@@ -142,6 +145,9 @@ void BuildTutorialObjects() {
     Object* mergeText =
         scenes::Label("ClickToMergeText", root, scenes::kTop, {0, kCaptionY}, {1000, 120}, kMergeCaptionText, 64, kWhite);
     mergeText->SetActive(false);
+    Object* doneText =
+        scenes::Label("TutorialDoneText", root, scenes::kTop, {0, kCaptionY}, {1000, 120}, kTutorialDoneText, 56, kGold);
+    doneText->SetActive(false);
 
     // The hand and its waypoints (screen points under the canvas).
     Object* hand = scenes::Rect("TutorialHand", root, scenes::kCentre, {0, 0}, {110, 140});
@@ -174,6 +180,7 @@ void BuildTutorialObjects() {
     tm->_mergeTutoDark = mergeDark;
     tm->_selectAndDragTEXT = stackText;
     tm->_clickToMergeTEXT = mergeText;
+    tm->_tutorialDoneTEXT = doneText;
     tm->_hand = hc;
     managerObj->AddComponent<TutorialWaypoints>()->hand = hc;
 }
@@ -193,6 +200,9 @@ constexpr float kCrossOffset = 95;  // from the joker's centre, toward the scree
 constexpr Vec2 kPictureSize{200, 200};
 constexpr engine::Vec3 kPictureScale{1.15f, 1.15f, 1};
 constexpr Vec2 kShuffleSize{300, 130};
+// The undo button: on the merge button's line, above the hammer, clear of the hammer's cross.
+constexpr Vec2 kUndoSize{130, 130};
+constexpr Vec2 kUndoPos{-280, ui::kBottomReserve - 20 - kUndoSize.y / 2};
 // "HAMMER" fits the button with a margin at this size, also on the armed picture
 // (drawn at kPictureScale).
 constexpr int kTitleFont = 52;
@@ -219,8 +229,7 @@ Joker* BuildJoker(Object* row, const char* name, float x, JokerBase::Types type,
     Object* rest = UiRect(std::string(name) + "Rest", row, at, {0, 0});
 
     Object* buttonObj = UiRect(name, row, at, kJokerSize);
-    scenes::AddImage(buttonObj, "button_round", kJokerBack, true);
-    auto* button = buttonObj->AddComponent<engine::Button>();
+    auto* button = scenes::AddButton(buttonObj, scenes::AddImage(buttonObj, "button_round", kJokerBack, true));
     auto* joker = buttonObj->AddComponent<Joker>();
     joker->JokerType = type;
     joker->_initialPos = rest->GetComponent<engine::RectTransform>();
@@ -237,14 +246,9 @@ Joker* BuildJoker(Object* row, const char* name, float x, JokerBase::Types type,
 Object* BuildCross(Object* row, const char* name, JokerBase* joker, float x) {
     const float outward = x < 0 ? -kCrossOffset : kCrossOffset;
     Object* o = UiRect(name, row, {x + outward, kRowY + kCrossOffset}, kCrossSize);
-    scenes::AddImage(o, "button_cross", kCrossColor, true);
+    auto* button = scenes::AddButton(o, scenes::AddImage(o, "button_cross", kCrossColor, true));
     scenes::OnUiLayer(scenes::Label("X", o, scenes::kCentre, {0, 0}, kCrossSize, "X", 52, kWhite));
-    o->AddComponent<engine::Button>()->onClick.AddListener(
-        [joker] {
-            SoundController::Play(sound_bank::kClick, 0.5f);
-            joker->JokerCloseButton();
-        },
-        joker);
+    button->onClick.AddListener([joker] { joker->JokerCloseButton(); }, joker);
     o->SetActive(false);
     return o;
 }
@@ -256,6 +260,32 @@ Object* BuildPicture(Object* row, const char* name, const std::string& sprite, C
     scenes::OnUiLayer(scenes::Label("Title", o, scenes::kCentre, {0, 0}, kPictureSize, title, kTitleFont, kWhite));
     o->SetActive(false);
     return o;
+}
+
+/// The undo button, a round booster-style button with a drawn arrow, and the manager
+/// behind it. Its look is greyed while there is nothing to take back.
+void BuildUndoButton(Object* row) {
+    Object* buttonObj = UiRect(kUndoButtonName, row, kUndoPos, kUndoSize);
+    auto* button = scenes::AddButton(buttonObj, scenes::AddImage(buttonObj, "button_round", kJokerBack, true));
+    auto look = [buttonObj](const char* name, Color color) {
+        Object* o = scenes::OnUiLayer(scenes::FullRect(name, buttonObj));
+        Object* icon = scenes::OnUiLayer(scenes::Rect("Icon", o, scenes::kCentre, {0, 12}, {84, 84}));
+        scenes::AddImage(icon, "icon_undo", color, false);
+        scenes::OnUiLayer(scenes::Label("Title", o, scenes::kCentre, {0, -42}, {kUndoSize.x, 40}, "UNDO", 28, color));
+        return o;
+    };
+    Object* managerObj = Object::Create("UndoManager");
+    auto* undo = managerObj->AddComponent<UndoManager>();
+    undo->_undoButton = button;
+    undo->_enabledLook = look("Enabled", kWhite);
+    undo->_disabledLook = look("Disabled", kDisabledColor);
+    undo->_enabledLook->SetActive(false);
+    button->onClick.AddListener(
+        [undo] {
+            if (UndoManager::Instance != undo) return;
+            undo->Undo();
+        },
+        undo);
 }
 
 /// Gives the hint timer the time limit of the target set being played: every level
@@ -299,11 +329,18 @@ void BuildJokerObjects() {
     manager->_hammerObjDefaultScale = kPictureScale;
     manager->_plusOneObjDefaultScale = kPictureScale;
     manager->_currentScale = kPictureScale;
+    // Why a booster did nothing: a line in the caption band over the buttons, where
+    // the menu's "Tap to play" stands (the menu is gone once a booster can be pressed).
+    Object* message = UiRect(kJokerMessageName, row, {0, ui::kBottomReserve + 34}, {1000, 90});
+    scenes::AddImage(message, "panel", kMessageBand, false);
+    Object* messageText = scenes::OnUiLayer(scenes::Label("Text", message, scenes::kCentre, {0, 0}, {1000, 90}, "", 44, kWhite));
+    message->SetActive(false);
+    manager->_messageObject = message;
+    manager->_messageText = messageText->GetComponent<engine::Text>();
 
     Object* shuffleObj = UiRect(kShuffleButtonName, row, {0, kRowY}, kShuffleSize);
-    scenes::AddImage(shuffleObj, "button_shuffle", kShuffleColor, true);
+    auto* shuffleButton = scenes::AddButton(shuffleObj, scenes::AddImage(shuffleObj, "button_shuffle", kShuffleColor, true));
     scenes::OnUiLayer(scenes::Label("Label", shuffleObj, scenes::kCentre, {0, 0}, kShuffleSize, "SHUFFLE", 52, kWhite));
-    auto* shuffleButton = shuffleObj->AddComponent<engine::Button>();
     // Shown only once a check finds the player stuck.
     shuffleObj->SetActive(false);
 
@@ -315,6 +352,8 @@ void BuildJokerObjects() {
             if (ShuffleManager::Instance == shuffle) shuffle->ShuffleButtonOnClick();
         },
         shuffle);
+
+    BuildUndoButton(row);
 
     Object* helperObj = Object::Create("Helper");
     helperObj->AddComponent<Helper>();

@@ -16,16 +16,20 @@ namespace goals {
 
 inline constexpr const char* kTutorialCanvasName = "TutorialCanvas";
 inline constexpr const char* kStackCaptionText = "Select and drag the same coins";
-inline constexpr const char* kMergeCaptionText = "Click to merge";
+inline constexpr const char* kMergeCaptionText = "Click to merge";  // "Tap to merge" after a finger's press
+inline constexpr const char* kTutorialDoneText = "Well done! Now meet the goals";
 
 /// Object names of the booster row scripts and the window use.
 inline constexpr const char* kHammerJokerName = "HammerJoker";
 inline constexpr const char* kPlusOneJokerName = "PlusOneJoker";
 inline constexpr const char* kHammerJokerCrossName = "HammerJokerCross";
+/// The line that says why a booster did nothing.
+inline constexpr const char* kJokerMessageName = "JokerMessage";
 inline constexpr const char* kPlusOneJokerCrossName = "PlusOneJokerCross";
 inline constexpr const char* kShuffleButtonName = "ShuffleButton";
 inline constexpr const char* kHammerPictureName = "HammerJokerPicture";
 inline constexpr const char* kPlusOnePictureName = "PlusOneJokerPicture";
+inline constexpr const char* kUndoButtonName = "UndoButton";
 
 /// Builds the tutorial objects of the game scene (called by the game scene builder).
 void BuildTutorialObjects();
@@ -35,7 +39,7 @@ void BuildJokerObjects();
 /// Adds the goals commands (`set money N`, `set target-index N`) and dump keys
 /// (`money`, `moneyText`, `targetIndex`, `targets`, `stageComplete`, `popup`,
 /// `tutorial` {done, step, caption, hand}, `joker` {"armed": "hammer"|"plusOne"|null,
-/// "usable"}, `shuffleButton` (shown), `hint` (cells whose coins pulse as a hint, as
+/// "usable"}, `shuffleButton` (shown), `undo` {"available"}, `hint` (cells whose coins pulse as a hint, as
 /// [row,col] pairs)) to the script language.
 void RegisterGoalsScript();
 

@@ -77,8 +77,7 @@ Object* MakePanel(Object* canvas, const char* name, const char* title, float hei
     AddImage(*card, "panel", kPanel, true);
     Label(std::string(name) + "Title", *card, kTop, {0, -80}, {700, 100}, title, 64);
     Object* x = Rect(closeName, *card, kTopRight, {-75, -75}, {100, 100});
-    *close = x->AddComponent<engine::Button>();
-    (*close)->targetGraphic = AddImage(x, "buttoncross", kRed, true);
+    *close = scenes::AddButton(x, AddImage(x, "buttoncross", kRed, true));
     panel->SetActive(false);
     return panel;
 }
@@ -259,9 +258,7 @@ void BuildSettingsObjects() {
         if (Object* hud = ctrl->GamePlayCanvas) {
             const Vec2 at = development ? Vec2{-85, -370} : Vec2{-85, -235};
             Object* gear = Rect(kSettingsPanelButtonName, hud, kTopRight, at, {110, 110});
-            auto* img = AddImage(gear, "gear", kInk, true);
-            auto* button = gear->AddComponent<engine::Button>();
-            button->targetGraphic = img;
+            auto* button = scenes::AddButton(gear, AddImage(gear, "gear", kInk, true));
             button->onClick.AddListener([ctrl] { ctrl->OnSettingsButtonClicked(); }, ctrl);
         } else {
             engine::Debug::LogWarning("Settings: the scene has no playing screen; the settings cannot be opened");
