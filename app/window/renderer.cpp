@@ -149,6 +149,7 @@ bool Renderer::Init(std::string* err) {
         }
     }
     drawMap_ = fullMap_.target.depth;
+    if (!multisample_.Init(err)) return false;
     glGenSamplers(1, &hardSampler_);
     glGenSamplers(1, &softSampler_);
     for (GLuint s : {hardSampler_, softSampler_}) {
@@ -211,6 +212,7 @@ bool Renderer::BuildMeshes() {
 
 void Renderer::Shutdown() {
     if (!litProgram_) return;
+    multisample_.Shutdown();
     for (auto& m : meshes_) {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
@@ -424,8 +426,15 @@ void Renderer::DrawScene(const FrameScene& scene, int width, int height, bool cl
     for (const MeshBatch& b : scene.meshes) anyTransparent |= !b.transparent.empty();
     if (anyTransparent) {
         SetLitUniforms(litProgram_, scene, viewProj, lightVP_, 0, texelWorld_);
+        // Unshadowed, but the program's shadow sampler still needs a depth map
+        // with its comparing sampler on unit 0 (the texts left the glyph atlas
+        // there): WebGL refuses the draw otherwise.
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, drawMap_);
+        glBindSampler(0, hardSampler_);
         for (size_t s = 0; s < firstTransparent_.size(); ++s)
             DrawInstances(s, firstTransparent_[s], scene.meshes[s].transparent.size(), litProgram_);
+        glBindSampler(0, 0);
     }
     DrawParticles(scene, viewProj);
 
@@ -455,12 +464,17 @@ void Renderer::Render(const FrameScene& scene, int width, int height, float rend
         return;
     }
     RenderAtSize(scene, sw, sh);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, scaledTarget_.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
     // A whole-number scale-up (a render scale of 1/2, 1/3 …) shows whole
     // coarse pixels; any other factor is filtered.
     const bool whole = width % sw == 0 && height % sh == 0 && width / sw == height / sh;
-    glBlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, whole ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    if (Multisample::TargetSamples() > 0) {
+        multisample_.Copy(scaledTarget_.color, width, height, !whole);
+    } else {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, scaledTarget_.fbo);
+        gl::TouchTarget();
+        glBlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, whole ? GL_NEAREST : GL_LINEAR);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     glViewport(0, 0, width, height);
 }
@@ -475,6 +489,11 @@ void Renderer::RenderAtSize(const FrameScene& scene, int width, int height) {
     GLint targetFbo = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &targetFbo);
     const auto target = static_cast<GLuint>(targetFbo);
+    // A multisampled target (the page's canvas): the layer is drawn
+    // multisampled too and resolved (renderer_still.cpp).
+    const int samples = Multisample::TargetSamples();
+    if (samples != targetSamples_) stillValid_ = false;
+    targetSamples_ = samples;
     if (!caching_ || stillBroken_ || !scene.hasCamera) {
         DrawWhole(scene, width, height);
         return;
@@ -524,9 +543,16 @@ void Renderer::DrawWhole(const FrameScene& scene, int width, int height) {
     DrawScene(scene, width, height, true, ShadowWork::Refit);
 }
 
+// A blit where it may write (after the one pixel that makes a browser's lazy
+// clear of its canvas come first); into a multisampled target a drawn copy.
 void Renderer::CopyLayer(GLuint target, int width, int height) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    if (targetSamples_ > 0) {
+        multisample_.Copy(stillTarget_.color, width, height, false);
+        return;
+    }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, stillTarget_.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+    gl::TouchTarget();
     glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, target);
 }

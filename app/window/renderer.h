@@ -44,6 +44,7 @@
 
 #include "app/window/frame_scene.h"
 #include "app/window/gl.h"
+#include "app/window/multisample.h"
 
 namespace window {
 
@@ -296,6 +297,9 @@ private:
     std::vector<PixelRect> stillTextRects_;
     // the scaled target of a render scale other than 1
     gl::Target scaledTarget_;
+    // into a multisampled target: the layer's multisampled twin, the drawn copies
+    Multisample multisample_;
+    int targetSamples_ = 0;  // of this frame's target
 
     std::vector<glm::vec4> textStaging_;
     GLuint quadVbo_ = 0, particleVao_ = 0, particleVbo_ = 0, lineVao_ = 0, lineVbo_ = 0;

@@ -212,13 +212,18 @@ Renderer::PixelRegion Renderer::SplitScene(const FrameScene& scene, bool rebuild
 // Brings the layer to still_: drawn whole, or only where something left or
 // joined it. False (and never again) when there is no offscreen target.
 bool Renderer::RedrawLayer(int width, int height) {
-    if (!stillTarget_.Ensure(width, height, true, true)) {
+    // Drawn into the multisampled twin when the target is multisampled, then
+    // resolved into the layer's textures.
+    const bool made = stillTarget_.Ensure(width, height, true, true);
+    const GLuint layer = targetSamples_ > 0 ? multisample_.Layer(width, height, targetSamples_) : stillTarget_.fbo;
+    if (!made || !layer) {
         stillBroken_ = true;
         std::fprintf(stderr, "coinstack: no offscreen target for the still layer; redrawing every frame\n");
         return false;
     }
     // the layer's shadows come from what stands still (a moving caster
     // would leave its shadow behind in it); the box is the whole scene's
+    glBindFramebuffer(GL_FRAMEBUFFER, layer);
     pass_ = 0;
     layerDirty_.Clip(width, height);
     const double dirtyShare = static_cast<double>(layerDirty_.area()) / (static_cast<double>(width) * height);
@@ -230,11 +235,12 @@ bool Renderer::RedrawLayer(int width, int height) {
         // the still instances that show there.
         if (shadowMode_ != 0) {
             UpdateShadow(stillMap_, still_, instances_[4]);
-            glBindFramebuffer(GL_FRAMEBUFFER, stillTarget_.fbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, layer);
         }
         DrawRects(still_, {stillCasterRects_, stillReceiverRects_, stillTextRects_}, layerDirty_,
                   ShadowWork::KeepStill, width, height);
     }
+    if (targetSamples_ > 0) multisample_.Resolve(stillTarget_.fbo, width, height);
     layerWhole_ = false;
     layerDirty_ = {};
     pass_ = 1;

@@ -112,6 +112,12 @@ bool WindowApp::Open(std::string* err) {
     int w = kDefaultWidth, h = kDefaultHeight;
     if (opts_.screenGiven) w = static_cast<int>(opts_.screen.x), h = static_cast<int>(opts_.screen.y);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN;
+#ifdef __EMSCRIPTEN__
+    // The canvas's backing store in device pixels (its CSS size × the page's
+    // pixel ratio, which app/web caps by the quality tier); window coordinates
+    // stay CSS pixels, scaled to drawable pixels as on a high-density desktop.
+    flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
     if (opts_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow("coinstack", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window_) {
@@ -265,6 +271,12 @@ double WindowApp::Render(bool present) {
     }
     renderer_.Render(frame_, width_, height_, renderScale);
     ImGui_ImplOpenGL3_RenderDrawData(const_cast<ImDrawData*>(ui));
+    if (finishEachFrame_) {
+        // One pixel read back waits until the GL has drawn the whole frame
+        // (a browser's WebGL only queues the calls otherwise).
+        unsigned char px[4];
+        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    }
     if (present) Present();
     return Seconds(SDL_GetPerformanceCounter() - t0);
 }
@@ -279,6 +291,11 @@ void WindowApp::Present() {
 const ImDrawData* WindowApp::BuildUiLayer() {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
+    // The painter draws in drawable pixels (the game's screen), not in window
+    // coordinates: one ImGui unit is one pixel whatever the pixel density.
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(static_cast<float>(width_), static_cast<float>(height_));
+    io.DisplayFramebufferScale = ImVec2(1, 1);
     ImGui::NewFrame();
     if (rt_) uiPainter_.Paint(*rt_, ImGui::GetBackgroundDrawList());
     ImGui::Render();

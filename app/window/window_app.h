@@ -124,6 +124,9 @@ public:
     /// On: every frame is drawn and swapped, also one that would look exactly
     /// like the one on screen (the bench measures the drawing).
     void SetDrawEveryFrame(bool on) { drawEveryFrame_ = on; }
+    /// On: each drawn frame waits until the GL has finished it, so that its
+    /// render time is the raster work too (the page's bench).
+    void SetFinishEachFrame(bool on) { finishEachFrame_ = on; }
     /// Frames presented, frames kept because the screen already showed them,
     /// and the frames kept since the last one presented.
     long framesDrawn() const { return framesDrawn_; }
@@ -155,6 +158,7 @@ private:
     FrameScene frame_;
     ShownFrame shown_;  // what the screen shows; a frame that would look the same is kept
     bool drawEveryFrame_ = false;
+    bool finishEachFrame_ = false;
     long framesDrawn_ = 0, framesKept_ = 0, keptInARow_ = 0;
     SdlInput input_;
     std::shared_ptr<AudioDevice> audio_;  // null without a sound device
