@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <string>
 #include <thread>
 
 #include <imgui.h>
@@ -73,6 +74,7 @@ bool InitVideo(std::string* err) {
 }  // namespace
 
 WindowApp::~WindowApp() {
+    TakeAudio(true);
     rt_.reset();  // objects go before the GL objects that drew them
     audio_.reset();  // the device closes before SDL quits
     if (imguiReady_) {
@@ -87,6 +89,7 @@ WindowApp::~WindowApp() {
 }
 
 bool WindowApp::Open(std::string* err) {
+    openedAt_ = SDL_GetPerformanceCounter();
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // ours run the quit hooks
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
@@ -157,15 +160,23 @@ bool WindowApp::BootGame() {
     o.screen = {static_cast<float>(width_), static_cast<float>(height_)};
     rt_ = StartGame(o, [this] {
         RegisterWindowCommands(*this);
-        // Opened here, with the runtime current, so that its line goes to the game's log.
-        if (!audio_) audio_ = AudioDevice::Open();
-        if (audio_) engine::Audio::Service().SetOutput(audio_);
+        // The sound device opens on a worker (the first frames do not wait
+        // for it); TakeAudio hands it to the audio service when it is ready.
+        audioOpening_.Begin();
     });
     lastFrame_ = SDL_GetPerformanceCounter();
     return rt_ != nullptr;
 }
 
+void WindowApp::TakeAudio(bool wait) {
+    if (!audioOpening_.pending() || !audioOpening_.Take(&audio_, wait)) return;
+    if (!audio_) return;
+    audio_->SetPaused(paused_);
+    engine::Audio::Service().SetOutput(audio_);
+}
+
 void WindowApp::RunQuitHooks() {
+    TakeAudio(true);  // its line is logged; the quit hooks' sounds find it
     if (quitHooksRan_ || !rt_) return;
     quitHooksRan_ = true;
     rt_->Quit();
@@ -181,6 +192,7 @@ double Seconds(std::uint64_t ticks) {
 
 bool WindowApp::Step(FrameMode mode, StepTimes* times) {
     if (rt_->quitRequested()) return false;
+    TakeAudio(false);
     // 1. events
     PumpEvents(mode.liveInput);
     if (closing_) {
@@ -266,6 +278,10 @@ double WindowApp::Render(bool present) {
 void WindowApp::Present() {
     SDL_GL_SwapWindow(window_);
     shown_.Shown();
+    if (framesDrawn_ == 0)
+        engine::Debug::Log("Window: the first frame shown " +
+                           std::to_string(std::lround(Seconds(SDL_GetPerformanceCounter() - openedAt_) * 1000)) +
+                           " ms after the window began to open");
     ++framesDrawn_;
     keptInARow_ = 0;
 }

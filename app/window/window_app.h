@@ -133,6 +133,8 @@ private:
     void Pace();
     void UpdateScreenSize();
     void SetPaused(bool focusLost, bool minimized);
+    /// The sound device, once its worker has opened it (with `wait`: waits for it).
+    void TakeAudio(bool wait);
     /// The UI tree as this frame's ImGui draw data (not drawn yet).
     const ImDrawData* BuildUiLayer();
     /// Swaps the drawn frame onto the screen; the screen now shows it.
@@ -151,7 +153,8 @@ private:
     bool drawEveryFrame_ = false;
     long framesDrawn_ = 0, framesKept_ = 0, keptInARow_ = 0;
     SdlInput input_;
-    std::shared_ptr<AudioDevice> audio_;  // null without a sound device
+    AudioOpening audioOpening_;
+    std::shared_ptr<AudioDevice> audio_;  // null without a sound device (or until it is open)
     std::unique_ptr<engine::Runtime> rt_;
     int width_ = 0, height_ = 0;
     float scaleX_ = 1, scaleY_ = 1;  // drawable pixels per window coordinate
@@ -159,6 +162,7 @@ private:
     bool focusLost_ = false, minimized_ = false, paused_ = false;
     bool quitHooksRan_ = false;
     bool drawScene_ = true;
+    std::uint64_t openedAt_ = 0;      // performance-counter ticks when Open began
     std::uint64_t lastFrame_ = 0;     // performance-counter ticks when the last frame began
     std::chrono::steady_clock::time_point nextFrameDue_{};  // when the next paced frame may begin
 };

@@ -19,8 +19,9 @@
 // reason), the record in memory stays the live one (a reload of the game scene
 // keeps it instead of reading the older file) and every save point tries again.
 //
-// A save does not make the frame wait for the disk: the record is encoded in
-// the frame and written (temp file, fsync, rename, folder fsync) by one
+// A save does not make the frame wait for the disk: a copy of the record is
+// taken in the frame, and encoded and written (temp file, fsync, rename,
+// folder fsync) by one
 // process-wide engine::BackgroundWriter; a newer record replaces one still
 // waiting, so the latest save is the one on disk. The outcome of each write
 // comes back to the frame thread (Update, WaitForSaves), where it is logged
@@ -30,6 +31,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -79,8 +81,9 @@ public:
     /// + the reason and, when nothing was loaded, writes a fresh record at once.
     /// Keeps a copy of a file that could not be used whole (see above).
     std::shared_ptr<::GameData> LoadGameData();
-    /// _gameData <- GlobalVariables::GameData, encoded and handed to the writer
-    /// (which replaces a record still waiting); returns before the disk work.
+    /// _gameData <- GlobalVariables::GameData, copied and handed to the writer
+    /// (which replaces a record still waiting, encodes and writes it); returns
+    /// before the encoding and the disk work.
     void SaveGameData();
     /// Blocks until every save asked for has been written or has failed, then
     /// logs and counts the outcomes. Works without a controller.
@@ -100,6 +103,13 @@ private:
     static void HandleSaveOutcomes();
     /// One save's outcome: `reason` is empty when it reached the disk.
     static void CountSave(const std::string& reason);
+    /// `to` <- a copy of the record and of every record it holds, for the
+    /// writer to encode while the frame changes the live one.
+    static void CopyRecord(::GameData& to, const ::GameData& live);
+    /// The copy a queued write will encode (null once the writer took it),
+    /// and one the writer is done with, for the next save to copy into.
+    static inline std::mutex _snapshotMutex;
+    static inline std::shared_ptr<::GameData> _waitingSnapshot, _spareSnapshot;
     std::shared_ptr<::GameData> CreateInitialGameData(bool isReset);
     void FillAbsentRecords(::GameData& data);
     /// Copies the save aside (rotating older copies) and logs why.
