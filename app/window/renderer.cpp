@@ -438,14 +438,17 @@ void Renderer::DrawScene(const FrameScene& scene, int width, int height, bool cl
     glUseProgram(0);
 }
 
-void Renderer::Render(const FrameScene& scene, int width, int height, float renderScale) {
+void Renderer::Render(const FrameScene& scene, int width, int height, float renderScale, const PixelRegion* kept) {
     renderScale = std::clamp(renderScale, 0.1f, 2.0f);
     const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * renderScale)));
     const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * renderScale)));
+    kept_ = kept;
     if (sw == width && sh == height) {
         RenderAtSize(scene, width, height);
+        kept_ = nullptr;
         return;
     }
+    kept_ = nullptr;  // the scaled 3D is stretched onto the whole frame
     GLint target = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
     if (!scaledTarget_.Ensure(sw, sh, true, true)) {
@@ -463,6 +466,11 @@ void Renderer::Render(const FrameScene& scene, int width, int height, float rend
     glBlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, whole ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     glViewport(0, 0, width, height);
+    damage_ = {};
+    damage_.Add(PixelRect{0, 0, width, height});
+    stats_.whole = true;
+    stats_.wholeWhy = "a render scale other than 1";
+    lastDrawnWhole_ = true;
 }
 
 // The frame over the still layer, step by step (each step a pass mark of the
@@ -475,8 +483,11 @@ void Renderer::RenderAtSize(const FrameScene& scene, int width, int height) {
     GLint targetFbo = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &targetFbo);
     const auto target = static_cast<GLuint>(targetFbo);
+    frameW_ = width, frameH_ = height;
     if (!caching_ || stillBroken_ || !scene.hasCamera) {
         DrawWhole(scene, width, height);
+        FindDamage({}, !caching_ ? "the still layer is off" : stillBroken_ ? "no still layer" : "no camera");
+        lastDrawnWhole_ = true;
         return;
     }
     gProfile.Start();
@@ -495,19 +506,27 @@ void Renderer::RenderAtSize(const FrameScene& scene, int width, int height) {
     // (the layer is kept for the frames after).
     const double share = static_cast<double>(region.area()) / (static_cast<double>(width) * height);
     gProfile.Mark(PassProfile::kClassify);
+    PixelRegion drawnNow = movedOver_;
+    drawnNow.Add(region);
     if (share > kFullRedrawShare && stillValid_ && !rebuild) {
         DrawWhole(scene, width, height);
+        FindDamage(drawnNow, "most of the screen is redrawn in full");
         gProfile.Mark(PassProfile::kFull);
         return;
     }
+    layerChanged_ = {};
     if (rebuild) {
         if (!RedrawLayer(width, height)) {
             glBindFramebuffer(GL_FRAMEBUFFER, target);
             DrawWhole(scene, width, height);
+            FindDamage({}, "no still layer");
+            lastDrawnWhole_ = true;
             return;
         }
         gProfile.Mark(PassProfile::kLayer);
     }
+    const bool layerWhole = layerChanged_.area() >= static_cast<long>(width) * height;
+    FindDamage(drawnNow, layerWhole ? "the still layer is redrawn whole" : nullptr);
     CopyLayer(target, width, height);
     gProfile.Mark(PassProfile::kCopy);
     DrawMoving(width, height);
@@ -518,16 +537,44 @@ void Renderer::RenderAtSize(const FrameScene& scene, int width, int height) {
     }
 }
 
+void Renderer::FindDamage(const PixelRegion& drawnNow, const char* whole) {
+    const PixelRect frame{0, 0, frameW_, frameH_};
+    const bool asked = kept_ != nullptr;
+    damage_ = {};
+    if (!whole && !asked) whole = "the frame before is not kept";
+    if (!whole && lastDrawnWhole_) whole = "the frame before was drawn whole";
+    if (!whole) {
+        damage_ = drawnNow;
+        damage_.Add(lastDrawn_);
+        damage_.Add(layerChanged_);
+        damage_.Add(*kept_);
+        damage_.Clip(frameW_, frameH_);
+        if (static_cast<double>(damage_.area()) > kFullRedrawShare * static_cast<double>(frame.area()))
+            whole = "most of the screen changed";
+    }
+    lastDrawn_ = drawnNow;
+    lastDrawnWhole_ = false;
+    stats_.whole = whole != nullptr;
+    stats_.wholeWhy = whole && asked ? whole : "";
+    if (whole) damage_ = {}, damage_.Add(frame);
+}
+
 void Renderer::DrawWhole(const FrameScene& scene, int width, int height) {
     stats_.redrawn = scene.hasCamera;
     stats_.redrawnShare = scene.hasCamera ? 1 : 0;
     DrawScene(scene, width, height, true, ShadowWork::Refit);
 }
 
+// Only where the frame changed: elsewhere the target still shows the layer.
 void Renderer::CopyLayer(GLuint target, int width, int height) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, stillTarget_.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (stats_.whole) {
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    } else {
+        for (const PixelRect& r : damage_.rects)
+            glBlitFramebuffer(r.x0, r.y0, r.x1, r.y1, r.x0, r.y0, r.x1, r.y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, target);
 }
 

@@ -34,7 +34,7 @@ void Renderer::MeasureScene(const FrameScene& scene, int width, int height) {
     }
 }
 
-void Renderer::PixelRect::Grow(const PixelRect& r) {
+void PixelRect::Grow(const PixelRect& r) {
     if (r.empty()) return;
     if (empty()) {
         *this = r;
@@ -43,7 +43,7 @@ void Renderer::PixelRect::Grow(const PixelRect& r) {
     x0 = std::min(x0, r.x0), y0 = std::min(y0, r.y0), x1 = std::max(x1, r.x1), y1 = std::max(y1, r.y1);
 }
 
-void Renderer::PixelRegion::Add(PixelRect r) {
+void PixelRegion::Add(PixelRect r) {
     if (r.empty()) return;
     // join every rectangle that the new one overlaps or nearly does (their
     // bounding box not much bigger than the two)
@@ -75,7 +75,7 @@ void Renderer::PixelRegion::Add(PixelRect r) {
     }
 }
 
-void Renderer::PixelRegion::Clip(int width, int height) {
+void PixelRegion::Clip(int width, int height) {
     for (PixelRect& r : rects) {
         r.x0 = std::max(r.x0, 0), r.y0 = std::max(r.y0, 0);
         r.x1 = std::min(r.x1, width), r.y1 = std::min(r.y1, height);
@@ -83,7 +83,7 @@ void Renderer::PixelRegion::Clip(int width, int height) {
     rects.erase(std::remove_if(rects.begin(), rects.end(), [](const PixelRect& r) { return r.empty(); }), rects.end());
 }
 
-long Renderer::PixelRegion::area() const {
+long PixelRegion::area() const {
     long a = 0;
     for (const PixelRect& r : rects) a += r.area();
     return a;
@@ -111,7 +111,7 @@ struct ScreenBounds {
 
 }  // namespace
 
-Renderer::PixelRect Renderer::InstanceRect(const glm::mat4& model, size_t slot, bool shadow) const {
+PixelRect Renderer::InstanceRect(const glm::mat4& model, size_t slot, bool shadow) const {
     // a few pixels more: soft shadows' taps and the normal bias reach past the solid's edge
     constexpr int kMargin = 4;
     const PixelRect whole{0, 0, frameW_, frameH_};
@@ -132,12 +132,18 @@ Renderer::PixelRect Renderer::InstanceRect(const glm::mat4& model, size_t slot, 
             static_cast<int>(std::ceil(b.hi.x)) + kMargin, static_cast<int>(std::ceil(b.hi.y)) + kMargin};
 }
 
-Renderer::PixelRect Renderer::TextRect(const glm::mat4& model) const {
+PixelRect Renderer::PointsRect(const glm::vec3* points, size_t count, int margin) const {
     ScreenBounds b{viewProj_, frameW_, frameH_};
-    for (int k = 0; k < 4; ++k) b.Add(glm::vec3(model * glm::vec4(k & 1 ? 1.0f : 0.0f, k & 2 ? 1.0f : 0.0f, 0, 1)));
+    for (size_t k = 0; k < count; ++k) b.Add(points[k]);
     if (!b.ok) return {0, 0, frameW_, frameH_};
-    return {static_cast<int>(std::floor(b.lo.x)) - 2, static_cast<int>(std::floor(b.lo.y)) - 2,
-            static_cast<int>(std::ceil(b.hi.x)) + 2, static_cast<int>(std::ceil(b.hi.y)) + 2};
+    return {static_cast<int>(std::floor(b.lo.x)) - margin, static_cast<int>(std::floor(b.lo.y)) - margin,
+            static_cast<int>(std::ceil(b.hi.x)) + margin, static_cast<int>(std::ceil(b.hi.y)) + margin};
+}
+
+PixelRect Renderer::TextRect(const glm::mat4& model) const {
+    glm::vec3 corners[4];
+    for (int k = 0; k < 4; ++k) corners[k] = glm::vec3(model * glm::vec4(k & 1 ? 1.0f : 0.0f, k & 2 ? 1.0f : 0.0f, 0, 1));
+    return PointsRect(corners, 4, 2);
 }
 
 }  // namespace window

@@ -96,7 +96,7 @@ void Renderer::FitShadow(const FrameScene& scene) {
     shadowMode_ = scene.shadows == ShadowMode::Hard ? 1 : 2;
 }
 
-Renderer::PixelRect Renderer::CasterTexels(const glm::mat4& model, size_t slot) const {
+PixelRect Renderer::CasterTexels(const glm::mat4& model, size_t slot) const {
     // a texel more each side: a proxy's (or a triangle's) edge pixels
     constexpr int kMargin = 2;
     const float* half = shaders::kShapeHalf[std::min<size_t>(slot, 6)];

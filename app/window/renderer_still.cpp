@@ -139,7 +139,7 @@ bool Renderer::Classify(const FrameScene& scene, int width, int height) {
 // (moving_), and notes where each shows. The region returned, to redraw in
 // full, grows by every moving caster and its shadow and by every moving
 // opaque instance (they sample the shadow map). After MeasureScene.
-Renderer::PixelRegion Renderer::SplitScene(const FrameScene& scene, bool rebuild) {
+PixelRegion Renderer::SplitScene(const FrameScene& scene, bool rebuild) {
     still_.meshes.resize(scene.meshes.size());
     moving_.meshes.resize(scene.meshes.size());
     for (FrameScene* f : {&still_, &moving_}) {
@@ -152,6 +152,7 @@ Renderer::PixelRegion Renderer::SplitScene(const FrameScene& scene, bool rebuild
         return it != tracks_.end() && it->second.still ? &it->second : nullptr;
     };
     PixelRegion region = stale_;
+    movedOver_ = {};
     casterRects_.resize(scene.meshes.size());
     receiverRects_.resize(scene.meshes.size());
     stillCasterRects_.resize(scene.meshes.size());
@@ -186,9 +187,11 @@ Renderer::PixelRegion Renderer::SplitScene(const FrameScene& scene, bool rebuild
                 } else {
                     (caster ? moving_.meshes[s].casters : moving_.meshes[s].receivers).push_back(i);
                     rects.push_back(InstanceRect(i.model, s, false));
+                    movedOver_.Add(rects.back());
                 }
             }
         moving_.meshes[s].transparent = b.transparent;
+        for (const MeshInstance& i : b.transparent) movedOver_.Add(InstanceRect(i.model, s, false));
     }
     for (const TextQuad& q : scene.texts) {
         if (Track* t = trackOf(q.id)) {
@@ -199,11 +202,26 @@ Renderer::PixelRegion Renderer::SplitScene(const FrameScene& scene, bool rebuild
         } else {
             moving_.texts.push_back(q);
             textRects_.push_back(TextRect(q.model));
+            movedOver_.Add(textRects_.back());
         }
     }
     moving_.lines = scene.lines;
     moving_.particles = scene.particles;
+    // line ribbons are triangles of their own vertices; a particle is a square
+    // facing the camera, at most its size across
+    for (size_t k = 0; k < scene.lines.size(); k += 3) {
+        const glm::vec3 corners[3] = {scene.lines[k].position, scene.lines[std::min(k + 1, scene.lines.size() - 1)].position,
+                                      scene.lines[std::min(k + 2, scene.lines.size() - 1)].position};
+        movedOver_.Add(PointsRect(corners, 3, 2));
+    }
+    for (const ParticleInstance& p : scene.particles) {
+        glm::vec3 corners[8];
+        for (int k = 0; k < 8; ++k)
+            corners[k] = p.position + 0.5f * p.size * glm::vec3(k & 1 ? 1 : -1, k & 2 ? 1 : -1, k & 4 ? 1 : -1);
+        movedOver_.Add(PointsRect(corners, 8, 2));
+    }
     region.Clip(frameW_, frameH_);
+    movedOver_.Clip(frameW_, frameH_);
     stats_.movingInstances += static_cast<int>(moving_.InstanceCount());
     return region;
 }
@@ -224,7 +242,9 @@ bool Renderer::RedrawLayer(int width, int height) {
     const double dirtyShare = static_cast<double>(layerDirty_.area()) / (static_cast<double>(width) * height);
     if (layerWhole_ || !stillValid_ || dirtyShare > kFullRedrawShare) {
         DrawScene(still_, width, height, true, ShadowWork::Still);
+        layerChanged_.Add(PixelRect{0, 0, width, height});
     } else if (!layerDirty_.empty()) {
+        layerChanged_ = layerDirty_;
         // Only where something left or joined the layer does it change
         // (its shadow included): those rectangles are drawn again, with
         // the still instances that show there.

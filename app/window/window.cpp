@@ -75,6 +75,7 @@ bool InitVideo(std::string* err) {
 
 WindowApp::~WindowApp() {
     TakeAudio(true);
+    if (rt_ && framesDrawn_ > 0) engine::Debug::Log(PresentSummary());
     rt_.reset();  // objects go before the GL objects that drew them
     audio_.reset();  // the device closes before SDL quits
     if (imguiReady_) {
@@ -146,6 +147,7 @@ bool WindowApp::Open(std::string* err) {
     imguiReady_ = true;
 
     if (!renderer_.Init(err)) return false;
+    presenter_.Init(window_);
     renderer_.SetGlyphTexture(static_cast<GLuint>(reinterpret_cast<std::intptr_t>(io.Fonts->TexID)));
     sceneView_.SetLetterFont(fonts_.large);
     uiPainter_.SetFonts(fonts_);
@@ -232,10 +234,14 @@ void WindowApp::PumpEvents(bool feedInput) {
                 break;
             case SDL_WINDOWEVENT:
                 shown_.Invalidate();  // exposed, resized, shown, focus: the next frame is drawn
+                backBufferHolds_ = false;  // and drawn whole
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_CLOSE: closing_ = true; break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    case SDL_WINDOWEVENT_RESIZED: UpdateScreenSize(); break;
+                    case SDL_WINDOWEVENT_RESIZED:
+                        UpdateScreenSize();
+                        presenter_.Resized();
+                        break;
                     case SDL_WINDOWEVENT_FOCUS_LOST: SetPaused(true, minimized_); break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED: SetPaused(false, minimized_); break;
                     case SDL_WINDOWEVENT_MINIMIZED: SetPaused(focusLost_, true); break;
@@ -269,14 +275,31 @@ double WindowApp::Render(bool present) {
         ++framesKept_, ++keptInARow_;  // the screen already shows this frame
         return Seconds(SDL_GetPerformanceCounter() - t0);
     }
-    renderer_.Render(frame_, width_, height_, renderScale);
-    ImGui_ImplOpenGL3_RenderDrawData(const_cast<ImDrawData*>(ui));
+    // Only what changed since the frame on screen, when the back buffer still
+    // holds that frame: where the HUD changed, and where the renderer finds
+    // the 3D did; the rest of the back buffer is left as it is.
+    const bool kept = present && backBufferHolds_ && presenter_.keepsBackBuffer();
+    const PixelRegion uiChanged = uiChanges_.Find(ui, width_, height_);
+    renderer_.Render(frame_, width_, height_, renderScale, kept ? &uiChanged : nullptr);
+    wholeWhyLast_ = !presenter_.keepsBackBuffer() ? presenter_.why().c_str()
+               : !present                   ? "a picture or a check"
+               : !kept                      ? "the first frames, or one after a window event"
+                                            : renderer_.stats().wholeWhy;
+    if (renderer_.stats().whole) ImGui_ImplOpenGL3_RenderDrawData(const_cast<ImDrawData*>(ui));
+    else RenderUiIn(const_cast<ImDrawData*>(ui), renderer_.damage(), height_);
     if (present) Present();
     return Seconds(SDL_GetPerformanceCounter() - t0);
 }
 
 void WindowApp::Present() {
-    SDL_GL_SwapWindow(window_);
+    const bool whole = renderer_.stats().whole;
+    presenter_.Present(window_, width_, height_, whole ? nullptr : &renderer_.damage());
+    backBufferHolds_ = presenter_.backBufferKept();
+    uiChanges_.Shown();
+    if (whole) {
+        ++presentedWhole_;
+        ++wholeWhy_[wholeWhyLast_];
+    }
     shown_.Shown();
     if (framesDrawn_ == 0)
         engine::Debug::Log("Window: the first frame shown " +
@@ -356,6 +379,16 @@ void WindowApp::InjectWindowEvent(Uint8 event) {
     e.window.event = event;
     e.window.windowID = SDL_GetWindowID(window_);
     SDL_PushEvent(&e);
+}
+
+std::string WindowApp::PresentSummary() const {
+    std::string line = "Window: " + std::to_string(framesDrawn_) + " frame(s) presented, " +
+                       std::to_string(framesDrawn_ - presentedWhole_) + " of them only where they changed";
+    if (presentedWhole_ > 0) {
+        line += "; drawn whole:";
+        for (const auto& [why, count] : wholeWhy_) line += " " + std::to_string(count) + " (" + why + ")";
+    }
+    return line;
 }
 
 // ============================================================ window events

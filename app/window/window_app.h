@@ -19,6 +19,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -26,10 +27,12 @@
 #include "app/window/audio_device.h"
 #include "app/window/fonts.h"
 #include "app/window/frame_scene.h"
+#include "app/window/present.h"
 #include "app/window/renderer.h"
 #include "app/window/scene_view.h"
 #include "app/window/sdl_input.h"
 #include "app/window/shown_frame.h"
+#include "app/window/ui_changes.h"
 #include "app/window/ui_draw.h"
 #include "engine/loop/runtime.h"
 
@@ -137,8 +140,12 @@ private:
     void TakeAudio(bool wait);
     /// The UI tree as this frame's ImGui draw data (not drawn yet).
     const ImDrawData* BuildUiLayer();
-    /// Swaps the drawn frame onto the screen; the screen now shows it.
+    /// Puts the drawn frame on the screen (only where it changed, when the
+    /// renderer drew only that); the screen now shows it.
     void Present();
+    /// "Window: N frame(s) presented, M of them only where they changed; ..."
+    /// with why the others were drawn whole.
+    std::string PresentSummary() const;
 
     AppOptions opts_;
     SDL_Window* window_ = nullptr;
@@ -150,6 +157,12 @@ private:
     UiPainter uiPainter_;
     FrameScene frame_;
     ShownFrame shown_;  // what the screen shows; a frame that would look the same is kept
+    Presenter presenter_;
+    UiChanges uiChanges_;
+    bool backBufferHolds_ = false;  // the back buffer holds the frame on screen, whole
+    long presentedWhole_ = 0;
+    std::map<std::string, long> wholeWhy_;  // frames presented whole, by why
+    std::string wholeWhyLast_;  // why the frame drawn last was drawn whole
     bool drawEveryFrame_ = false;
     long framesDrawn_ = 0, framesKept_ = 0, keptInARow_ = 0;
     SdlInput input_;
