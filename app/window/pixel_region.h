@@ -32,6 +32,9 @@ struct PixelRegion {
             if (o.Meets(r)) return true;
         return false;
     }
+    /// The same pixels as rectangles that do not overlap (the rectangles
+    /// above may: what is drawn blended must not be drawn twice).
+    std::vector<PixelRect> Disjoint() const;
 };
 
 }  // namespace window

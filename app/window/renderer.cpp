@@ -590,8 +590,18 @@ void Renderer::DrawMoving(int width, int height) {
     for (const MeshBatch& b : moving_.meshes) opaque += b.casters.size() + b.receivers.size();
     windowDepth_ = opaque > 0;
     if (windowDepth_) {
+        // only where the frame changed: what moves lies inside that
         glDepthMask(GL_TRUE);
-        glClear(GL_DEPTH_BUFFER_BIT);
+        if (stats_.whole) {
+            glClear(GL_DEPTH_BUFFER_BIT);
+        } else {
+            glEnable(GL_SCISSOR_TEST);
+            for (const PixelRect& r : damage_.rects) {
+                glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+                glClear(GL_DEPTH_BUFFER_BIT);
+            }
+            glDisable(GL_SCISSOR_TEST);
+        }
     }
     glActiveTexture(GL_TEXTURE3);
     glBindTexture(GL_TEXTURE_2D, stillTarget_.depth);

@@ -187,6 +187,11 @@ private:
     /// shadow falls, down to the scene's floor); the whole screen when unsure.
     PixelRect InstanceRect(const glm::mat4& model, size_t slot, bool shadow) const;
     PixelRect TextRect(const glm::mat4& model) const;
+    /// The highest point of an instance of mesh `slot` (its box's).
+    static float TopOf(const glm::mat4& model, size_t slot);
+    /// Where the shadow of a caster of mesh `slot` can fall on receivers
+    /// that reach no higher than `topY`.
+    PixelRect ShadowBandRect(const glm::mat4& model, size_t slot, float topY) const;
     /// Sets a program's still-layer depth test (on while drawing over the layer).
     void SetStillTest(GLuint program);
     void SetLitUniforms(GLuint program, const FrameScene& scene, const glm::mat4& viewProj,
@@ -294,6 +299,7 @@ private:
     // what of the layer its redraw changed, and what the last frame drew
     // other than the layer (its moving things and region), to be undone.
     PixelRegion movedOver_, layerChanged_, lastDrawn_;
+    std::vector<std::pair<size_t, const glm::mat4*>> movingCasters_;  // mesh slot, pose
     bool lastDrawnWhole_ = true;
     const PixelRegion* kept_ = nullptr;  // this frame's `kept` (null: draw it all)
     PixelRegion damage_;

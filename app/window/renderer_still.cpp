@@ -153,6 +153,8 @@ PixelRegion Renderer::SplitScene(const FrameScene& scene, bool rebuild) {
     };
     PixelRegion region = stale_;
     movedOver_ = {};
+    movingCasters_.clear();
+    float stillTop = floorY_;  // the highest point of the still opaque instances
     casterRects_.resize(scene.meshes.size());
     receiverRects_.resize(scene.meshes.size());
     stillCasterRects_.resize(scene.meshes.size());
@@ -176,13 +178,16 @@ PixelRegion Renderer::SplitScene(const FrameScene& scene, bool rebuild) {
                 std::vector<PixelRect>& rects = caster ? casterRects_[s] : receiverRects_[s];
                 if (Track* t = trackOf(i.id)) {
                     (caster ? still_.meshes[s].casters : still_.meshes[s].receivers).push_back(i);
+                    stillTop = std::max(stillTop, TopOf(i.model, s));
                     if (rebuild) drawnAt(*t, InstanceRect(i.model, s, caster && shadowsOn_));
                     rects.push_back(t->drawnAt);
                     (caster ? stillCasterRects_[s] : stillReceiverRects_[s]).push_back(t->drawnAt);
                 } else if (shadowsOn_) {
-                    // drawn with the region below, not over the layer
-                    rects.push_back(InstanceRect(i.model, s, caster != 0));
+                    // drawn with the region below, not over the layer; its
+                    // shadow's rectangle once the still receivers' top is known
+                    rects.push_back(InstanceRect(i.model, s, false));
                     region.Add(rects.back());
+                    if (caster) movingCasters_.push_back({s, &i.model});
                     ++stats_.movingInstances;
                 } else {
                     (caster ? moving_.meshes[s].casters : moving_.meshes[s].receivers).push_back(i);
@@ -220,6 +225,7 @@ PixelRegion Renderer::SplitScene(const FrameScene& scene, bool rebuild) {
             corners[k] = p.position + 0.5f * p.size * glm::vec3(k & 1 ? 1 : -1, k & 2 ? 1 : -1, k & 4 ? 1 : -1);
         movedOver_.Add(PointsRect(corners, 8, 2));
     }
+    for (const auto& [slot, model] : movingCasters_) region.Add(ShadowBandRect(*model, slot, stillTop));
     region.Clip(frameW_, frameH_);
     movedOver_.Clip(frameW_, frameH_);
     stats_.movingInstances += static_cast<int>(moving_.InstanceCount());

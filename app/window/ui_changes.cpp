@@ -89,7 +89,7 @@ void RenderUiIn(ImDrawData* ui, const PixelRegion& boxes, int height) {
     std::vector<ImVec4> clips;
     for (int l = 0; l < ui->CmdListsCount; ++l)
         for (const ImDrawCmd& c : ui->CmdLists[l]->CmdBuffer) clips.push_back(c.ClipRect);
-    for (const PixelRect& r : boxes.rects) {
+    for (const PixelRect& r : boxes.Disjoint()) {  // blended: no pixel twice
         // the box in ImGui's coordinates (rows from the top)
         const ImVec4 box(static_cast<float>(r.x0) / scale.x + at.x,
                          static_cast<float>(height - r.y1) / scale.y + at.y,

@@ -213,7 +213,7 @@ bool WindowApp::Step(FrameMode mode, StepTimes* times) {
                                                : engine::script::kHeadlessFrameTime);
     if (rt_->quitRequested()) return false;  // the game asked to quit
     // 3. draw and present
-    const double render = Render(true);
+    const double render = Render(true, true);
     if (times) *times = {update, render};
     // 4. pace
     if (mode.paced) Pace();
@@ -264,7 +264,7 @@ double WindowApp::Update(float dt) {
     return Seconds(SDL_GetPerformanceCounter() - t0);
 }
 
-double WindowApp::Render(bool present) {
+double WindowApp::Render(bool present, bool onlyChanges) {
     const std::uint64_t t0 = SDL_GetPerformanceCounter();
     frame_.Clear();
     if (rt_ && drawScene_) sceneView_.Build(*rt_, frame_);
@@ -278,11 +278,11 @@ double WindowApp::Render(bool present) {
     // Only what changed since the frame on screen, when the back buffer still
     // holds that frame: where the HUD changed, and where the renderer finds
     // the 3D did; the rest of the back buffer is left as it is.
-    const bool kept = present && backBufferHolds_ && presenter_.keepsBackBuffer();
+    const bool kept = onlyChanges && backBufferHolds_ && presenter_.keepsBackBuffer();
     const PixelRegion uiChanged = uiChanges_.Find(ui, width_, height_);
     renderer_.Render(frame_, width_, height_, renderScale, kept ? &uiChanged : nullptr);
     wholeWhyLast_ = !presenter_.keepsBackBuffer() ? presenter_.why().c_str()
-               : !present                   ? "a picture or a check"
+               : !onlyChanges               ? "a picture or a check"
                : !kept                      ? "the first frames, or one after a window event"
                                             : renderer_.stats().wholeWhy;
     if (renderer_.stats().whole) ImGui_ImplOpenGL3_RenderDrawData(const_cast<ImDrawData*>(ui));
@@ -439,10 +439,12 @@ double ShareDiffering(const std::vector<unsigned char>& a, const std::vector<uns
 
 double WindowApp::StillLayerMismatch() {
     glReadBuffer(GL_BACK);
-    Render(false);
+    // drawn as the next frame would be: over the still layer and, where the
+    // back buffer still holds the frame on screen, only where it changed
+    Render(false, true);
     const std::vector<unsigned char> layered = ReadFramebuffer(width_, height_);
     renderer_.SetCaching(false);
-    Render(false);
+    Render(false, false);
     const std::vector<unsigned char> redrawn = ReadFramebuffer(width_, height_);
     renderer_.SetCaching(true);
     Present();
@@ -450,7 +452,7 @@ double WindowApp::StillLayerMismatch() {
 }
 
 bool WindowApp::Screenshot(const std::string& path, std::string* err) {
-    Render(false);
+    Render(false, false);
     glReadBuffer(GL_BACK);
     const bool ok = WriteFramebufferPng(path, width_, height_, err);
     Present();

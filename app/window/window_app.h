@@ -108,8 +108,10 @@ public:
     // ---- pictures
     /// Draws the current state and writes it as PNG; false with `err`.
     bool Screenshot(const std::string& path, std::string* err);
-    /// Draws the current state twice, over the renderer's still layer and fully
-    /// redrawn, and returns the share of pixels that differ (should be 0).
+    /// Draws the current state twice, over the renderer's still layer (and
+    /// only where it changed since the frame on screen, as the next frame
+    /// would be) and fully redrawn, and returns the share of pixels that
+    /// differ by more than a rounding (should be 0).
     double StillLayerMismatch();
     int width() const { return width_; }
     int height() const { return height_; }
@@ -132,7 +134,10 @@ private:
     static bool IsInjected(const SDL_Event& e);
     void PumpEvents(bool feedInput);
     double Update(float dt);    // seconds it took
-    double Render(bool present);  // seconds it took (the swap included when present)
+    /// Draws the frame (only where it changed, with `onlyChanges`, when the
+    /// back buffer holds the frame on screen); seconds it took (the present
+    /// included when `present`).
+    double Render(bool present, bool onlyChanges);
     void Pace();
     void UpdateScreenSize();
     void SetPaused(bool focusLost, bool minimized);
