@@ -141,7 +141,7 @@ bool Renderer::Init(std::string* err) {
 
     // shadow maps: depth textures compared in the sampler
     for (ShadowMap* m : {&fullMap_, &stillMap_}) {
-        const bool complete = m->target.Ensure(kShadowSize, kShadowSize, false, false);
+        const bool complete = m->target.Ensure(shadowSize_, shadowSize_, false, false);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         if (!complete) {
             if (err) *err = "shadow framebuffer incomplete";
@@ -346,7 +346,7 @@ void Renderer::SetLitUniforms(GLuint p, const FrameScene& scene, const glm::mat4
     glUniform3fv(gl::Uniform(p, "uLightColor"), 1, glm::value_ptr(lightColor));
     glUniform3fv(gl::Uniform(p, "uCameraPos"), 1, glm::value_ptr(scene.cameraPosition));
     glUniform1i(gl::Uniform(p, "uShadowMode"), shadowMode);
-    glUniform2f(gl::Uniform(p, "uShadowTexel"), 1.0f / kShadowSize, 1.0f / kShadowSize);
+    glUniform2f(gl::Uniform(p, "uShadowTexel"), 1.0f / shadowSize_, 1.0f / shadowSize_);
     glUniform1f(gl::Uniform(p, "uNormalBias"), texelWorld * 1.5f);
     glUniform1i(gl::Uniform(p, "uShadowMap"), 0);
     glUniform1i(gl::Uniform(p, "uInstances"), 1);
@@ -484,6 +484,7 @@ void Renderer::RenderAtSize(const FrameScene& scene, int width, int height) {
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &targetFbo);
     const auto target = static_cast<GLuint>(targetFbo);
     frameW_ = width, frameH_ = height;
+    SizeShadowMaps(width, height);
     if (!caching_ || stillBroken_ || !scene.hasCamera) {
         DrawWhole(scene, width, height);
         FindDamage({}, !caching_ ? "the still layer is off" : stillBroken_ ? "no still layer" : "no camera");

@@ -113,9 +113,14 @@ private:
     static constexpr size_t kTexelsPerText = 13;
     static constexpr size_t kCopyVertexBudget = 65536;  // vertices of all copies of one shape
     static constexpr size_t kMaxCopies = 256;
-    static constexpr int kShadowSize = 1024;
+    /// Shadow maps are square, about half the window's longer side (a power of
+    /// two in this range): about a texel per pixel where the board is, so a
+    /// caster costs no more texels than pixels.
+    static constexpr int kMinShadowSize = 512, kMaxShadowSize = 2048;
 
     bool BuildMeshes();
+    /// Sizes both shadow maps for a frame of this size (drawn afresh when that changes).
+    void SizeShadowMaps(int width, int height);
     void UploadInstances(const FrameScene& scene);
     /// Instances [first, first + count) of one shape with the bound program.
     void DrawInstances(size_t slot, size_t first, size_t count, GLuint program);
@@ -246,6 +251,7 @@ private:
     std::vector<std::vector<PixelRect>> casterTexels_;  // per mesh slot, this scene's casters' texels
     glm::mat4 lightVP_{1.0f};
     float texelWorld_ = 0;
+    int shadowSize_ = kMinShadowSize;  // texels a side of both maps
     int shadowMode_ = 0;
     bool haveBox_ = false;
     glm::vec3 boxMin_{0}, boxMax_{0}, boxDir_{0};  // the light's box (light view space) and its light

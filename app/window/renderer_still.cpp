@@ -107,7 +107,8 @@ bool Renderer::Classify(const FrameScene& scene, int width, int height) {
     env = HashWords(&scene.lightColor, sizeof scene.lightColor, env);
     env = HashWords(&scene.lightIntensity, sizeof scene.lightIntensity, env);
     env = HashWords(&lightVP_, sizeof lightVP_, env);
-    const int extra[5] = {static_cast<int>(scene.shadows), width, height, scene.hasCamera ? 1 : 0, shadowMode_};
+    const int extra[6] = {static_cast<int>(scene.shadows), width, height, scene.hasCamera ? 1 : 0, shadowMode_,
+                          shadowSize_};
     env = HashWords(extra, sizeof extra, env);
     const bool envChanged = env != stillEnv_;
     stillEnv_ = env;
