@@ -507,11 +507,9 @@ void Renderer::RenderAtSize(const FrameScene& scene, int width, int height) {
     // (the layer is kept for the frames after).
     const double share = static_cast<double>(region.area()) / (static_cast<double>(width) * height);
     gProfile.Mark(PassProfile::kClassify);
-    PixelRegion drawnNow = movedOver_;
-    drawnNow.Add(region);
     if (share > kFullRedrawShare && stillValid_ && !rebuild) {
         DrawWhole(scene, width, height);
-        FindDamage(drawnNow, "most of the screen is redrawn in full");
+        FindDamage(region, "most of the screen is redrawn in full");
         gProfile.Mark(PassProfile::kFull);
         return;
     }
@@ -527,7 +525,7 @@ void Renderer::RenderAtSize(const FrameScene& scene, int width, int height) {
         gProfile.Mark(PassProfile::kLayer);
     }
     const bool layerWhole = layerChanged_.area() >= static_cast<long>(width) * height;
-    FindDamage(drawnNow, layerWhole ? "the still layer is redrawn whole" : nullptr);
+    FindDamage(region, layerWhole ? "the still layer is redrawn whole" : nullptr);
     CopyLayer(target, width, height);
     gProfile.Mark(PassProfile::kCopy);
     DrawMoving(width, height);
@@ -538,22 +536,30 @@ void Renderer::RenderAtSize(const FrameScene& scene, int width, int height) {
     }
 }
 
-void Renderer::FindDamage(const PixelRegion& drawnNow, const char* whole) {
+void Renderer::FindDamage(const PixelRegion& region, const char* whole) {
     const PixelRect frame{0, 0, frameW_, frameH_};
     const bool asked = kept_ != nullptr;
     damage_ = {};
     if (!whole && !asked) whole = "the frame before is not kept";
     if (!whole && lastDrawnWhole_) whole = "the frame before was drawn whole";
     if (!whole) {
-        damage_ = drawnNow;
-        damage_.Add(lastDrawn_);
+        // the region where it is and where it was; what is drawn over the
+        // layer likewise, unless it is exactly what the last frame drew there
+        damage_ = region;
+        damage_.Add(lastRegion_);
+        if (overlayHash_ != lastOverlayHash_) {
+            damage_.Add(movedOver_);
+            damage_.Add(lastOverlay_);
+        }
         damage_.Add(layerChanged_);
         damage_.Add(*kept_);
         damage_.Clip(frameW_, frameH_);
         if (static_cast<double>(damage_.area()) > kFullRedrawShare * static_cast<double>(frame.area()))
             whole = "most of the screen changed";
     }
-    lastDrawn_ = drawnNow;
+    lastRegion_ = region;
+    lastOverlay_ = movedOver_;
+    lastOverlayHash_ = overlayHash_;
     lastDrawnWhole_ = false;
     stats_.whole = whole != nullptr;
     stats_.wholeWhy = whole && asked ? whole : "";
@@ -584,6 +590,12 @@ void Renderer::DrawMoving(int width, int height) {
     const bool anyMoving = moving_.InstanceCount() || !moving_.texts.empty() || !moving_.lines.empty() ||
                            !moving_.particles.empty();
     if (!anyMoving) return;
+    // the damage where something is drawn over the layer, each pixel once
+    std::vector<PixelRect> rects;
+    if (!stats_.whole)
+        for (const PixelRect& r : damage_.Disjoint())
+            if (movedOver_.Meets(r)) rects.push_back(r);
+    if (!stats_.whole && rects.empty()) return;  // the target shows it as it is
     // Among themselves, moving things use the window's depth. Only opaque
     // ones write it: without them the depth would stay cleared, which the
     // blended things always pass, so neither clear nor test is needed.
@@ -597,7 +609,7 @@ void Renderer::DrawMoving(int width, int height) {
             glClear(GL_DEPTH_BUFFER_BIT);
         } else {
             glEnable(GL_SCISSOR_TEST);
-            for (const PixelRect& r : damage_.rects) {
+            for (const PixelRect& r : rects) {
                 glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
                 glClear(GL_DEPTH_BUFFER_BIT);
             }
@@ -608,7 +620,13 @@ void Renderer::DrawMoving(int width, int height) {
     glBindTexture(GL_TEXTURE_2D, stillTarget_.depth);
     glActiveTexture(GL_TEXTURE0);
     stillTest_ = true;
-    DrawScene(moving_, width, height, false, ShadowWork::Keep);
+    // Only inside the damage, each pixel once (blended things must not be
+    // drawn twice): elsewhere the target already shows them as they are.
+    if (stats_.whole) {
+        DrawScene(moving_, width, height, false, ShadowWork::Keep);
+    } else {
+        for (const PixelRect& r : rects) DrawScene(moving_, width, height, false, ShadowWork::Keep, &r);
+    }
     stillTest_ = false;
     windowDepth_ = true;
     glActiveTexture(GL_TEXTURE3);

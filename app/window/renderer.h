@@ -173,7 +173,7 @@ private:
     /// now and moved then, the region, what changed in the layer, the caller's
     /// `kept` pixels), or the whole frame (and why) when that is not known or
     /// is most of it.
-    void FindDamage(const PixelRegion& drawnNow, const char* whole);
+    void FindDamage(const PixelRegion& region, const char* whole);
     /// The region cleared and drawn in full, with the full shadow map brought up to date.
     void RedrawRegion(const FrameScene& scene, const PixelRegion& region, GLuint target, int width, int height);
     /// Where a scene's opaque instances (per mesh slot) and texts show.
@@ -302,9 +302,10 @@ private:
     std::vector<std::vector<PixelRect>> stillCasterRects_, stillReceiverRects_;
     std::vector<PixelRect> stillTextRects_;
     // Where this frame draws over the layer (what moves, without the region),
-    // what of the layer its redraw changed, and what the last frame drew
-    // other than the layer (its moving things and region), to be undone.
-    PixelRegion movedOver_, layerChanged_, lastDrawn_;
+    // what of the layer its redraw changed, and the region and what was
+    // drawn over the layer in the last frame (to be undone where they were).
+    PixelRegion movedOver_, layerChanged_, lastRegion_, lastOverlay_;
+    std::uint64_t overlayHash_ = 0, lastOverlayHash_ = 0;  // what is drawn over the layer (moving_)
     std::vector<std::pair<size_t, const glm::mat4*>> movingCasters_;  // mesh slot, pose
     bool lastDrawnWhole_ = true;
     const PixelRegion* kept_ = nullptr;  // this frame's `kept` (null: draw it all)

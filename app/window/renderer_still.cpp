@@ -229,6 +229,19 @@ PixelRegion Renderer::SplitScene(const FrameScene& scene, bool rebuild) {
     for (const auto& [slot, model] : movingCasters_) region.Add(ShadowBandRect(*model, slot, stillTop));
     region.Clip(frameW_, frameH_);
     movedOver_.Clip(frameW_, frameH_);
+    // what is drawn over the layer, to tell a frame that draws the same there
+    std::uint64_t h = HashWords(&viewProj_, sizeof viewProj_);
+    for (size_t s = 0; s < moving_.meshes.size(); ++s)
+        for (const auto* list : {&moving_.meshes[s].casters, &moving_.meshes[s].receivers, &moving_.meshes[s].transparent}) {
+            const size_t at[2] = {s, list->size()};
+            h = HashWords(at, sizeof at, h);
+            h = HashWords(list->data(), list->size() * sizeof(MeshInstance), h);
+        }
+    const size_t counts[3] = {moving_.texts.size(), moving_.lines.size(), moving_.particles.size()};
+    h = HashWords(counts, sizeof counts, h);
+    h = HashWords(moving_.texts.data(), moving_.texts.size() * sizeof(TextQuad), h);
+    h = HashWords(moving_.lines.data(), moving_.lines.size() * sizeof(LineVertex), h);
+    overlayHash_ = HashWords(moving_.particles.data(), moving_.particles.size() * sizeof(ParticleInstance), h);
     stats_.movingInstances += static_cast<int>(moving_.InstanceCount());
     return region;
 }
