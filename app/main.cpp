@@ -1,5 +1,7 @@
 // coinstack: the command line. Dispatches the `save`, `author` and `simulate` subcommands,
 // parses the options, then runs the game in the window or headless under a script.
+// Quiet by default: the game's plain log lines go to coinstack.log only
+// (--verbose or COINSTACK_VERBOSE=1 prints them on stderr too).
 //
 // The headless run: a Runtime with the options, the game's scenes and script
 // commands, scene 0 loaded, then the script one line at a time, each frame
@@ -7,18 +9,21 @@
 // quit, or SIGINT / SIGTERM) runs the quit hooks, so the game saves as it
 // would on a phone. A run stopped by a signal exits with 128 + the signal.
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <string>
 
 #include "app/app_options.h"
 #include "app/author_cli.h"
+#include "app/replay_session.h"
 #include "app/run.h"
 #include "app/save_cli.h"
 #include "app/simulate_cli.h"
 #include "app/script_reader.h"
 #include "app/stop_signals.h"
 #include "engine/script/script.h"
+#include "engine/storage/log.h"
 
 #ifdef COINSTACK_HAS_WINDOW
 #include "app/window/window.h"
@@ -38,14 +43,17 @@ int RunHeadless(const AppOptions& opts) {
 
     auto rt = StartGame(opts);
     if (!rt) return 2;
+    SessionRecording recording(*rt, opts, opts.recordPath, true);
     // A stop signal ends the stepping: the runtime is asked to quit, which ends
     // StepFrames and the script after the current line.
-    engine::script::Context ctx(*rt, std::cout, [&rt] {
+    engine::script::Context ctx(*rt, std::cout, [&rt, &recording] {
         if (stop_signals::Received()) {
             rt->RequestQuit();
             return;
         }
+        recording.BeforeFrame(engine::script::kHeadlessFrameTime);
         rt->Frame(engine::script::kHeadlessFrameTime);
+        recording.AfterFrame();
     });
 
     if (!opts.scriptPath.empty()) {
@@ -54,6 +62,7 @@ int RunHeadless(const AppOptions& opts) {
             // A failed `expect` or a bad line ends the run as a quit does: the
             // game saves what the session made of it.
             if (!ctx.quit) rt->Quit();
+            recording.Finish();
             std::cout.flush();
             std::fprintf(stderr, "%s\n", o.message.c_str());
             return o.exitCode;
@@ -67,6 +76,7 @@ int RunHeadless(const AppOptions& opts) {
         }
     }
     if (!ctx.quit) rt->Quit();  // `quit` ran the hooks already
+    recording.Finish();
     std::cout.flush();
     return stop_signals::ExitStatus(0);
 }
@@ -74,12 +84,22 @@ int RunHeadless(const AppOptions& opts) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The game's own log lines go to coinstack.log; stderr carries warnings and
+    // errors unless asked for everything.
+    if (const char* v = std::getenv("COINSTACK_VERBOSE"); v && *v && std::string(v) != "0")
+        engine::Debug::SetVerbose(true);
     if (argc >= 2 && std::string(argv[1]) == "save") return RunSaveCli(argc - 1, argv + 1);
     if (argc >= 2 && std::string(argv[1]) == "author") return RunAuthorCli(argc - 1, argv + 1);
     if (argc >= 2 && std::string(argv[1]) == "simulate") return RunSimulateCli(argc - 1, argv + 1);
+#ifdef COINSTACK_HAS_WINDOW
+    if (argc >= 2 && std::string(argv[1]) == "replay") return RunReplayCli(argc - 1, argv + 1, RunReplayWindow);
+#else
+    if (argc >= 2 && std::string(argv[1]) == "replay") return RunReplayCli(argc - 1, argv + 1, nullptr);
+#endif
 
     AppOptions opts;
     if (int rc = ParseAppOptions(argc, argv, opts); rc >= 0) return rc;
+    if (opts.verbose) engine::Debug::SetVerbose(true);
 
     if (opts.headless) return RunHeadless(opts);
 #ifdef COINSTACK_HAS_WINDOW

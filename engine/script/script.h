@@ -128,6 +128,10 @@ struct Outcome {
     bool quit = false;    // ended by `quit`
 };
 
+/// The longest line a script may hold, in bytes: a longer one is refused (exit 2)
+/// before it is split into words.
+inline constexpr std::size_t kMaxLineBytes = 1u << 20;
+
 /// Runs one line (line number `lineNo`); failures come back in the outcome.
 Outcome RunLine(Context& ctx, const std::string& line, int lineNo);
 /// Runs every line of `in` until the end, a `quit`, a failed expect or an error.
@@ -137,6 +141,16 @@ Outcome Run(Context& ctx, const std::function<bool(std::string& line)>& nextLine
 
 /// Splits a line into words (quotes, comments) as the runner does.
 std::vector<std::string> SplitWords(const std::string& line);
+
+/// Sees every line RunLine runs, before and after it (the session recorder).
+class LineObserver {
+public:
+    virtual ~LineObserver() = default;
+    virtual void LineStarts(Context& ctx, const std::string& line) = 0;
+    virtual void LineEnded(Context& ctx, const std::string& line, const Outcome& outcome) = 0;
+};
+/// Installs the one observer (null: none). The caller keeps it alive while installed.
+void SetLineObserver(LineObserver* observer);
 
 // ============================================================ lines typed in the game
 

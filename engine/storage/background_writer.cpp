@@ -1,4 +1,4 @@
-// BackgroundWriter: durable whole-file writes on one worker thread (see background_writer.h).
+// BackgroundWriter: whole-file writes on one worker thread, durable unless asked (see background_writer.h).
 #include "engine/storage/background_writer.h"
 
 #include <exception>
@@ -18,7 +18,7 @@ constexpr bool kThreads = true;
 #endif
 
 BackgroundWriter::Outcome WriteNow(const std::string& path, std::vector<std::uint8_t>& bytes,
-                                   const BackgroundWriter::Maker& make) {
+                                   const BackgroundWriter::Maker& make, bool durable) {
     BackgroundWriter::Outcome o{path, {}};
     if (make) {
         try {
@@ -29,7 +29,8 @@ BackgroundWriter::Outcome WriteNow(const std::string& path, std::vector<std::uin
             return o;
         }
     }
-    if (!Storage::WriteFileAtomic(path, bytes, &o.error) && o.error.empty()) o.error = "cannot write " + path;
+    const bool ok = durable ? Storage::WriteFileAtomic(path, bytes, &o.error) : Storage::WriteFileReplace(path, bytes, &o.error);
+    if (!ok && o.error.empty()) o.error = "cannot write " + path;
     return o;
 }
 }  // namespace
@@ -64,7 +65,7 @@ void BackgroundWriter::Queue(Job job) {
     }
     if (noThread_) {
         lk.unlock();
-        Outcome o = WriteNow(job.path, job.bytes, job.make);
+        Outcome o = WriteNow(job.path, job.bytes, job.make, durable_);
         lk.lock();
         Post(std::move(o));
         return;
@@ -106,7 +107,7 @@ void BackgroundWriter::Work() {
         queue_.pop_front();
         busy_ = true;
         lk.unlock();
-        Outcome o = WriteNow(job.path, job.bytes, job.make);
+        Outcome o = WriteNow(job.path, job.bytes, job.make, durable_);
         job = Job{};
         lk.lock();
         Post(std::move(o));

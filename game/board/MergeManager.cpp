@@ -9,8 +9,9 @@
 #include "board/GridManager.h"
 #include "board/MergeController.h"
 #include "board/ShuffleManager.h"
+#include "board/UndoManager.h"
 #include "goals/TutorialManager.h"
-#include "board/PlayRecord.h"
+#include "persistence/LiveRecord.h"
 #include "engine/scene/object.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
@@ -64,6 +65,7 @@ void MergeManager::MergeListDotCircleSetActivity(bool state) {
 
 void MergeManager::MergeButton() {
     if (CoinInputManager::FunctionalClick || !CanMerge || TargetManager::IsNextTargetAnimation) return;
+    UndoManager::MoveStarts();
     CanMerge = false;
     TutorialCheck();
     MergeAnimation();
@@ -100,7 +102,7 @@ void MergeManager::MergeOnComplete() {
 }
 
 void MergeManager::TutorialCheck() {
-    if (play_record::DoneTutorial()) return;
+    if (live_record::DoneTutorial()) return;
     TutorialManager* tm = TutorialManager::Instance;
     if (!tm) return;
     if (tm->CurrentTutorialData.LastTutorial) {

@@ -8,11 +8,13 @@
 #include "board/GridDataSaver.h"
 #include "board/GridManager.h"
 #include "board/MergeManager.h"
-#include "board/PlayRecord.h"
+#include "board/UndoManager.h"
+#include "persistence/LiveRecord.h"
 #include "engine/scene/object.h"
 #include "engine/ui/ui.h"
 #include "goals/JokerBase.h"
 #include "persistence/MyGameData.h"
+#include "persistence/SaveLoadController.h"
 #include "services/SoundBank.h"
 #include "services/SoundController.h"
 
@@ -58,8 +60,9 @@ bool ShuffleManager::ShuffleButtonShown() const {
 // ============================================================ the shuffle
 
 void ShuffleManager::ShuffleButtonOnClick() {
+    UndoManager::MoveStarts();
     ShuffleButtonSetEnabled(false);
-    MyGameData* data = play_record::Data();
+    MyGameData* data = live_record::Data();
     if (!data) return;
     SoundController::Play(sound_bank::kShuffle, 0.7f);
     // The snapshot is refreshed from the live board first (a no-op while the tutorial
@@ -68,6 +71,7 @@ void ShuffleManager::ShuffleButtonOnClick() {
     ShuffleList(data->GridData);
     if (CoinMaker::Instance) CoinMaker::Instance->CreateGrid();
     GridDataSaver::SaveOnStageGridData();
+    SaveLoadController::MoveLanded();
 }
 
 void ShuffleManager::ShuffleList(std::vector<GridData>& list) {

@@ -8,11 +8,12 @@
 #include "board/GridCell.h"
 #include "board/GridCoinAnimationController.h"
 #include "board/MergeManager.h"
+#include "board/UndoManager.h"
 #include "engine/scene/object.h"
 #include "engine/storage/log.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
-#include "goals/GoalsRecord.h"
+#include "persistence/LiveRecord.h"
 #include "goals/JokerManager.h"
 #include "goals/MoneyManager.h"
 #include "goals/TargetManager.h"
@@ -25,8 +26,7 @@ namespace tw = engine::tween;
 // ============================================================ helpers
 
 float JokerBase::BuyPrice() {
-    const MyGameData* data = goals::Data();
-    return data ? data->JokerBuyPrice : 100.0f;
+    return live_record::JokerBuyPrice();
 }
 
 float JokerBase::Money() { return MoneyManager::Instance ? MoneyManager::Instance->_money : 0.0f; }
@@ -81,6 +81,7 @@ void JokerBase::CoinSelected(GridCell* gridCell) {
         engine::Debug::Log("JOKER KULLANAMAZSIN");
         return;
     }
+    UndoManager::MoveStarts();
     if (_crossButton) _crossButton->SetActive(false);
     if (JokerManager::Instance) JokerManager::Instance->GoCoin(gridCell);
     if (CoinInputManager::Instance)

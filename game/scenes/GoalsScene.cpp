@@ -9,12 +9,13 @@
 #include "board/GridManager.h"
 #include "board/Helper.h"
 #include "board/ShuffleManager.h"
+#include "board/UndoManager.h"
 #include "core/GameStateDependency.h"
 #include "engine/loop/runtime.h"
 #include "engine/render/render.h"
 #include "engine/scene/object.h"
 #include "engine/ui/ui.h"
-#include "goals/GoalsRecord.h"
+#include "persistence/LiveRecord.h"
 #include "goals/HammerJoker.h"
 #include "goals/JokerManager.h"
 #include "goals/PlusOneJoker.h"
@@ -33,10 +34,7 @@ using engine::Object;
 using engine::Vec2;
 using engine::Vec3;
 
-bool TutorialDone() {
-    const MyGameData* data = Data();
-    return data && data->DoneTutorial;
-}
+bool TutorialDone() { return live_record::DoneTutorial(); }
 
 // ============================================================ tutorial
 namespace {
@@ -196,6 +194,9 @@ constexpr float kCrossOffset = 95;  // from the joker's centre, toward the scree
 constexpr Vec2 kPictureSize{200, 200};
 constexpr engine::Vec3 kPictureScale{1.15f, 1.15f, 1};
 constexpr Vec2 kShuffleSize{300, 130};
+// The undo button: on the merge button's line, above the hammer, clear of the hammer's cross.
+constexpr Vec2 kUndoSize{130, 130};
+constexpr Vec2 kUndoPos{-280, ui::kBottomReserve - 20 - kUndoSize.y / 2};
 // "HAMMER" fits the button with a margin at this size, also on the armed picture
 // (drawn at kPictureScale).
 constexpr int kTitleFont = 52;
@@ -261,6 +262,34 @@ Object* BuildPicture(Object* row, const char* name, const std::string& sprite, C
     return o;
 }
 
+/// The undo button, a round booster-style button with a drawn arrow, and the manager
+/// behind it. Its look is greyed while there is nothing to take back.
+void BuildUndoButton(Object* row) {
+    Object* buttonObj = UiRect(kUndoButtonName, row, kUndoPos, kUndoSize);
+    scenes::AddImage(buttonObj, "button_round", kJokerBack, true);
+    auto* button = buttonObj->AddComponent<engine::Button>();
+    auto look = [buttonObj](const char* name, Color color) {
+        Object* o = scenes::OnUiLayer(scenes::FullRect(name, buttonObj));
+        Object* icon = scenes::OnUiLayer(scenes::Rect("Icon", o, scenes::kCentre, {0, 12}, {84, 84}));
+        scenes::AddImage(icon, "icon_undo", color, false);
+        scenes::OnUiLayer(scenes::Label("Title", o, scenes::kCentre, {0, -42}, {kUndoSize.x, 40}, "UNDO", 28, color));
+        return o;
+    };
+    Object* managerObj = Object::Create("UndoManager");
+    auto* undo = managerObj->AddComponent<UndoManager>();
+    undo->_undoButton = button;
+    undo->_enabledLook = look("Enabled", kWhite);
+    undo->_disabledLook = look("Disabled", kDisabledColor);
+    undo->_enabledLook->SetActive(false);
+    button->onClick.AddListener(
+        [undo] {
+            if (UndoManager::Instance != undo) return;
+            SoundController::Play(sound_bank::kClick, 0.5f);
+            undo->Undo();
+        },
+        undo);
+}
+
 /// Gives the hint timer the time limit of the target set being played: every level
 /// start (first build, reload, next set) enters PLAYING.
 class HintTimeLimit : public Corvane::GameStatesFactory::GameStateDependency {
@@ -318,6 +347,8 @@ void BuildJokerObjects() {
             if (ShuffleManager::Instance == shuffle) shuffle->ShuffleButtonOnClick();
         },
         shuffle);
+
+    BuildUndoButton(row);
 
     Object* helperObj = Object::Create("Helper");
     helperObj->AddComponent<Helper>();

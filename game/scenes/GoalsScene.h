@@ -26,6 +26,7 @@ inline constexpr const char* kPlusOneJokerCrossName = "PlusOneJokerCross";
 inline constexpr const char* kShuffleButtonName = "ShuffleButton";
 inline constexpr const char* kHammerPictureName = "HammerJokerPicture";
 inline constexpr const char* kPlusOnePictureName = "PlusOneJokerPicture";
+inline constexpr const char* kUndoButtonName = "UndoButton";
 
 /// Builds the tutorial objects of the game scene (called by the game scene builder).
 void BuildTutorialObjects();
@@ -35,7 +36,7 @@ void BuildJokerObjects();
 /// Adds the goals commands (`set money N`, `set target-index N`) and dump keys
 /// (`money`, `moneyText`, `targetIndex`, `targets`, `stageComplete`, `popup`,
 /// `tutorial` {done, step, caption, hand}, `joker` {"armed": "hammer"|"plusOne"|null,
-/// "usable"}, `shuffleButton` (shown), `hint` (cells whose coins pulse as a hint, as
+/// "usable"}, `shuffleButton` (shown), `undo` {"available"}, `hint` (cells whose coins pulse as a hint, as
 /// [row,col] pairs)) to the script language.
 void RegisterGoalsScript();
 
