@@ -68,15 +68,25 @@ Renderer::~Renderer() { Shutdown(); }
 bool Renderer::Init(std::string* err) {
     mode_ = ChooseMode();
     const bool shapes = mode_ == Mode::Shapes;
+    // Shapes: a lit and a depth program per solid; Meshes: one of each
+    const int kinds = shapes ? shaders::kShapeCount : 1;
+    for (int k = 0; k < kinds; ++k) {
+        for (const bool lit : {true, false}) {
+            const std::string& vs = shapes ? shaders::kShapeVs : lit ? shaders::kMeshVs : shaders::kMeshDepthVs;
+            const std::string& fs = shapes ? (lit ? shaders::kShapeFs : shaders::kShapeDepthFs)
+                                           : (lit ? shaders::kMeshFs : shaders::kMeshDepthFs);
+            const std::string name = std::string(shapes ? "shape " : "mesh ") + (lit ? "" : "depth ") + std::to_string(k);
+            const GLuint p = gl::BuildProgram(name.c_str(), vs.c_str(),
+                                              shapes ? shaders::ShapeProgramSource(fs, k).c_str() : fs.c_str(), err);
+            if (!p) return false;
+            (lit ? litPrograms_ : depthPrograms_).push_back(p);
+        }
+    }
     struct {
         GLuint* out;
         const char* name;
         const std::string &vs, &fs;
     } programs[] = {
-        {&litProgram_, shapes ? "shape" : "mesh", shapes ? shaders::kShapeVs : shaders::kMeshVs,
-         shapes ? shaders::kShapeFs : shaders::kMeshFs},
-        {&depthProgram_, shapes ? "shape depth" : "mesh depth", shapes ? shaders::kShapeVs : shaders::kMeshDepthVs,
-         shapes ? shaders::kShapeDepthFs : shaders::kMeshDepthFs},
         {&textProgram_, "text", shaders::kTextVs, shaders::kTextFs},
         {&lineProgram_, "line", shaders::kLineVs, shaders::kLineFs},
         {&particleProgram_, "particle", shaders::kParticleVs, shaders::kParticleFs},
@@ -211,7 +221,7 @@ bool Renderer::BuildMeshes() {
 }
 
 void Renderer::Shutdown() {
-    if (!litProgram_) return;
+    if (litPrograms_.empty()) return;
     multisample_.Shutdown();
     for (auto& m : meshes_) {
         glDeleteVertexArrays(1, &m.vao);
@@ -219,7 +229,11 @@ void Renderer::Shutdown() {
         glDeleteBuffers(1, &m.ebo);
     }
     meshes_.clear();
-    for (GLuint p : {litProgram_, depthProgram_, textProgram_, lineProgram_, particleProgram_}) glDeleteProgram(p);
+    for (std::vector<GLuint>* ps : {&litPrograms_, &depthPrograms_}) {
+        for (GLuint p : *ps) glDeleteProgram(p);
+        ps->clear();
+    }
+    for (GLuint p : {textProgram_, lineProgram_, particleProgram_}) glDeleteProgram(p);
     for (TexelBuffer* b : {&instances_[0], &instances_[1], &instances_[2], &instances_[3], &instances_[4], &texts_[0], &texts_[1], &texts_[2], &texts_[3]}) {
         glDeleteBuffers(1, &b->vbo);
         glDeleteTextures(1, &b->tex);
@@ -230,7 +244,6 @@ void Renderer::Shutdown() {
     fullMap_ = stillMap_ = {};
     glDeleteSamplers(1, &hardSampler_);
     glDeleteSamplers(1, &softSampler_);
-    litProgram_ = 0;
 }
 
 // ============================================================ instance upload
@@ -315,7 +328,6 @@ void Renderer::DrawInstances(size_t slot, size_t first, size_t count, GLuint pro
     gProfile.drawn += static_cast<long>(count);
     if (mode_ == Mode::Shapes) {
         glBindVertexArray(emptyVao_);
-        glUniform1i(gl::Uniform(program, "uShape"), static_cast<GLint>(slot));
         glUniform3fv(gl::Uniform(program, "uHalf"), 1, shaders::kShapeHalf[std::min<size_t>(slot, 6)]);
         glUniform1i(base, static_cast<GLint>(first));
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(6 * count));
@@ -407,12 +419,15 @@ void Renderer::DrawScene(const FrameScene& scene, int width, int height, bool cl
     glDisable(GL_BLEND);
 
     // ---- opaque instances
-    SetLitUniforms(litProgram_, scene, viewProj, lightVP_, shadowMode_, texelWorld_);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, drawMap_);
     glBindSampler(0, shadowMode_ == 1 ? hardSampler_ : softSampler_);
-    for (size_t s = 0; s < firstCaster_.size(); ++s)
-        DrawInstances(s, firstCaster_[s], scene.meshes[s].casters.size() + scene.meshes[s].receivers.size(), litProgram_);
+    for (size_t s = 0; s < firstCaster_.size(); ++s) {
+        const size_t count = scene.meshes[s].casters.size() + scene.meshes[s].receivers.size();
+        if (count == 0) continue;
+        SetLitUniforms(LitProgram(s), scene, viewProj, lightVP_, shadowMode_, texelWorld_);
+        DrawInstances(s, firstCaster_[s], count, LitProgram(s));
+    }
     glBindSampler(0, 0);
 
     // ---- blended things, depth-tested, not depth-written
@@ -425,15 +440,17 @@ void Renderer::DrawScene(const FrameScene& scene, int width, int height, bool cl
     bool anyTransparent = false;
     for (const MeshBatch& b : scene.meshes) anyTransparent |= !b.transparent.empty();
     if (anyTransparent) {
-        SetLitUniforms(litProgram_, scene, viewProj, lightVP_, 0, texelWorld_);
         // Unshadowed, but the program's shadow sampler still needs a depth map
         // with its comparing sampler on unit 0 (the texts left the glyph atlas
         // there): WebGL refuses the draw otherwise.
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, drawMap_);
         glBindSampler(0, hardSampler_);
-        for (size_t s = 0; s < firstTransparent_.size(); ++s)
-            DrawInstances(s, firstTransparent_[s], scene.meshes[s].transparent.size(), litProgram_);
+        for (size_t s = 0; s < firstTransparent_.size(); ++s) {
+            if (scene.meshes[s].transparent.empty()) continue;
+            SetLitUniforms(LitProgram(s), scene, viewProj, lightVP_, 0, texelWorld_);
+            DrawInstances(s, firstTransparent_[s], scene.meshes[s].transparent.size(), LitProgram(s));
+        }
         glBindSampler(0, 0);
     }
     DrawParticles(scene, viewProj);

@@ -37,6 +37,7 @@
 // framebuffer targets in gl.cpp.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -230,8 +231,11 @@ private:
     // per mesh slot: where its instances start in the instance buffer
     std::vector<size_t> firstCaster_, firstTransparent_;
 
-    // lit / depth programs of the current mode, and the shared ones
-    GLuint litProgram_ = 0, depthProgram_ = 0;
+    // lit / depth programs of the current mode (Shapes: one per solid, each
+    // ray-casting only its own; Meshes: one for all), and the shared ones
+    std::vector<GLuint> litPrograms_, depthPrograms_;
+    GLuint LitProgram(size_t slot) const { return litPrograms_[std::min(slot, litPrograms_.size() - 1)]; }
+    GLuint DepthProgram(size_t slot) const { return depthPrograms_[std::min(slot, depthPrograms_.size() - 1)]; }
     GLuint textProgram_ = 0, lineProgram_ = 0, particleProgram_ = 0;
     GLuint hardSampler_ = 0, softSampler_ = 0;
     // Two depth maps from the light: the full one holds every caster of the

@@ -174,11 +174,13 @@ void Renderer::ShadowPass(const FrameScene& scene, const ShadowMap& map, TexelBu
     glDisable(GL_BLEND);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
-    glUseProgram(depthProgram_);
-    glUniformMatrix4fv(gl::Uniform(depthProgram_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(lightVP_));
     const glm::mat4 inv = glm::inverse(lightVP_);
-    glUniformMatrix4fv(gl::Uniform(depthProgram_, "uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
-    glUniform1i(gl::Uniform(depthProgram_, "uInstances"), 1);
+    for (GLuint program : depthPrograms_) {
+        glUseProgram(program);
+        glUniformMatrix4fv(gl::Uniform(program, "uViewProj"), 1, GL_FALSE, glm::value_ptr(lightVP_));
+        glUniformMatrix4fv(gl::Uniform(program, "uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
+        glUniform1i(gl::Uniform(program, "uInstances"), 1);
+    }
     for (size_t p = 0; p < passes; ++p) {
         if (rects) {
             const PixelRect& r = (*rects)[p];
@@ -186,8 +188,11 @@ void Renderer::ShadowPass(const FrameScene& scene, const ShadowMap& map, TexelBu
             glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
         }
         glClear(GL_DEPTH_BUFFER_BIT);
-        for (size_t s = 0; s < slots; ++s)
-            DrawInstances(s, ranges[p * slots + s].first, ranges[p * slots + s].count, depthProgram_);
+        for (size_t s = 0; s < slots; ++s) {
+            if (ranges[p * slots + s].count == 0) continue;
+            glUseProgram(DepthProgram(s));
+            DrawInstances(s, ranges[p * slots + s].first, ranges[p * slots + s].count, DepthProgram(s));
+        }
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_SCISSOR_TEST);

@@ -169,9 +169,11 @@ void main() {
 
 // Intersections: each returns the ray's parameter interval (in, out) inside a
 // convex piece; empty when in > out. `t` runs from the near point (0) to the
-// far point (1).
+// far point (1). SHAPE is a constant of each program (ShapeProgramSource), so
+// a program holds only its own solid's code: software renderers run every
+// branch of a fragment shader under a mask, whatever a uniform would choose.
 constexpr const char* kShapeIntersect = R"(
-uniform int uShape;
+const int uShape = SHAPE;
 const float INF = 1e30;
 const vec2 NONE = vec2(1e30, -1e30);
 vec2 Slab(float o, float d, float h) {
@@ -443,5 +445,12 @@ void main() {
     fragColor = vec4(vColor.rgb, a);
 }
 )";
+
+std::string ShapeProgramSource(const std::string& src, int shape) {
+    const size_t line = src.find('\n');
+    std::string out = src;
+    out.insert(line == std::string::npos ? out.size() : line + 1, "#define SHAPE " + std::to_string(shape) + "\n");
+    return out;
+}
 
 }  // namespace window::shaders

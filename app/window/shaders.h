@@ -40,6 +40,11 @@ inline constexpr float kShapeHalf[7][3] = {
 
 extern const std::string kMeshVs, kMeshFs, kMeshDepthVs, kMeshDepthFs;
 extern const std::string kShapeVs, kShapeFs, kShapeDepthFs;  // both shape programs use kShapeVs
+/// The solids of the list above, and the number of shape programs of each kind.
+inline constexpr int kShapeCount = 7;
+/// A shape program's source for solid `shape` (0 .. kShapeCount - 1): the
+/// ray cast of that one solid (SHAPE defined after the version line).
+std::string ShapeProgramSource(const std::string& src, int shape);
 extern const std::string kTextVs, kTextFs;
 extern const std::string kLineVs, kLineFs;
 extern const std::string kParticleVs, kParticleFs;
