@@ -1,7 +1,8 @@
 // The GLSL of the renderer's programs (shaders.cpp), one vertex and one
 // fragment source each:
 //   mesh, mesh depth     tessellated meshes (meshes.h), lit / into the shadow map
-//   shape, shape depth   ray-cast solids (below), lit / into the shadow map
+//   shape, shape depth   ray-cast solids (below), lit / into the shadow map:
+//                        a pair per solid (ShapeProgramSource)
 //   text, line, particle letters on coin faces, path lines, particle sprites
 // The lit programs share one lighting (a directional light, a hemisphere
 // ambient, the shadow map) and every program over the still layer the same
@@ -15,7 +16,11 @@
 // 0.1–0.4 µs per triangle, so a board of 400 tessellated coins costs tens of
 // milliseconds; two triangles an instance and a little arithmetic per pixel
 // cost a few. On a GPU either way is cheap; the tessellated meshes
-// (meshes.h) remain the other drawing mode.
+// (meshes.h) remain the other drawing mode. Each solid has programs of its
+// own, compiled with only its intersection: llvmpipe runs every branch of a
+// fragment shader under a lane mask, even one a uniform decides, so a single
+// program for all seven solids paid for all seven at every pixel (a third of
+// the region redraw of a moving frame).
 //
 // Solids, in local units (the same sizes as meshes.h):
 //   0 cube      box ±0.5
