@@ -24,6 +24,7 @@
 #include "scenes/Palette.h"
 #include "scenes/UiBuild.h"
 #include "scenes/UiScene.h"
+#include "ui/HudPlacer.h"
 #include "services/SoundBank.h"
 #include "services/SoundController.h"
 
@@ -42,9 +43,7 @@ bool TutorialDone() {
 namespace {
 
 using namespace scenes::palette;
-constexpr float kBottomBand = ui::kBottomReserve;  // canvas units of the button row at the bottom
-// The captions hang in the caption band under the goal bar, which the board keeps clear of.
-constexpr float kCaptionY = -(ui::kTopReserve + 62);
+constexpr float kBottomBand = 420;  // canvas units of the button row at the bottom
 const Vec2 kFingertip{0.5f, 0.96f};  // where the hand picture's finger ends (rect units, y up)
 
 /// Keeps the hand's waypoints over the tutorial cells and the merge button.
@@ -139,11 +138,14 @@ void BuildTutorialObjects() {
     scenes::AddImage(mergeDark, "dark", kDim, false);
     mergeDark->SetActive(false);
 
+    // The captions stand in the HUD's caption band (ui::HudSlot::Caption), clear of the board.
+    Object* band = ui::MakeHudGroup("TutorialCaption", root, ui::HudSlot::Caption);
+    const Vec2 bandSize = ui::GroupSize(ui::HudSlot::Caption, false);
     Object* stackText =
-        scenes::Label("SelectAndDragText", root, scenes::kTop, {0, kCaptionY}, {1000, 120}, kStackCaptionText, 64, kWhite);
+        scenes::Label("SelectAndDragText", band, scenes::kCentre, {0, 0}, bandSize, kStackCaptionText, 64, kWhite);
     stackText->SetActive(false);
     Object* mergeText =
-        scenes::Label("ClickToMergeText", root, scenes::kTop, {0, kCaptionY}, {1000, 120}, kMergeCaptionText, 64, kWhite);
+        scenes::Label("ClickToMergeText", band, scenes::kCentre, {0, 0}, bandSize, kMergeCaptionText, 64, kWhite);
     mergeText->SetActive(false);
 
     // The hand and its waypoints (screen points under the canvas).
@@ -187,19 +189,23 @@ namespace {
 
 using engine::Color;
 
-// ---- layout (canvas units, relative to the bottom centre of the playing screen) ----
-constexpr float kRowY = 150;  // centre line of the lower row, below the merge button
+// ---- layout (HUD units, from the centre of the booster row, ui::HudSlot::Boosters) ----
+// [X][hammer]  [undo]  [plus-one][X]: each cross at the outer side of its booster,
+// the middle left to the undo button.
+constexpr float kRowY = 0;
 constexpr Vec2 kJokerSize{230, 230};
-constexpr float kJokerX = 300;  // the hammer at -x, the plus-one at +x
-constexpr Vec2 kCrossSize{90, 90};
-constexpr float kCrossOffset = 95;  // from the joker's centre, toward the screen's outer edge and up
+constexpr float kJokerX = 225;  // the hammer at -x, the plus-one at +x
+constexpr Vec2 kCrossSize{ui::kMinButtonUnits, ui::kMinButtonUnits};
+constexpr float kCrossX = 425;  // from the row's centre, outward
 constexpr Vec2 kPictureSize{200, 200};
 constexpr engine::Vec3 kPictureScale{1.15f, 1.15f, 1};
-constexpr Vec2 kShuffleSize{300, 130};
-// "HAMMER" fits the button with a margin at this size, also on the armed picture
-// (drawn at kPictureScale).
-constexpr int kTitleFont = 52;
-static_assert(kRowY + kJokerSize.y / 2 < ui::kBottomReserve, "the boosters stay inside the bottom reserve");
+/// The shuffle button: in the merge row, right of the merge button (HUD units from the row's centre).
+constexpr Vec2 kShuffleSize{260, ui::kMinButtonUnits};
+constexpr float kShuffleX = 370;
+/// The drawn icon on a booster, over its price.
+constexpr Vec2 kJokerIconSize{130, 130};
+static_assert(kCrossX + kCrossSize.x / 2 <= ui::kHudWidthUnits / 2, "the crosses stay inside the row");
+static_assert(kJokerX + kJokerSize.x / 2 <= kCrossX - kCrossSize.x / 2, "a cross stands beside its booster");
 
 using namespace scenes::palette;
 
@@ -207,16 +213,18 @@ Object* UiRect(const std::string& name, Object* parent, Vec2 pos, Vec2 size) {
     return scenes::OnUiLayer(scenes::Rect(name, parent, scenes::kCentre, pos, size));
 }
 
-/// A full-size look of a joker button (no pointer: the button's own image takes it).
-Object* Look(const std::string& name, Object* button, const std::string& sprite, Color color, const std::string& title) {
+/// A full-size look of a joker button (no pointer: the button's own image takes it):
+/// the card of the colour with the booster's drawn icon over the price.
+Object* Look(const std::string& name, Object* button, const std::string& sprite, Color color, const std::string& icon) {
     Object* o = scenes::OnUiLayer(scenes::FullRect(name, button));
     scenes::AddImage(o, sprite, color, false);
-    scenes::OnUiLayer(scenes::Label("Title", o, scenes::kCentre, {0, 25}, {kJokerSize.x, 90}, title, kTitleFont, kWhite));
+    scenes::AddImage(scenes::OnUiLayer(scenes::Rect("Icon", o, scenes::kCentre, {0, 28}, kJokerIconSize)), icon, kWhite,
+                     false);
     return o;
 }
 
 template <class Joker>
-Joker* BuildJoker(Object* row, const char* name, float x, JokerBase::Types type, const std::string& title, Color color,
+Joker* BuildJoker(Object* row, const char* name, float x, JokerBase::Types type, const std::string& icon, Color color,
                   const std::string& sprite) {
     const Vec2 at{x, kRowY};
     Object* rest = UiRect(std::string(name) + "Rest", row, at, {0, 0});
@@ -227,21 +235,20 @@ Joker* BuildJoker(Object* row, const char* name, float x, JokerBase::Types type,
     auto* joker = buttonObj->AddComponent<Joker>();
     joker->JokerType = type;
     joker->_initialPos = rest->GetComponent<engine::RectTransform>();
-    joker->_enabledSprite = Look("Enabled", buttonObj, sprite, color, title);
-    joker->_disabledSprite = Look("Disabled", buttonObj, sprite + "_off", kDisabledColor, title);
+    joker->_enabledSprite = Look("Enabled", buttonObj, sprite, color, icon);
+    joker->_disabledSprite = Look("Disabled", buttonObj, sprite + "_off", kDisabledColor, icon);
     joker->_disabledSprite->SetActive(false);
     Object* price =
-        scenes::OnUiLayer(scenes::Label("Price", buttonObj, scenes::kCentre, {0, -70}, {kJokerSize.x, 70}, "", 48, kWhite));
+        scenes::OnUiLayer(scenes::Label("Price", buttonObj, scenes::kCentre, {0, -72}, {kJokerSize.x, 64}, "", 48, kWhite));
     joker->_priceText = price->GetComponent<engine::Text>();
     button->onClick.AddListener([joker] { joker->OnClick(); }, joker);
     return joker;
 }
 
 Object* BuildCross(Object* row, const char* name, JokerBase* joker, float x) {
-    const float outward = x < 0 ? -kCrossOffset : kCrossOffset;
-    Object* o = UiRect(name, row, {x + outward, kRowY + kCrossOffset}, kCrossSize);
+    Object* o = UiRect(name, row, {x < 0 ? -kCrossX : kCrossX, kRowY}, kCrossSize);
+    // The round red button draws its own white X.
     scenes::AddImage(o, "button_cross", kCrossColor, true);
-    scenes::OnUiLayer(scenes::Label("X", o, scenes::kCentre, {0, 0}, kCrossSize, "X", 52, kWhite));
     o->AddComponent<engine::Button>()->onClick.AddListener(
         [joker] {
             SoundController::Play(sound_bank::kClick, 0.5f);
@@ -252,11 +259,12 @@ Object* BuildCross(Object* row, const char* name, JokerBase* joker, float x) {
     return o;
 }
 
-Object* BuildPicture(Object* row, const char* name, const std::string& sprite, Color color, const std::string& title) {
+Object* BuildPicture(Object* row, const char* name, const std::string& sprite, Color color, const std::string& icon) {
     Object* o = UiRect(name, row, {0, kRowY}, kPictureSize);
     // The picture never takes the pointer: the cross beside it must stay pressable.
     scenes::AddImage(o, sprite, color, false);
-    scenes::OnUiLayer(scenes::Label("Title", o, scenes::kCentre, {0, 0}, kPictureSize, title, kTitleFont, kWhite));
+    scenes::AddImage(scenes::OnUiLayer(scenes::Rect("Icon", o, scenes::kCentre, {0, 0}, kJokerIconSize)), icon, kWhite,
+                     false);
     o->SetActive(false);
     return o;
 }
@@ -273,22 +281,27 @@ public:
 }  // namespace
 
 void BuildJokerObjects() {
-    Object* canvas = ui::GamePlayCanvas();
-    if (!canvas) {
-        canvas = scenes::MakeCanvas("BoosterCanvas", 1);
+    // The HUD's booster row (ui::HudSlot::Boosters); its children are anchored at its
+    // centre, so their anchored positions are their local positions, which is where
+    // JokerManager puts a picture over its button. Without the HUD, a canvas of their own.
+    Object* row = ui::HudGroup(ui::HudSlot::Boosters);
+    Object* mergeRow = ui::HudGroup(ui::HudSlot::Merge);
+    if (!row || !mergeRow) {
+        Object* canvas = scenes::MakeCanvas("BoosterCanvas", 1);
         canvas->AddComponent<engine::RectTransform>();
+        row = scenes::OnUiLayer(scenes::Rect("BoosterRow", canvas, scenes::kBottom, {0, 150}, {0, 0}));
+        mergeRow = scenes::OnUiLayer(scenes::Rect("ShuffleRow", canvas, scenes::kBottom, {0, 340}, {0, 0}));
     }
-    // A zero-size parent at the bottom centre: its children's anchored positions are
-    // their local positions, which is where JokerManager puts a picture over its button.
-    Object* row = scenes::OnUiLayer(scenes::Rect("BoosterRow", canvas, scenes::kBottom, {0, 0}, {0, 0}));
 
-    auto* hammer = BuildJoker<HammerJoker>(row, kHammerJokerName, -kJokerX, JokerBase::Types::hammer, "HAMMER",
+    auto* hammer = BuildJoker<HammerJoker>(row, kHammerJokerName, -kJokerX, JokerBase::Types::hammer, "icon_hammer",
                                            kHammerColor, "joker_hammer");
-    auto* plusOne = BuildJoker<PlusOneJoker>(row, kPlusOneJokerName, kJokerX, JokerBase::Types::plusOne, "+1",
-                                             kPlusOneColor, "joker_plus_one");
+    auto* plusOne = BuildJoker<PlusOneJoker>(row, kPlusOneJokerName, kJokerX, JokerBase::Types::plusOne,
+                                             "icon_plus_one", kPlusOneColor, "joker_plus_one");
+    // The middle of the row is kept for the undo button.
+    scenes::OnUiLayer(scenes::Rect(kUndoSlotName, row, scenes::kCentre, {0, kRowY}, {170, 170}));
 
-    Object* hammerPicture = BuildPicture(row, kHammerPictureName, "joker_hammer", kHammerColor, "HAMMER");
-    Object* plusOnePicture = BuildPicture(row, kPlusOnePictureName, "joker_plus_one", kPlusOneColor, "+1");
+    Object* hammerPicture = BuildPicture(row, kHammerPictureName, "joker_hammer", kHammerColor, "icon_hammer");
+    Object* plusOnePicture = BuildPicture(row, kPlusOnePictureName, "joker_plus_one", kPlusOneColor, "icon_plus_one");
 
     hammer->_crossButton = BuildCross(row, kHammerJokerCrossName, hammer, -kJokerX);
     plusOne->_crossButton = BuildCross(row, kPlusOneJokerCrossName, plusOne, kJokerX);
@@ -303,9 +316,9 @@ void BuildJokerObjects() {
     manager->_plusOneObjDefaultScale = kPictureScale;
     manager->_currentScale = kPictureScale;
 
-    Object* shuffleObj = UiRect(kShuffleButtonName, row, {0, kRowY}, kShuffleSize);
+    Object* shuffleObj = UiRect(kShuffleButtonName, mergeRow, {kShuffleX, 0}, kShuffleSize);
     scenes::AddImage(shuffleObj, "button_shuffle", kShuffleColor, true);
-    scenes::OnUiLayer(scenes::Label("Label", shuffleObj, scenes::kCentre, {0, 0}, kShuffleSize, "SHUFFLE", 52, kWhite));
+    scenes::OnUiLayer(scenes::Label("Label", shuffleObj, scenes::kCentre, {0, 0}, kShuffleSize, "SHUFFLE", 48, kWhite));
     auto* shuffleButton = shuffleObj->AddComponent<engine::Button>();
     // Shown only once a check finds the player stuck.
     shuffleObj->SetActive(false);
