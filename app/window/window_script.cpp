@@ -93,8 +93,9 @@ void RegisterWindowCommands(WindowApp& app) {
         "screen-rect",
         [](engine::script::Context& ctx, const std::vector<std::string>& args) {
             if (args.size() != 1) throw Error("usage: screen-rect NAME");
-            // The board: the grid's cells with their coins (the board's own object has no rect).
-            engine::Object* o = ctx.rt.Find(args[0] == kBoardName && !ctx.rt.Find(kBoardName) ? kGridName : args[0]);
+            // The board: the grid's cells with their coins (the object named Board holds
+            // the board's managers and its pool of coins not in play).
+            engine::Object* o = ctx.rt.Find(args[0] == kBoardName ? kGridName : args[0]);
             if (!o) throw Error("no active object named '" + args[0] + "'");
             float x0, y0, x1, y1;
             if (auto* rect = o->GetComponent<engine::RectTransform>()) {

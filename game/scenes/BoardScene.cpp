@@ -133,7 +133,7 @@ namespace {
 /// The merge button's place: the middle of the HUD's merge row (ui::HudSlot::Merge;
 /// the shuffle button shares the row); without the HUD, the bottom centre of a
 /// canvas of its own.
-constexpr engine::Vec2 kMergeButtonSize{380, ui::kMinButtonUnits};
+constexpr engine::Vec2 kMergeButtonSize{340, ui::kMinButtonUnits};
 using scenes::palette::kMergeButtonColor;
 using scenes::palette::kNoMergeColor;
 

@@ -193,19 +193,21 @@ using engine::Color;
 // [X][hammer]  [undo]  [plus-one][X]: each cross at the outer side of its booster,
 // the middle left to the undo button.
 constexpr float kRowY = 0;
-constexpr Vec2 kJokerSize{230, 230};
-constexpr float kJokerX = 225;  // the hammer at -x, the plus-one at +x
+constexpr Vec2 kJokerSize{200, 200};
+constexpr float kJokerX = 190;  // the hammer at -x, the plus-one at +x
 constexpr Vec2 kCrossSize{ui::kMinButtonUnits, ui::kMinButtonUnits};
-constexpr float kCrossX = 425;  // from the row's centre, outward
-constexpr Vec2 kPictureSize{200, 200};
+constexpr float kCrossX = 375;  // from the row's centre, outward
+constexpr Vec2 kPictureSize{180, 180};
 constexpr engine::Vec3 kPictureScale{1.15f, 1.15f, 1};
 /// The shuffle button: in the merge row, right of the merge button (HUD units from the row's centre).
-constexpr Vec2 kShuffleSize{260, ui::kMinButtonUnits};
-constexpr float kShuffleX = 370;
-/// The drawn icon on a booster, over its price.
-constexpr Vec2 kJokerIconSize{130, 130};
+constexpr Vec2 kShuffleSize{240, ui::kMinButtonUnits};
+constexpr float kShuffleX = 320;
+/// The drawn icon on a booster, over its price; the undo button's place between them.
+constexpr Vec2 kJokerIconSize{116, 116};
+constexpr Vec2 kUndoSlotSize{ui::kMinButtonUnits, ui::kMinButtonUnits};
 static_assert(kCrossX + kCrossSize.x / 2 <= ui::kHudWidthUnits / 2, "the crosses stay inside the row");
-static_assert(kJokerX + kJokerSize.x / 2 <= kCrossX - kCrossSize.x / 2, "a cross stands beside its booster");
+static_assert(kJokerX + kJokerSize.x / 2 < kCrossX - kCrossSize.x / 2, "a cross stands beside its booster");
+static_assert(kUndoSlotSize.x / 2 < kJokerX - kJokerSize.x / 2, "the undo button stands between the boosters");
 
 using namespace scenes::palette;
 
@@ -218,7 +220,7 @@ Object* UiRect(const std::string& name, Object* parent, Vec2 pos, Vec2 size) {
 Object* Look(const std::string& name, Object* button, const std::string& sprite, Color color, const std::string& icon) {
     Object* o = scenes::OnUiLayer(scenes::FullRect(name, button));
     scenes::AddImage(o, sprite, color, false);
-    scenes::AddImage(scenes::OnUiLayer(scenes::Rect("Icon", o, scenes::kCentre, {0, 28}, kJokerIconSize)), icon, kWhite,
+    scenes::AddImage(scenes::OnUiLayer(scenes::Rect("Icon", o, scenes::kCentre, {0, 22}, kJokerIconSize)), icon, kWhite,
                      false);
     return o;
 }
@@ -239,7 +241,7 @@ Joker* BuildJoker(Object* row, const char* name, float x, JokerBase::Types type,
     joker->_disabledSprite = Look("Disabled", buttonObj, sprite + "_off", kDisabledColor, icon);
     joker->_disabledSprite->SetActive(false);
     Object* price =
-        scenes::OnUiLayer(scenes::Label("Price", buttonObj, scenes::kCentre, {0, -72}, {kJokerSize.x, 64}, "", 48, kWhite));
+        scenes::OnUiLayer(scenes::Label("Price", buttonObj, scenes::kCentre, {0, -62}, {kJokerSize.x, 56}, "", 44, kWhite));
     joker->_priceText = price->GetComponent<engine::Text>();
     button->onClick.AddListener([joker] { joker->OnClick(); }, joker);
     return joker;
@@ -298,7 +300,7 @@ void BuildJokerObjects() {
     auto* plusOne = BuildJoker<PlusOneJoker>(row, kPlusOneJokerName, kJokerX, JokerBase::Types::plusOne,
                                              "icon_plus_one", kPlusOneColor, "joker_plus_one");
     // The middle of the row is kept for the undo button.
-    scenes::OnUiLayer(scenes::Rect(kUndoSlotName, row, scenes::kCentre, {0, kRowY}, {170, 170}));
+    scenes::OnUiLayer(scenes::Rect(kUndoSlotName, row, scenes::kCentre, {0, kRowY}, kUndoSlotSize));
 
     Object* hammerPicture = BuildPicture(row, kHammerPictureName, "joker_hammer", kHammerColor, "icon_hammer");
     Object* plusOnePicture = BuildPicture(row, kPlusOnePictureName, "joker_plus_one", kPlusOneColor, "icon_plus_one");

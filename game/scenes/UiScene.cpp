@@ -61,8 +61,9 @@ constexpr Vec2 kBarSize{100, 24};          // 700 x 168 HUD units at rest
 const Vec2 kEntrySize{96, 130};            // an entry sits at scale 1/6 in the row
 constexpr float kBarRestScale = 7;
 // The bar at the top of the goal group, the progress line under it.
-constexpr float kBarRestY = 115 - kBarSize.y * kBarRestScale / 2;
-constexpr float kProgressY = -115 + 28;
+constexpr float kBarRestY = 100 - kBarSize.y * kBarRestScale / 2;
+constexpr float kProgressY = -100 + 14;
+static_assert(kBarRestY - kBarSize.y * kBarRestScale / 2 > kProgressY + 14, "the progress line stands under the bar");
 
 // ---- reward pop-up geometry (pop-up units; the pop-up opens to scale 17) ----
 const Vec2 kPopUpSize{54, 66};
@@ -126,10 +127,10 @@ Object* BuildMainMenu() {
     // the board in portrait, in the left column in landscape. The call stands on a
     // dark band so it reads over whatever is behind it.
     Object* band = MakeHudGroup("MenuCaption", canvas, HudSlot::Caption);
-    Label("Title", band, kCentre, {0, 50}, {1000, 100}, "coinstack", 80, kGold);
-    Object* call = Rect("TapToPlayBand", band, kCentre, {0, -52}, {560, 90});
+    Label("Title", band, kCentre, {0, 40}, {kHudWidthUnits, 80}, "coinstack", 76, kGold);
+    Object* call = Rect("TapToPlayBand", band, kCentre, {0, -42}, {480, 76});
     AddImage(call, "panel", kTapToPlayBand, false);
-    Label("TapToPlay", call, kCentre, {0, 0}, {560, 90}, "Tap to play", 60);
+    Label("TapToPlay", call, kCentre, {0, 0}, {480, 76}, "Tap to play", 54);
     return canvas;
 }
 
@@ -238,7 +239,7 @@ Object* BuildGamePlay(UIManager* ui, MyUiManager* my, TargetManager* targets) {
 
     Object* header = MakeHudGroup(HudGroupName(HudSlot::Header), canvas, HudSlot::Header);
     ui->LevelNumberText =
-        Label("LevelText", header, kCentre, {0, 0}, GroupSize(HudSlot::Header, false), "Level 1", 60)
+        Label("LevelText", header, kCentre, {0, 0}, GroupSize(HudSlot::Header, false), "Level 1", 56)
             ->GetComponent<engine::Text>();
 
     // Top row: haptics, sound, restart.
@@ -292,7 +293,7 @@ Object* BuildGamePlay(UIManager* ui, MyUiManager* my, TargetManager* targets) {
     targets->_targetCoinsParent = Rect("TargetCoinsParent", bar, kCentre, {0, 0}, {0, 0});
     targets->_testParent = Rect("TargetCoinsCentre", bar, kCentre, {0, 0}, {0, 0})->transform();
     // How many of the stage's targets are done, under the bar.
-    Object* progress = Label(kGoalProgressName, goal, kCentre, {0, kProgressY}, {700, 56}, "", 42, kWhite);
+    Object* progress = Label(kGoalProgressName, goal, kCentre, {0, kProgressY}, {700, 28}, "", 28, kWhite);
     progress->AddComponent<GoalProgressText>()->Text = progress->GetComponent<engine::Text>();
 
     // The merge and booster rows (their buttons come with the board and goals parts).

@@ -1,7 +1,7 @@
 // Dump keys of the screens.
 //
 // Dump: "screens" (names of the screens shown), "refillToggle" (the tester
-//       panel's toggle; null without one), "hud" {"layout": "portrait" |
+//       panel's toggle; null without one), "hud" {"screen": [w, h], "layout": "portrait" |
 //       "landscape", "unit" (pixels per HUD unit), "header" (the header's text),
 //       "goalProgress": {"done", "total", "text"}}.
 #include <nlohmann/json.hpp>
@@ -33,6 +33,7 @@ void DumpHud(nlohmann::json& state) {
     engine::Runtime& rt = engine::Runtime::Current();
     const HudBoxes layout = HudLayoutFor(rt.input().screen, rt.options().development);
     nlohmann::json hud;
+    hud["screen"] = {rt.input().screen.x, rt.input().screen.y};
     hud["layout"] = layout.landscape ? "landscape" : "portrait";
     hud["unit"] = layout.unit;
     const engine::Object* managers = rt.Find("HudManagers");

@@ -18,11 +18,11 @@ constexpr float kTopButtonsW = 3 * kMinButtonUnits + 2 * 15;
 constexpr float kMoneyGearW = 330 + 15 + kMinButtonUnits;
 constexpr float kTesterW = 15 + kMinButtonUnits;
 
-constexpr float kHeaderH = 80;
-constexpr float kGoalH = 230;
-constexpr float kCaptionH = 200;
+constexpr float kHeaderH = 72;
+constexpr float kGoalH = 200;
+constexpr float kCaptionH = 160;
 constexpr float kMergeH = kMinButtonUnits;
-constexpr float kBoostersH = 230;
+constexpr float kBoostersH = 200;
 
 /// Pixels per unit: never below a finger for the smallest button.
 constexpr float kMinUnit = kMinButtonPx / kMinButtonUnits;
@@ -59,10 +59,9 @@ HudBoxes HudLayoutFor(engine::Vec2 screen, bool development) {
     if (!out.landscape) {
         p = std::max(kMinUnit, std::min(W / WithMargins(rowUnits), H / kPortraitUnitsTall));
     } else {
-        // The board keeps at least 0.75 of the height across (a board is taller than wide);
-        // the columns share the rest.
+        // The board keeps at least 0.9 of the height across; the columns share the rest.
         const float colUnits = WithMargins(std::max(kHudWidthUnits, size(HudSlot::MoneyGear).x));
-        p = std::max(kMinUnit, std::min(H / 1800, (W - 0.75f * H) * 0.5f / colUnits));
+        p = std::max(kMinUnit, std::min(H / 1800, (W - 0.9f * H) * 0.5f / colUnits));
     }
     out.unit = p;
     const float g = kGapUnits * p;

@@ -56,11 +56,11 @@ inline constexpr float kMinButtonUnits = 150;
 /// A finger's size: no HUD button is smaller, in pixels.
 inline constexpr float kMinButtonPx = 44;
 /// In portrait the HUD's units fill at most 1 / kPortraitUnitsTall of the height per unit.
-inline constexpr float kPortraitUnitsTall = 2300;
+inline constexpr float kPortraitUnitsTall = 2400;
 /// The widest group (units): it sets the width a row or a column needs.
-inline constexpr float kHudWidthUnits = 1000;
+inline constexpr float kHudWidthUnits = 900;
 /// Gap between groups and margin at the screen's edges, in HUD units.
-inline constexpr float kGapUnits = 16;
+inline constexpr float kGapUnits = 8;
 
 /// A box on screen in pixels, (x, y) its top-left corner, y down.
 struct HudBox {
