@@ -29,16 +29,16 @@ namespace {
 
 using namespace scenes::palette;
 
-/// The debug corner of the HUD (ui::HudSlot::Debug): the frame-rate counter at its
-/// left, the console's button at its right (each on a canvas of its own).
-constexpr float kDebugHalf = 175;
+// The debug corner of the HUD (ui::HudSlot::Debug): the frame-rate counter and the
+// console's button, each on a canvas of its own (the tester's button is the playing
+// screen's, in the same corner).
 
 Object* BuildFpsCounter() {
     Object* canvas = scenes::MakeCanvas(kFpsCounterName, 30);
     auto* counter = canvas->AddComponent<AdvancedFPSCounter>();
     Object* corner = ui::MakeHudGroup("FpsCorner", canvas, ui::HudSlot::Debug);
     Object* text =
-        scenes::Label(kFpsTextName, corner, scenes::kCentre, {-kDebugHalf + 90, 0}, {180, 60}, "FPS", 34, kFpsColour);
+        scenes::Label(kFpsTextName, corner, scenes::kCentre, ui::DebugCornerPosition(0), {180, 60}, "FPS", 34, kFpsColour);
     counter->CounterText = text->GetComponent<engine::Text>();
     return canvas;
 }
@@ -69,7 +69,7 @@ Object* BuildDebugConsole() {
     console->ConsolePanel = panel;
 
     Object* corner = ui::MakeHudGroup("ConsoleCorner", canvas, ui::HudSlot::Debug);
-    auto* button = scenes::MakeButton(kConsoleButtonName, corner, scenes::kCentre, {kDebugHalf - 75, 0},
+    auto* button = scenes::MakeButton(kConsoleButtonName, corner, scenes::kCentre, ui::DebugCornerPosition(1),
                                       {ui::kMinButtonUnits, ui::kMinButtonUnits}, ">_", 48, kConsoleButton);
     button->onClick.AddListener([console] { console->TogglePanel(); }, console);
     return canvas;

@@ -259,7 +259,7 @@ void BuildSettingsObjects() {
         // build has the tester panel's button at the group's end).
         Object* group = HudGroup(HudSlot::MoneyGear);
         if (ctrl->GamePlayCanvas && group) {
-            Object* gear = Rect(kSettingsPanelButtonName, group, kCentre, MoneyGearPosition(development, 1),
+            Object* gear = Rect(kSettingsPanelButtonName, group, kCentre, MoneyGearPosition(1),
                                 {kMinButtonUnits, kMinButtonUnits});
             auto* img = AddImage(gear, "gear", kInk, true);
             auto* button = gear->AddComponent<engine::Button>();

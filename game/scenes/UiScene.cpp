@@ -220,13 +220,17 @@ engine::Button* IconButton(const char* name, Object* parent, Vec2 at, const char
 
 }  // namespace
 
-Vec2 MoneyGearPosition(bool development, int which) {
-    const float half = GroupSize(HudSlot::MoneyGear, development).x / 2;
-    const float button = kButton.x;
+Vec2 MoneyGearPosition(int which) {
+    const float half = GroupSize(HudSlot::MoneyGear, false).x / 2;
+    return which == 0 ? Vec2{-half + kMoneySize.x / 2, 0} : Vec2{half - kButton.x / 2, 0};
+}
+
+Vec2 DebugCornerPosition(int which) {
+    const float half = GroupSize(HudSlot::Debug, true).x / 2;
     switch (which) {
-        case 0: return {-half + kMoneySize.x / 2, 0};                              // money counter
-        case 1: return {half - button / 2 - (development ? button + 15 : 0), 0};  // gear
-        default: return {half - button / 2, 0};                                   // tester button
+        case 0: return {-half + 90, 0};                       // the frame-rate counter, 180 wide
+        case 1: return {-half + 195 + kButton.x / 2, 0};      // the console's button
+        default: return {half - kButton.x / 2, 0};            // the tester's button
     }
 }
 
@@ -235,7 +239,6 @@ namespace {
 /// Level text, buttons, money counter and the goal bar with its three waypoints.
 Object* BuildGamePlay(UIManager* ui, MyUiManager* my, TargetManager* targets) {
     Object* canvas = MakeCanvas(kGamePlayCanvasName, 0);
-    const bool development = engine::Runtime::Current().options().development;
 
     Object* header = MakeHudGroup(HudGroupName(HudSlot::Header), canvas, HudSlot::Header);
     ui->LevelNumberText =
@@ -253,14 +256,15 @@ Object* BuildGamePlay(UIManager* ui, MyUiManager* my, TargetManager* targets) {
     IconButton(kReloadButtonName, top, {step, 0}, "icon_restart")
         ->onClick.AddListener([ui] { ui->OnReloadButtonClicked(); }, ui);
 
-    // Money counter and the gear (SettingsScene puts it in); the tester's button
-    // (development builds) at the row's end.
+    // Money counter and the gear (SettingsScene puts it in).
     Object* moneyGear = MakeHudGroup(HudGroupName(HudSlot::MoneyGear), canvas, HudSlot::MoneyGear);
-    IconButton(kSettingsButtonName, moneyGear, MoneyGearPosition(development, 2), "icon_tester")
+    // The tester's button in the debug corner (shown in development builds only, by LevelManager).
+    Object* debug = MakeHudGroup(HudGroupName(HudSlot::Debug), canvas, HudSlot::Debug);
+    IconButton(kSettingsButtonName, debug, DebugCornerPosition(2), "icon_tester")
         ->onClick.AddListener([my] { my->MySettingButtonOnClick(); }, my);
 
     // Money counter: MoneyManager sits on it (the no-money pulse scales it).
-    Object* counter = Rect("MoneyCounter", moneyGear, kCentre, MoneyGearPosition(development, 0), kMoneySize);
+    Object* counter = Rect("MoneyCounter", moneyGear, kCentre, MoneyGearPosition(0), kMoneySize);
     AddImage(counter, "pill", kInk, false);
     auto* money = counter->AddComponent<MoneyManager>();
     Object* icon = Rect("MoneyIcon", counter, {0, 0.5f}, {62, 0}, {90, 90});

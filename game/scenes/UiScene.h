@@ -52,8 +52,11 @@ inline constexpr const char* kPopUpName = "GoalPopUp";
 inline constexpr const char* kGoalProgressName = "GoalProgress";
 
 /// Where the money group's parts sit (HUD units from its centre): 0 the money
-/// counter, 1 the settings gear, 2 the tester's button (development builds).
-engine::Vec2 MoneyGearPosition(bool development, int which);
+/// counter, 1 the settings gear.
+engine::Vec2 MoneyGearPosition(int which);
+/// Where the debug corner's parts sit (HUD units from its centre): 0 the frame-rate
+/// counter, 1 the debug console's button, 2 the tester's button.
+engine::Vec2 DebugCornerPosition(int which);
 
 /// Builds the UI objects of the game scene (called by the game scene builder).
 void BuildUiObjects();

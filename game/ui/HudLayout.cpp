@@ -16,7 +16,6 @@ namespace {
 // kMinButtonUnits.
 constexpr float kTopButtonsW = 3 * kMinButtonUnits + 2 * 15;
 constexpr float kMoneyGearW = 330 + 15 + kMinButtonUnits;
-constexpr float kTesterW = 15 + kMinButtonUnits;
 
 constexpr float kHeaderH = 72;
 constexpr float kGoalH = 200;
@@ -32,16 +31,16 @@ constexpr float WithMargins(float units) { return units + 2 * kGapUnits; }
 
 }  // namespace
 
-engine::Vec2 GroupSize(HudSlot slot, bool development) {
+engine::Vec2 GroupSize(HudSlot slot, bool /*development*/) {
     switch (slot) {
         case HudSlot::TopButtons: return {kTopButtonsW, kMinButtonUnits};
-        case HudSlot::MoneyGear: return {kMoneyGearW + (development ? kTesterW : 0), kMinButtonUnits};
+        case HudSlot::MoneyGear: return {kMoneyGearW, kMinButtonUnits};
         case HudSlot::Header: return {800, kHeaderH};
         case HudSlot::Goal: return {700, kGoalH};
         case HudSlot::Caption: return {kHudWidthUnits, kCaptionH};
         case HudSlot::Merge: return {kHudWidthUnits, kMergeH};
         case HudSlot::Boosters: return {kHudWidthUnits, kBoostersH};
-        case HudSlot::Debug: return {350, kMinButtonUnits};
+        case HudSlot::Debug: return {520, kMinButtonUnits};
         case HudSlot::Count: break;
     }
     return {0, 0};

@@ -38,13 +38,13 @@ inline constexpr const char* kGamePlayCanvasName = "GamePlayCanvas";
 /// The HUD's groups, each placed by the rule into a box of its own.
 enum class HudSlot : int {
     TopButtons,  // haptics, sound, restart
-    MoneyGear,   // the money counter and the settings gear (the tester button in development)
+    MoneyGear,   // the money counter and the settings gear
     Header,      // "Level 3 · Stage 2"
     Goal,        // the goal bar and the progress line under it
     Caption,     // the main menu's title and call to play; the tutorial's captions
     Merge,       // the merge button, the shuffle button beside it
     Boosters,    // hammer, the undo slot, plus-one, with their cancel crosses
-    Debug,       // development: the frame-rate counter and the debug console's button
+    Debug,       // development: the frame-rate counter, the debug console's and the tester's buttons
     Count
 };
 inline constexpr int kHudSlotCount = static_cast<int>(HudSlot::Count);
@@ -75,7 +75,7 @@ struct HudBoxes {
     HudBox board;  // where the board is framed
     const HudBox& operator[](HudSlot s) const { return slot[static_cast<int>(s)]; }
 };
-/// The layout of a window of `screen` pixels (a development build has a wider MoneyGear group).
+/// The layout of a window of `screen` pixels (a development build has a row for the debug corner).
 HudBoxes HudLayoutFor(engine::Vec2 screen, bool development = false);
 
 /// The part of the screen the board may use, in pixels (top-left origin, y down).

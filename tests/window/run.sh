@@ -9,7 +9,8 @@
 # Then SIGTERM must run the quit hooks (the save holds the money earned), the
 # tessellated-mesh mode must draw through --screenshot, with --level-editor the
 # level's stored tile layout must show around the board, and without a display
-# the game must refuse in one line. The sound goes through SDL's disk audio
+# the game must refuse in one line. The HUD's layout is checked over a table of
+# window sizes (size_table.sh). The sound goes through SDL's disk audio
 # driver into files that audiocheck reads: the whole session never clips, a
 # merge is heard, a game with sound off is silent, and without a sound device
 # the game says so in one line and plays on.
@@ -381,6 +382,21 @@ if grab 1 "$TMP/screen-idle.xwd" && grab 2 "$TMP/screen-changed.xwd" && wait "$G
     0 0 $W $H 0.1
 else
   fail "the idle board's run" "$(grep -v '^{' "$TMP/err6" | tail -1)"
+fi
+
+# ---- the HUD's layout over a table of window sizes (tests/window/size_table.sh), on
+# a display of its own as large as the largest size
+source "$(dirname "$0")/size_table.sh"
+Xvfb -displayfd 4 -screen 0 2560x1440x24 -nolisten tcp 4>"$TMP/display-big" >/dev/null 2>&1 &
+KILL_AT_EXIT+=($!)
+for _ in $(seq 100); do [ -s "$TMP/display-big" ] && break; sleep 0.1; done
+if [ -s "$TMP/display-big" ]; then
+  small_display="$DISPLAY"
+  export DISPLAY=":$(head -1 "$TMP/display-big")"
+  size_table
+  export DISPLAY="$small_display"
+else
+  fail "the size table's display (Xvfb 2560x1440) did not start"
 fi
 
 # ---- without a display: one clear line and a non-zero exit
