@@ -61,9 +61,9 @@ constexpr Vec2 kBarSize{100, 24};          // 700 x 168 HUD units at rest
 const Vec2 kEntrySize{96, 130};            // an entry sits at scale 1/6 in the row
 constexpr float kBarRestScale = 7;
 // The bar at the top of the goal group, the progress line under it.
-constexpr float kBarRestY = 100 - kBarSize.y * kBarRestScale / 2;
-constexpr float kProgressY = -100 + 14;
-static_assert(kBarRestY - kBarSize.y * kBarRestScale / 2 > kProgressY + 14, "the progress line stands under the bar");
+constexpr float kBarRestY = 108 - kBarSize.y * kBarRestScale / 2;
+constexpr float kProgressY = -108 + 20;
+static_assert(kBarRestY - kBarSize.y * kBarRestScale / 2 > kProgressY + 20, "the progress line stands under the bar");
 
 // ---- reward pop-up geometry (pop-up units; the pop-up opens to scale 17) ----
 const Vec2 kPopUpSize{54, 66};
@@ -297,7 +297,7 @@ Object* BuildGamePlay(UIManager* ui, MyUiManager* my, TargetManager* targets) {
     targets->_targetCoinsParent = Rect("TargetCoinsParent", bar, kCentre, {0, 0}, {0, 0});
     targets->_testParent = Rect("TargetCoinsCentre", bar, kCentre, {0, 0}, {0, 0})->transform();
     // How many of the stage's targets are done, under the bar.
-    Object* progress = Label(kGoalProgressName, goal, kCentre, {0, kProgressY}, {700, 28}, "", 28, kWhite);
+    Object* progress = Label(kGoalProgressName, goal, kCentre, {0, kProgressY}, {700, 40}, "", 38, kWhite);
     progress->AddComponent<GoalProgressText>()->Text = progress->GetComponent<engine::Text>();
 
     // The merge and booster rows (their buttons come with the board and goals parts).

@@ -18,7 +18,7 @@ constexpr float kTopButtonsW = 3 * kMinButtonUnits + 2 * 15;
 constexpr float kMoneyGearW = 330 + 15 + kMinButtonUnits;
 
 constexpr float kHeaderH = 72;
-constexpr float kGoalH = 200;
+constexpr float kGoalH = 216;
 constexpr float kCaptionH = 160;
 constexpr float kMergeH = kMinButtonUnits;
 constexpr float kBoostersH = 200;
