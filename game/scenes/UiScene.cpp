@@ -3,6 +3,7 @@
 #include "scenes/UiScene.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <string>
 
@@ -199,14 +200,18 @@ void BuildTesterPanel(Object* canvas, UIManager* ui, MyUiManager* my) {
 }
 
 /// An on/off button of the top row at `x` (HUD units from the group's centre): the
-/// drawn icon `onIcon` shown, `offIcon` hidden; the two looks go to `onLook` and `offLook`.
-engine::Button* SwitchButton(const char* name, Object* row, float x, const char* onIcon, const char* offIcon,
-                             Object** onLook, Object** offLook) {
+/// drawn icon "icon_<look>_on" shown, "icon_<look>_off" hidden; the two looks go to
+/// `onLook` and `offLook`.
+/// The looks are named `look` + "On" and `look` + "Off".
+engine::Button* SwitchButton(const char* name, Object* row, float x, const std::string& look, Object** onLook,
+                             Object** offLook) {
+    std::string icon = look;
+    for (char& c : icon) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     engine::Button* button = MakeButton(name, row, kCentre, {x, 0}, kButton, "", 40, kInk);
-    *onLook = Rect(std::string(name) + "On", button->gameObject(), kCentre, {0, 0}, kIcon);
-    AddImage(*onLook, onIcon, kWhite, false);
-    *offLook = Rect(std::string(name) + "Off", button->gameObject(), kCentre, {0, 0}, kIcon);
-    AddImage(*offLook, offIcon, kIconOff, false);
+    *onLook = Rect(look + "On", button->gameObject(), kCentre, {0, 0}, kIcon);
+    AddImage(*onLook, "icon_" + icon + "_on", kWhite, false);
+    *offLook = Rect(look + "Off", button->gameObject(), kCentre, {0, 0}, kIcon);
+    AddImage(*offLook, "icon_" + icon + "_off", kIconOff, false);
     (*offLook)->SetActive(false);
     return button;
 }
@@ -248,10 +253,9 @@ Object* BuildGamePlay(UIManager* ui, MyUiManager* my, TargetManager* targets) {
     // Top row: haptics, sound, restart.
     Object* top = MakeHudGroup(HudGroupName(HudSlot::TopButtons), canvas, HudSlot::TopButtons);
     const float step = kButton.x + 15;
-    SwitchButton(kHapticButtonName, top, -step, "icon_haptic_on", "icon_haptic_off", &ui->HapticOnImageGO,
-                 &ui->HapticOffImageGO)
+    SwitchButton(kHapticButtonName, top, -step, "Haptic", &ui->HapticOnImageGO, &ui->HapticOffImageGO)
         ->onClick.AddListener([ui] { ui->OnHapticButtonClicked(); }, ui);
-    SwitchButton(kSoundButtonName, top, 0, "icon_sound_on", "icon_sound_off", &ui->SoundOnImageGO, &ui->SoundOffImageGO)
+    SwitchButton(kSoundButtonName, top, 0, "Sound", &ui->SoundOnImageGO, &ui->SoundOffImageGO)
         ->onClick.AddListener([ui] { ui->OnSoundButtonClicked(); }, ui);
     IconButton(kReloadButtonName, top, {step, 0}, "icon_restart")
         ->onClick.AddListener([ui] { ui->OnReloadButtonClicked(); }, ui);
