@@ -54,6 +54,9 @@ void HudPlacer::Apply(bool force) {
     lastScreen_ = screen;
     placed_ = entries_.size();
     const HudBoxes layout = HudLayoutFor(screen, gameObject()->runtime()->options().development);
+    // The screens over the HUD (panels, pop-ups, end screens) are designed for a
+    // 1080-unit short side: their canvases match the window's short side.
+    for (engine::Canvas* c : engine::UI::Canvases()) c->matchWidthOrHeight = layout.landscape ? 1.0f : 0.0f;
     for (const Entry& e : entries_) {
         engine::Object* o = e.group.get();
         if (!o) continue;

@@ -6,7 +6,9 @@
 // group at its canvas's bottom-left, moves its centre to the centre of the slot's
 // box and scales it so that one HUD unit is the layout's p pixels. The children's
 // own motion (a pulse, a dip, a shake, the goal bar's entrance) stays theirs: it is
-// relative to the group.
+// relative to the group. Every root canvas is set to match the window's short side
+// (width in portrait, height in landscape), so the screens over the HUD (panels,
+// pop-ups, end screens), designed for 1080 units across, fit any shape.
 //
 // Groups are made by the scene parts (UiScene for the playing screen's, GoalsScene
 // for the tutorial caption, LevelsScene for the debug corner) and registered with
