@@ -17,17 +17,19 @@
 #endif
 
 const char* AppUsage() {
-    return "usage: coinstack [options]\n"
-           "       coinstack save ARGS...       inspect or repair the save file (coinstack save --help)\n"
-           "       coinstack author ARGS...     tile layouts for level designers (coinstack author --help)\n"
+    return "usage: coinstack [OPTIONS]            play in a window (or headless, with --headless)\n"
+           "       coinstack save ARGS...         the save file as JSON and back (coinstack save --help)\n"
+           "       coinstack author ARGS...       tile layouts for level designers (coinstack author --help)\n"
+           "       coinstack simulate ARGS...     many headless games by bots: the balance of the target sets\n"
+           "                                      (coinstack simulate --help)\n"
            "\n"
-           "Starts the game in a window. Options:\n"
+           "Options:\n"
            "  --headless            run without a window (needs --script or --frames)\n"
            "  --script FILE         run the command script FILE ('-' reads standard input)\n"
            "  --data-dir DIR        save folder (default $XDG_DATA_HOME/coinstack)\n"
-           "  --assets DIR          game data folder (default: next to the binary, else the source tree's)\n"
+           "  --assets DIR          game data folder (default: the installed or built game's own)\n"
            "  --seed N              seed of the random generator (default 12345)\n"
-           "  --screen WxH          screen size in pixels for headless runs (default 1080x1920)\n"
+           "  --screen WxH          screen size in pixels (window default 540x960, headless 1080x1920)\n"
            "  --development         development build: debug log lines and tester objects\n"
            "  --level-editor        the level-editor object is on: every level also builds its tile layout\n"
            "  --memory-mb N         pretend the device has N MB of memory (quality tiers)\n"
@@ -39,12 +41,16 @@ const char* AppUsage() {
            "  --fullscreen          window: start full screen\n"
            "  --screenshot FILE     window: write the last frame as PNG (with --frames N)\n"
            "  --bench-frames N      window: measure N frames and print frame-time figures\n"
+           "  --verbose             print the game's log lines on stderr too (they always go to\n"
+           "                        coinstack.log in the save folder); COINSTACK_VERBOSE=1 does the same\n"
            "  --help, --version\n"
            "\n"
            "Script commands: frames N, wait SECONDS, press X Y, move X Y, release,\n"
-           "touch ID down|move|up X Y, wheel STEPS, key K,\n"
-           "keys K1 K2..., click NAME, dump, expect PATH OP VALUE, pause, resume, quit, help.\n"
-           "Exit status: 0 success, 1 a failed expect, 2 bad usage or a script error.\n";
+           "touch ID down|move|up X Y, wheel STEPS, key K, keys K1 K2..., click NAME, dump,\n"
+           "expect PATH OP VALUE, pause, resume, quit; 'help' in a script lists them all.\n"
+           "Exit status: 0 success, 1 a failed expect (or no display for the window),\n"
+           "2 bad usage or a script error, 128+N stopped by signal N (129 SIGHUP, 130 SIGINT, 143 SIGTERM).\n"
+           "See coinstack(6).\n";
 }
 
 namespace {
@@ -69,7 +75,7 @@ bool ParseSize(const char* s, engine::Vec2& out) {
 }
 
 int Usage(const std::string& msg) {
-    std::fprintf(stderr, "coinstack: %s\n(coinstack --help lists the options)\n", msg.c_str());
+    std::fprintf(stderr, "coinstack: %s (see coinstack --help)\n", msg.c_str());
     return 2;
 }
 }  // namespace
@@ -96,6 +102,8 @@ int ParseAppOptions(int argc, char** argv, AppOptions& o) {
             o.development = true;
         } else if (a == "--level-editor") {
             o.levelEditor = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
         } else if (a == "--script") {

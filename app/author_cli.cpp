@@ -41,7 +41,7 @@ const char* kUsage =
     "The sheet's API key comes from COINSTACK_SHEETS_KEY or sheets.json in the data folder.\n";
 
 int Usage(const std::string& why) {
-    std::fprintf(stderr, "author: %s\n%s", why.c_str(), kUsage);
+    std::fprintf(stderr, "author: %s (see coinstack author --help)\n", why.c_str());
     return 2;
 }
 
@@ -85,10 +85,18 @@ int Show(const std::string& number) {
 int Sheet(ReadGoogleSheet* sheet, LevelEditor* editor, engine::Runtime& rt) {
     if (!sheet->ReadSheet()) return 1;
     // The transfer gives up after its own timeout; the frames only hand its answer over.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto start = std::chrono::steady_clock::now();
+    const auto until = start + std::chrono::seconds(30);
+    bool said = false;
     while (sheet->pending() > 0 && std::chrono::steady_clock::now() < until) {
         rt.Frame(engine::script::kHeadlessFrameTime);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        // A slow answer is not a hang: after a second, say what the wait is for.
+        if (!said && std::chrono::steady_clock::now() - start >= std::chrono::seconds(1)) {
+            std::fprintf(stderr, "author: waiting for the answer to the request of sheet \"%s\" (gives up after 30 s)\n",
+                         sheet->SheetName.c_str());
+            said = true;
+        }
     }
     if (sheet->pending() > 0 || !editor->createdLevel()) return 1;  // logged with "ERROR: "
     return Save(editor);

@@ -1,5 +1,7 @@
 // coinstack: the command line. Dispatches the `save`, `author` and `simulate` subcommands,
 // parses the options, then runs the game in the window or headless under a script.
+// Quiet by default: the game's plain log lines go to coinstack.log only
+// (--verbose or COINSTACK_VERBOSE=1 prints them on stderr too).
 //
 // The headless run: a Runtime with the options, the game's scenes and script
 // commands, scene 0 loaded, then the script one line at a time, each frame
@@ -7,6 +9,7 @@
 // quit, or SIGINT / SIGTERM) runs the quit hooks, so the game saves as it
 // would on a phone. A run stopped by a signal exits with 128 + the signal.
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -19,6 +22,7 @@
 #include "app/script_reader.h"
 #include "app/stop_signals.h"
 #include "engine/script/script.h"
+#include "engine/storage/log.h"
 
 #ifdef COINSTACK_HAS_WINDOW
 #include "app/window/window.h"
@@ -74,12 +78,17 @@ int RunHeadless(const AppOptions& opts) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The game's own log lines go to coinstack.log; stderr carries warnings and
+    // errors unless asked for everything.
+    if (const char* v = std::getenv("COINSTACK_VERBOSE"); v && *v && std::string(v) != "0")
+        engine::Debug::SetVerbose(true);
     if (argc >= 2 && std::string(argv[1]) == "save") return RunSaveCli(argc - 1, argv + 1);
     if (argc >= 2 && std::string(argv[1]) == "author") return RunAuthorCli(argc - 1, argv + 1);
     if (argc >= 2 && std::string(argv[1]) == "simulate") return RunSimulateCli(argc - 1, argv + 1);
 
     AppOptions opts;
     if (int rc = ParseAppOptions(argc, argv, opts); rc >= 0) return rc;
+    if (opts.verbose) engine::Debug::SetVerbose(true);
 
     if (opts.headless) return RunHeadless(opts);
 #ifdef COINSTACK_HAS_WINDOW

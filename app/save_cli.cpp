@@ -17,6 +17,12 @@ const char* kUsage =
     "usage: coinstack save export [--data-dir DIR]\n"
     "       coinstack save import FILE [--data-dir DIR]   (FILE '-' reads standard input)\n";
 
+/// One line on stderr, exit status 2.
+int Usage(const std::string& why) {
+    std::fprintf(stderr, "save: %s (see coinstack save --help)\n", why.c_str());
+    return 2;
+}
+
 int Finish(const save_transfer::Result& r) {
     if (!r.output.empty()) std::fwrite(r.output.data(), 1, r.output.size(), stdout);
     if (!r.message.empty()) std::fprintf(stderr, "save: %s\n", r.message.c_str());
@@ -31,16 +37,15 @@ int RunSaveCli(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--data-dir") {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "save: --data-dir needs a folder\n%s", kUsage);
-                return 2;
-            }
+            if (i + 1 >= argc) return Usage("--data-dir needs a folder");
             dataDir = argv[++i];
         } else if (a.rfind("--data-dir=", 0) == 0) {
             dataDir = a.substr(11);
         } else if (a == "--help" || a == "-h") {
             std::fputs(kUsage, stdout);
             return 0;
+        } else if (a.size() > 1 && a[0] == '-') {
+            return Usage("unknown option '" + a + "'");
         } else {
             words.push_back(a);
         }
@@ -62,6 +67,8 @@ int RunSaveCli(int argc, char** argv) {
         }
         return Finish(save_transfer::ImportSave(text, dataDir));
     }
-    std::fputs(kUsage, stderr);
-    return 2;
+    if (words.empty()) return Usage("export or import?");
+    if (words[0] == "import" && words.size() == 1) return Usage("import needs a FILE ('-' reads standard input)");
+    if (words[0] == "export" || words[0] == "import") return Usage("too many words after '" + words[0] + "'");
+    return Usage("unknown action '" + words[0] + "'");
 }

@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "app/progress_line.h"
 #include "app/simulate_bot.h"
 #include "app/simulate_report.h"
 #include "engine/script/script.h"
@@ -201,7 +202,9 @@ int RunSimulateCli(int argc, char** argv) {
         std::string what;
     };
     std::vector<Failure> crashes;
-    int next = 0;
+    int next = 0, finished = 0;
+    ProgressLine progress("simulate", "games", a.games);
+    progress.Update(0);
     while (next < a.games || !running.empty()) {
         while (next < a.games && static_cast<int>(running.size()) < a.jobs) {
             const int game = next++;
@@ -226,6 +229,7 @@ int RunSimulateCli(int argc, char** argv) {
         if (it == running.end()) continue;
         const Worker w = it->second;
         running.erase(it);
+        progress.Update(++finished);
         const std::string who = "game " + std::to_string(w.game) + " (seed " + std::to_string(w.seed) + ")";
         std::string why;
         if (WIFSIGNALED(status)) why = "crashed with signal " + std::to_string(WTERMSIG(status)) + " (" + strsignal(WTERMSIG(status)) + ")";
@@ -251,6 +255,7 @@ int RunSimulateCli(int argc, char** argv) {
         }
     }
 
+    progress.Finish();
     std::error_code ec;
     if (!crashes.empty()) {
         for (const Failure& c : crashes)

@@ -3,16 +3,26 @@
 # skipping what is already installed. Uses sudo when not run as root.
 set -euo pipefail
 
-# With arguments it installs those packages instead (scripts/web.sh, the web test).
-PACKAGES=(
+#   setup.sh           what the game and its tests need (scripts/test.sh)
+#   setup.sh --play    only what building and playing the game needs (scripts/play.sh)
+#   setup.sh PKG...    those packages (scripts/web.sh, the web test)
+GAME=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libglm-dev libimgui-dev libstb-dev fonts-dejavu-core
   nlohmann-json3-dev libcurl4-openssl-dev
+)
+TESTS=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   clang libclang-rt-14-dev
+  desktop-file-utils appstream dpkg-dev groff-base
 )
-if [ $# -gt 0 ]; then PACKAGES=("$@"); fi
+PACKAGES=("${GAME[@]}" "${TESTS[@]}")
+if [ "${1:-}" = "--play" ]; then
+  PACKAGES=("${GAME[@]}")
+elif [ $# -gt 0 ]; then
+  PACKAGES=("$@")
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -12,7 +12,7 @@ JOBS="${COINSTACK_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 if [ "$JOBS" -gt 4 ]; then JOBS=4; fi
 
 bash "$ROOT/scripts/setup.sh"
-bash "$ROOT/scripts/build.sh"
+bash "$ROOT/scripts/build.sh" -DCOINSTACK_TESTS=ON -DCOINSTACK_BENCH=ON
 
 # Tests never touch the player's save: everything goes to a scratch folder.
 SCRATCH="$(mktemp -d)"

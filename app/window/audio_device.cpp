@@ -3,15 +3,52 @@
 
 #include <cstdint>
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <dlfcn.h>
+#endif
+
 #include "engine/storage/log.h"
 
 namespace window {
+
+namespace {
+// libasound prints its own error lines on stderr ("ALSA lib confmisc.c:… cannot
+// find card '0'", eight of them on a machine without a sound card) before SDL
+// reports the failure, which the game turns into one warning. While SDL opens
+// the device, ALSA's error handler is one that prints nothing. SDL loads
+// libasound with dlopen; loading it here first gives SDL the same library, so
+// the handler set here is the one that library calls.
+class QuietAlsa {
+public:
+    QuietAlsa() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+        lib_ = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+        if (lib_) set_ = reinterpret_cast<SetHandler>(dlsym(lib_, "snd_lib_error_set_handler"));
+        if (set_) set_(&Silent);
+#endif
+    }
+    ~QuietAlsa() {
+        if (set_) set_(nullptr);  // ALSA's own default handler again
+        // The library stays loaded: SDL holds it while the device is open.
+    }
+    QuietAlsa(const QuietAlsa&) = delete;
+    QuietAlsa& operator=(const QuietAlsa&) = delete;
+
+private:
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    static void Silent(const char*, int, const char*, int, const char*, ...) {}
+    void* lib_ = nullptr;
+    SetHandler set_ = nullptr;
+};
+}  // namespace
 
 std::shared_ptr<AudioDevice> AudioDevice::Open() {
     auto silent = [](const std::string& why) {
         engine::Debug::LogWarning("Audio: no sound device (" + why + "); the game plays without sound");
         return nullptr;
     };
+    QuietAlsa quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return silent(SDL_GetError());
     std::shared_ptr<AudioDevice> dev(new AudioDevice());
     SDL_AudioSpec want{};

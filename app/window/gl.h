@@ -1,4 +1,5 @@
-// OpenGL 3.3 core entry points for the window front end.
+// OpenGL 3.3 core entry points for the window front end, and its helpers
+// (programs, framebuffer targets: gl.cpp).
 //
 // Mesa's libGL/libOpenGL export every core function, so the prototypes are
 // enough; there is no loader of our own. Only files in app/window include this.
@@ -40,6 +41,18 @@ inline constexpr GLenum kTexelTarget = GL_TEXTURE_BUFFER;
 
 /// Compiles and links a vertex + fragment program; 0 and `err` filled on failure.
 GLuint BuildProgram(const char* name, const char* vertexSrc, const char* fragmentSrc, std::string* err);
+/// A framebuffer that draws into textures: RGBA8 colour (or none) and 24-bit
+/// depth (with 8 bits of stencil, or without), nearest-filtered. The still
+/// layer, the shadow maps and the scaled 3D target are each one.
+struct Target {
+    GLuint fbo = 0, color = 0, depth = 0;
+    int width = 0, height = 0;
+    /// Makes the textures at this size (nothing to do when they are), and
+    /// leaves the framebuffer bound; false when GL calls it incomplete.
+    bool Ensure(int width, int height, bool colour, bool stencil);
+    void Release();
+};
+
 /// Location of a uniform (-1 when the program lacks it).
 inline GLint Uniform(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
 

@@ -1,6 +1,11 @@
-// Renderer: programs, buffers and the passes of one frame (see renderer.h).
+// Renderer: buffers and the passes of one frame (see renderer.h).
 //
-// Sections: programs · set-up · instance upload · shadow map · the frame.
+// Sections: set-up · instance upload · the frame (Render, RenderAtSize and
+// its steps: the layer copied, what moves drawn over it; texts, lines,
+// particles). The other sections live beside it: the still layer and the
+// region redraw (renderer_still.cpp), shadow maps (renderer_shadow.cpp),
+// where things show (renderer_rects.cpp), programs and framebuffer targets
+// (gl.cpp).
 //
 // Instance data lives in a texture buffer, five RGBA32F texels an instance
 // (matrix columns, colour), each shape's casters, receivers and transparent
@@ -10,7 +15,6 @@
 #include "app/window/renderer.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -21,29 +25,15 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "app/window/meshes.h"
+#include "app/window/renderer_parts.h"
 #include "app/window/shaders.h"
 
 namespace window {
 
-// ============================================================ programs
+using render_parts::gProfile;
+using render_parts::PassProfile;
 
 namespace {
-
-GLuint Compile(const char* name, GLenum type, const char* src, std::string* err) {
-    GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &src, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {0};
-        glGetShaderInfoLog(s, sizeof log - 1, nullptr, log);
-        if (err) *err = std::string(name) + (type == GL_VERTEX_SHADER ? " vertex" : " fragment") + " shader: " + log;
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
 
 // Software renderers pay per triangle: draw ray-cast shapes there.
 Renderer::Mode ChooseMode() {
@@ -69,136 +59,7 @@ void UploadStream(GLenum target, GLuint buffer, const void* data, size_t bytes, 
     if (data) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
-// FNV-1a over 32-bit words (read with memcpy: the data are floats).
-std::uint64_t HashWords(const void* p, size_t bytes, std::uint64_t h = 1469598103934665603ull) {
-    const auto* b = static_cast<const unsigned char*>(p);
-    for (size_t i = 0; i + 4 <= bytes; i += 4) {
-        std::uint32_t w;
-        std::memcpy(&w, b + i, 4);
-        h = (h ^ w) * 1099511628211ull;
-    }
-    return h;
-}
-
-// COINSTACK_RENDER_PROFILE=N in the environment: every N frames (300 for a
-// value that is not a number) the mean time of each pass of the frames with
-// a region drawn over the still layer, on stderr. Each mark waits for the GL
-// (glFinish), so the figures are the raster work of the pass (with
-// LP_NUM_THREADS=1 on llvmpipe: its whole cost), and the frame gets slower.
-struct PassProfile {
-    static constexpr int kPasses = 7;
-    static constexpr const char* kNames[kPasses] = {"classify", "layer", "copy", "moving", "region-shadow",
-                                                    "region-draw", "full"};
-    int every = 0, frames = 0, regionFrames = 0, layerFrames = 0;
-    long drawn = 0;  // instances drawn (each rectangle counted)
-    double drawnAt[kPasses] = {}, drawnSum[kPasses] = {};
-    double sum[kPasses] = {}, regionSum[kPasses] = {};
-    double frameSum = 0, regionFrameSum = 0;
-    double now[kPasses] = {};
-    std::chrono::steady_clock::time_point last;
-    PassProfile() {
-        if (const char* e = std::getenv("COINSTACK_RENDER_PROFILE")) {
-            every = std::atoi(e);
-            if (every <= 0) every = 300;
-        }
-    }
-    bool on() const { return every > 0; }
-    void Start() {
-        if (!on()) return;
-        glFinish();
-        std::fill(now, now + kPasses, 0.0);
-        std::fill(drawnAt, drawnAt + kPasses, 0.0);
-        drawn = 0;
-        last = std::chrono::steady_clock::now();
-    }
-    void Mark(int pass) {
-        if (!on()) return;
-        glFinish();
-        const auto t = std::chrono::steady_clock::now();
-        now[pass] += std::chrono::duration<double, std::milli>(t - last).count();
-        last = t;
-        drawnAt[pass] += static_cast<double>(drawn);
-        drawn = 0;
-    }
-    void End(bool region, bool layer) {
-        if (!on()) return;
-        double total = 0;
-        for (int i = 0; i < kPasses; ++i) total += now[i], sum[i] += now[i];
-        frameSum += total;
-        ++frames;
-        layerFrames += layer;
-        if (region && !layer) {
-            for (int i = 0; i < kPasses; ++i) regionSum[i] += now[i], drawnSum[i] += drawnAt[i];
-            regionFrameSum += total;
-            ++regionFrames;
-        }
-        if (frames < every) return;
-        std::fprintf(stderr, "render profile: %d frames, %.2f ms a frame (%d rebuilt the layer) |", frames,
-                     frameSum / frames, layerFrames);
-        for (int i = 0; i < kPasses; ++i) std::fprintf(stderr, " %s %.2f", kNames[i], sum[i] / frames);
-        if (regionFrames > 0) {
-            std::fprintf(stderr, "\nrender profile: %d frames with a region, layer kept: %.2f ms |", regionFrames,
-                         regionFrameSum / regionFrames);
-            for (int i = 0; i < kPasses; ++i)
-                std::fprintf(stderr, " %s %.2f (%.0f drawn)", kNames[i], regionSum[i] / regionFrames,
-                             drawnSum[i] / regionFrames);
-        }
-        std::fprintf(stderr, "\n");
-        *this = PassProfile();
-    }
-};
-PassProfile gProfile;
-
 }  // namespace
-
-namespace {
-// GLSL 3.30 core as GLSL ES 3.00 on WebGL2: the version line swapped, with
-// default precisions (ES has none for floats in fragment shaders).
-std::string ForThisGl(const char* src) {
-    std::string s(src);
-    static const std::string kCore = "#version 330 core";
-    if (s.rfind(kCore, 0) != 0) return s;
-#ifdef __EMSCRIPTEN__
-    s.replace(0, kCore.size(), std::string(gl::kGlslVersion) +
-                                   "\nprecision highp float;\nprecision highp int;\n"
-                                   "precision highp sampler2D;\nprecision highp sampler2DShadow;\n"
-                                   "#define TexelTable highp sampler2D\n"
-                                   "#define Texel(t, i) texelFetch(t, ivec2((i) % " +
-                                   std::to_string(gl::kTexelRow) + ", (i) / " + std::to_string(gl::kTexelRow) +
-                                   "), 0)");
-#else
-    s.replace(0, kCore.size(), kCore + "\n#define TexelTable samplerBuffer\n#define Texel(t, i) texelFetch(t, i)");
-#endif
-    return s;
-}
-}  // namespace
-
-GLuint gl::BuildProgram(const char* name, const char* vsSrc, const char* fsSrc, std::string* err) {
-    const std::string vs = ForThisGl(vsSrc), fs = ForThisGl(fsSrc);
-    GLuint v = Compile(name, GL_VERTEX_SHADER, vs.c_str(), err);
-    if (!v) return 0;
-    GLuint f = Compile(name, GL_FRAGMENT_SHADER, fs.c_str(), err);
-    if (!f) {
-        glDeleteShader(v);
-        return 0;
-    }
-    GLuint p = glCreateProgram();
-    glAttachShader(p, v);
-    glAttachShader(p, f);
-    glLinkProgram(p);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {0};
-        glGetProgramInfoLog(p, sizeof log - 1, nullptr, log);
-        if (err) *err = std::string(name) + " program: " + log;
-        glDeleteProgram(p);
-        return 0;
-    }
-    return p;
-}
 
 // ============================================================ set-up
 
@@ -280,27 +141,14 @@ bool Renderer::Init(std::string* err) {
 
     // shadow maps: depth textures compared in the sampler
     for (ShadowMap* m : {&fullMap_, &stillMap_}) {
-        glGenTextures(1, &m->tex);
-        glBindTexture(GL_TEXTURE_2D, m->tex);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
-                     GL_UNSIGNED_INT, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glGenFramebuffers(1, &m->fbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, m->fbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m->tex, 0);
-        const GLenum noColour = GL_NONE;
-        glDrawBuffers(1, &noColour);
-        glReadBuffer(GL_NONE);
-        const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+        const bool complete = m->target.Ensure(kShadowSize, kShadowSize, false, false);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        if (status != GL_FRAMEBUFFER_COMPLETE) {
+        if (!complete) {
             if (err) *err = "shadow framebuffer incomplete";
             return false;
         }
     }
-    glBindTexture(GL_TEXTURE_2D, 0);
-    drawMap_ = fullMap_.tex;
+    drawMap_ = fullMap_.target.depth;
     glGenSamplers(1, &hardSampler_);
     glGenSamplers(1, &softSampler_);
     for (GLuint s : {hardSampler_, softSampler_}) {
@@ -376,13 +224,7 @@ void Renderer::Shutdown() {
     }
     for (GLuint b : {quadVbo_, particleVbo_, lineVbo_}) glDeleteBuffers(1, &b);
     for (GLuint a : {emptyVao_, particleVao_, lineVao_}) glDeleteVertexArrays(1, &a);
-    for (GLuint t : {fullMap_.tex, stillMap_.tex, stillColor_, stillDepth_}) glDeleteTextures(1, &t);
-    glDeleteRenderbuffers(1, &scaledColor_);
-    glDeleteRenderbuffers(1, &scaledDepth_);
-    glDeleteFramebuffers(1, &scaledFbo_);
-    glDeleteFramebuffers(1, &stillFbo_);
-    glDeleteFramebuffers(1, &fullMap_.fbo);
-    glDeleteFramebuffers(1, &stillMap_.fbo);
+    for (gl::Target* t : {&fullMap_.target, &stillMap_.target, &stillTarget_, &scaledTarget_}) t->Release();
     fullMap_ = stillMap_ = {};
     glDeleteSamplers(1, &hardSampler_);
     glDeleteSamplers(1, &softSampler_);
@@ -488,207 +330,6 @@ void Renderer::DrawInstances(size_t slot, size_t first, size_t count, GLuint pro
     }
 }
 
-// ============================================================ shadow map
-
-// An orthographic box along the light around every caster. Its far side
-// reaches well past them, so receivers below the casters stay inside;
-// receivers nearer the light than every caster cannot be shadowed anyway.
-// The box holds still while the casters move inside it: a coin in flight
-// then changes only the shadow it casts, not the texel grid every other shadow
-// falls on (a new grid redraws the whole shadow map and the still layer).
-// When a caster leaves it, the box grows to take it in as well, so that play
-// which sweeps back and forth (stacks flying off, the board refilling) settles
-// on one box; a box more than kBoxSlack larger than the casters need on any
-// side is fitted afresh once it has been so for kLooseScenes scenes with
-// changed casters (at once when the grown one would be more than twice that).
-void Renderer::FitShadow(const FrameScene& scene) {
-    // world units, across the light (x, y) and along it (z: only the depth range)
-    const glm::vec3 kBoxMargin(0.8f, 0.8f, 4.0f), kBoxSlack(2.4f, 2.4f, 12.0f);
-    constexpr std::uint32_t kLooseScenes = 300;
-    shadowMode_ = 0;
-    if (!scene.hasCamera || scene.shadows == ShadowMode::None) return;
-    glm::vec3 dir = scene.lightDirection;
-    if (glm::length(dir) < 1e-6f) return;
-    dir = glm::normalize(dir);
-    const glm::vec3 up = std::abs(dir.y) > 0.95f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-    const glm::mat4 view = glm::lookAt(glm::vec3(0), dir, up);
-    glm::vec3 cmin(1e30f), cmax(-1e30f);
-    bool any = false;
-    std::uint64_t casters = 1469598103934665603ull;
-    for (const MeshBatch& b : scene.meshes)
-        for (const MeshInstance& i : b.casters) {
-            casters = HashWords(&i.model, sizeof i.model, casters);
-            const glm::vec3 p = glm::vec3(view * i.model[3]);
-            const float r = std::sqrt(std::max({glm::dot(glm::vec3(i.model[0]), glm::vec3(i.model[0])),
-                                                glm::dot(glm::vec3(i.model[1]), glm::vec3(i.model[1])),
-                                                glm::dot(glm::vec3(i.model[2]), glm::vec3(i.model[2]))}));
-            cmin = glm::min(cmin, p - glm::vec3(r));
-            cmax = glm::max(cmax, p + glm::vec3(r));
-            any = true;
-        }
-    if (!any) return;
-    const bool inside = glm::all(glm::lessThanEqual(boxMin_, cmin)) && glm::all(glm::lessThanEqual(cmax, boxMax_));
-    const bool snug = glm::all(glm::lessThanEqual(cmin - boxMin_, kBoxSlack)) &&
-                      glm::all(glm::lessThanEqual(boxMax_ - cmax, kBoxSlack));
-    // scenes are counted only when the casters changed: drawing one scene
-    // twice (a full redraw to compare with) fits the same box
-    if (casters != boxCasters_) boxCasters_ = casters, ++boxScenes_;
-    auto fresh = [&] {
-        boxMin_ = cmin - kBoxMargin;
-        boxMax_ = cmax + kBoxMargin;
-        boxDir_ = dir;
-        haveBox_ = true;
-        looseSince_ = 0;
-    };
-    auto snugIn = [&](const glm::vec3& lo, const glm::vec3& hi, float times) {
-        return glm::all(glm::lessThanEqual(cmin - lo, kBoxSlack * times)) &&
-               glm::all(glm::lessThanEqual(hi - cmax, kBoxSlack * times));
-    };
-    if (!haveBox_ || dir != boxDir_) {
-        fresh();
-    } else if (!inside) {
-        const glm::vec3 lo = glm::min(boxMin_, cmin - kBoxMargin), hi = glm::max(boxMax_, cmax + kBoxMargin);
-        if (snugIn(lo, hi, 2.0f)) boxMin_ = lo, boxMax_ = hi;
-        else fresh();
-    } else if (!snug) {
-        if (looseSince_ == 0) looseSince_ = boxScenes_;
-        else if (boxScenes_ - looseSince_ >= kLooseScenes) fresh();
-    } else {
-        looseSince_ = 0;
-    }
-    // the view looks down −z: near/far are distances along −z
-    const float nearD = -boxMax_.z - 0.5f, farD = -boxMin_.z + 50.0f;
-    lightVP_ = glm::ortho(boxMin_.x, boxMax_.x, boxMin_.y, boxMax_.y, nearD, farD) * view;
-    texelWorld_ = std::max(boxMax_.x - boxMin_.x, boxMax_.y - boxMin_.y) / static_cast<float>(kShadowSize);
-    shadowMode_ = scene.shadows == ShadowMode::Hard ? 1 : 2;
-}
-
-Renderer::PixelRect Renderer::CasterTexels(const glm::mat4& model, size_t slot) const {
-    // a texel more each side: a proxy's (or a triangle's) edge pixels
-    constexpr int kMargin = 2;
-    const float* half = shaders::kShapeHalf[std::min<size_t>(slot, 6)];
-    const glm::mat4 m = lightVP_ * model;
-    glm::vec2 lo(1e30f), hi(-1e30f);
-    for (int k = 0; k < 8; ++k) {
-        const glm::vec4 c = m * glm::vec4((k & 1 ? 1.0f : -1.0f) * half[0], (k & 2 ? 1.0f : -1.0f) * half[1],
-                                          (k & 4 ? 1.0f : -1.0f) * half[2], 1.0f);
-        const glm::vec2 texel = (glm::vec2(c) / c.w * 0.5f + 0.5f) * static_cast<float>(kShadowSize);
-        lo = glm::min(lo, texel), hi = glm::max(hi, texel);
-    }
-    if (!(lo.x <= hi.x && lo.y <= hi.y)) return {0, 0, kShadowSize, kShadowSize};  // not a number: anywhere
-    PixelRect r{static_cast<int>(std::floor(std::max(lo.x, -1.0f))) - kMargin,
-                static_cast<int>(std::floor(std::max(lo.y, -1.0f))) - kMargin,
-                static_cast<int>(std::ceil(std::min(hi.x, kShadowSize + 1.0f))) + kMargin,
-                static_cast<int>(std::ceil(std::min(hi.y, kShadowSize + 1.0f))) + kMargin};
-    return r;
-}
-
-void Renderer::ShadowPass(const FrameScene& scene, const ShadowMap& map, TexelBuffer& upload,
-                          const std::vector<PixelRect>* rects) {
-    stats_.shadowRedrawn = true;
-    // the casters each rectangle draws (every one for the whole map), back to back
-    const size_t slots = scene.meshes.size(), passes = rects ? rects->size() : 1;
-    struct Range {
-        size_t first, count;
-    };
-    std::vector<Range> ranges;
-    ranges.reserve(passes * slots);
-    staging_.clear();
-    size_t at = 0;
-    for (size_t p = 0; p < passes; ++p)
-        for (size_t s = 0; s < slots; ++s) {
-            const size_t first = at;
-            const std::vector<MeshInstance>& casters = scene.meshes[s].casters;
-            for (size_t k = 0; k < casters.size() && at < maxInstances_; ++k) {
-                if (rects && !(*rects)[p].Meets(casterTexels_[s][k])) continue;
-                const MeshInstance& i = casters[k];
-                staging_.insert(staging_.end(), {i.model[0], i.model[1], i.model[2], i.model[3], i.color});
-                ++at;
-            }
-            ranges.push_back({first, at - first});
-        }
-    drawable_ = at;
-    UploadTexels(upload, staging_);
-
-    // The map must not stay bound for sampling while it is drawn into (WebGL
-    // refuses such a feedback loop outright).
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(gl::kTexelTarget, upload.tex);
-    glActiveTexture(GL_TEXTURE0);
-    glBindFramebuffer(GL_FRAMEBUFFER, map.fbo);
-    glViewport(0, 0, kShadowSize, kShadowSize);
-    glDepthMask(GL_TRUE);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 3.0f);
-    glUseProgram(depthProgram_);
-    glUniformMatrix4fv(gl::Uniform(depthProgram_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(lightVP_));
-    const glm::mat4 inv = glm::inverse(lightVP_);
-    glUniformMatrix4fv(gl::Uniform(depthProgram_, "uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
-    glUniform1i(gl::Uniform(depthProgram_, "uInstances"), 1);
-    for (size_t p = 0; p < passes; ++p) {
-        if (rects) {
-            const PixelRect& r = (*rects)[p];
-            glEnable(GL_SCISSOR_TEST);
-            glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
-        }
-        glClear(GL_DEPTH_BUFFER_BIT);
-        for (size_t s = 0; s < slots; ++s)
-            DrawInstances(s, ranges[p * slots + s].first, ranges[p * slots + s].count, depthProgram_);
-    }
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    glDisable(GL_SCISSOR_TEST);
-}
-
-// The full map changes only where a caster came, went or moved: those texels
-// (where it was and where it is) are cleared and drawn again with every caster
-// that covers them, which leaves each texel as drawing the whole map would.
-void Renderer::UpdateShadow(ShadowMap& map, const FrameScene& scene, TexelBuffer& upload) {
-    std::uint64_t env = HashWords(&lightVP_, sizeof lightVP_);
-    const int mode = static_cast<int>(mode_) + 1;
-    env = HashWords(&mode, sizeof mode, env);
-    if (env == 0) env = 1;
-    marks_.clear();
-    casterTexels_.resize(scene.meshes.size());
-    for (size_t s = 0; s < scene.meshes.size(); ++s) {
-        casterTexels_[s].clear();
-        const std::uint64_t seed = HashWords(&s, sizeof s);
-        for (const MeshInstance& i : scene.meshes[s].casters) {
-            casterTexels_[s].push_back(CasterTexels(i.model, s));
-            marks_.push_back({HashWords(&i.model, sizeof i.model, seed), casterTexels_[s].back()});
-        }
-    }
-    std::sort(marks_.begin(), marks_.end(), [](const CasterMark& a, const CasterMark& b) { return a.key < b.key; });
-    const bool whole = env != map.env;
-    PixelRegion dirty;
-    if (!whole) {
-        // the casters on one side only: sorted by key, so one walk over both
-        size_t a = 0, b = 0;
-        const std::vector<CasterMark>& held = map.marks;
-        while (a < held.size() || b < marks_.size()) {
-            if (b == marks_.size() || (a < held.size() && held[a].key < marks_[b].key)) {
-                dirty.Add(held[a++].texels);
-            } else if (a == held.size() || marks_[b].key < held[a].key) {
-                dirty.Add(marks_[b++].texels);
-            } else {
-                ++a, ++b;
-            }
-        }
-        dirty.Clip(kShadowSize, kShadowSize);
-    }
-    map.marks.swap(marks_);
-    map.env = env;
-    if (!whole && dirty.empty()) return;
-    const double share = static_cast<double>(dirty.area()) / (static_cast<double>(kShadowSize) * kShadowSize);
-    if (whole || share > kFullRedrawShare) ShadowPass(scene, map, upload);
-    else ShadowPass(scene, map, upload, &dirty.rects);
-}
-
 // ============================================================ the frame
 
 void Renderer::SetLitUniforms(GLuint p, const FrameScene& scene, const glm::mat4& viewProj,
@@ -723,7 +364,7 @@ void Renderer::DrawScene(const FrameScene& scene, int width, int height, bool cl
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &targetFbo);
     if (shadow == ShadowWork::Refit) FitShadow(scene);
     const bool still = shadow == ShadowWork::Still || shadow == ShadowWork::KeepStill;
-    drawMap_ = still ? stillMap_.tex : fullMap_.tex;
+    drawMap_ = still ? stillMap_.target.depth : fullMap_.target.depth;
     if (shadowMode_ != 0 && (shadow == ShadowWork::Refit || shadow == ShadowWork::Still)) {
         if (still) UpdateShadow(stillMap_, scene, instances_[4]);
         else UpdateShadow(fullMap_, scene, instances_[2]);
@@ -797,153 +438,6 @@ void Renderer::DrawScene(const FrameScene& scene, int width, int height, bool cl
     glUseProgram(0);
 }
 
-// ============================================================ the still layer
-
-namespace {
-
-
-// Floats rounded to 1/8192 before hashing: a transform turned by a spin every
-// frame wobbles in its last bits without moving by a visible amount.
-std::uint64_t HashRounded(const float* v, size_t n) {
-    std::uint64_t h = 1469598103934665603ull;
-    for (size_t i = 0; i < n; ++i) {
-        const long q = std::lround(static_cast<double>(v[i]) * 8192.0);
-        h = HashWords(&q, sizeof q, h);
-    }
-    return h;
-}
-
-// What an instance looks like, to tell whether it changed. Round solids
-// turning about their own axis look the same, so a spinning ring (or coin)
-// whose place, axis, size and colour stay put has not changed.
-std::uint64_t LookHash(size_t slot, const MeshInstance& i) {
-    const glm::vec3 x(i.model[0]), y(i.model[1]), z(i.model[2]), p(i.model[3]);
-    const bool turnsAboutY = slot == 2 || slot == 3 || slot == 5;  // cylinder, coin, ring
-    const float lx = glm::length(x), lz = glm::length(z), ly = std::max(glm::length(y), 1e-6f);
-    const bool roundInXz = std::abs(lx - lz) <= 1e-4f * std::max(lx, 1e-6f) &&
-                           std::abs(glm::dot(x, y)) <= 1e-4f * lx * ly && std::abs(glm::dot(z, y)) <= 1e-4f * lz * ly;
-    if (turnsAboutY && roundInXz) {
-        const float key[11] = {p.x, p.y, p.z, y.x, y.y, y.z, lx, i.color.r, i.color.g, i.color.b, i.color.a};
-        return HashRounded(key, 11);
-    }
-    float all[20];
-    std::memcpy(all, &i.model, sizeof(glm::mat4));
-    std::memcpy(all + 16, &i.color, sizeof(glm::vec4));
-    return HashRounded(all, 20);
-}
-
-// A part of a scene is drawn with the whole one's camera and light.
-void CopySceneSettings(const FrameScene& from, FrameScene& to) {
-    to.view = from.view, to.projection = from.projection, to.cameraPosition = from.cameraPosition;
-    to.clearColor = from.clearColor, to.hasCamera = from.hasCamera;
-    to.lightDirection = from.lightDirection, to.lightColor = from.lightColor;
-    to.lightIntensity = from.lightIntensity, to.shadows = from.shadows;
-}
-}  // namespace
-
-// Follows every tracked drawable and sorts this frame's scene into what stood
-// still (drawn into the still layer when it is rebuilt) and what moves (drawn
-// every frame). Whatever leaves the layer (moved or gone) adds where it showed
-// in the layer to stale_, redrawn in full every frame until the layer is
-// rebuilt. Returns true when the still layer must be redrawn.
-bool Renderer::Classify(const FrameScene& scene, int width, int height) {
-    ++frameNo_;
-    bool staleNow = false;
-    auto leave = [&](Track& t) {
-        if (!t.still) return;
-        t.still = false;
-        stale_.Add(t.drawnAt);
-        staleNow = true;
-    };
-    auto track = [&](std::uint64_t id, std::uint64_t hash) {
-        auto [it, fresh] = tracks_.try_emplace(id, Track{hash, 0, false, false, frameNo_, {}});
-        Track& t = it->second;
-        if (!fresh) {
-            if (t.hash != hash) {
-                leave(t);  // it moved: out of the still layer
-                t.quiet = 0;
-                t.hash = hash;
-            } else {
-                ++t.quiet;
-            }
-        }
-        t.seen = frameNo_;
-    };
-    for (size_t s = 0; s < scene.meshes.size(); ++s)
-        for (const auto* list : {&scene.meshes[s].casters, &scene.meshes[s].receivers})
-            for (const MeshInstance& i : *list)
-                if (i.id) track(i.id, LookHash(s, i));
-    for (const TextQuad& q : scene.texts)
-        if (q.id) track(q.id, HashWords(&q, offsetof(TextQuad, id)));
-    for (auto it = tracks_.begin(); it != tracks_.end();) {
-        if (it->second.seen != frameNo_) {
-            leave(it->second);  // gone: out of the still layer
-            it = tracks_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    // what the whole layer depends on: camera, light and its box, background, size
-    std::uint64_t env = HashWords(&scene.view, sizeof scene.view);
-    env = HashWords(&scene.projection, sizeof scene.projection, env);
-    env = HashWords(&scene.clearColor, sizeof scene.clearColor, env);
-    env = HashWords(&scene.lightDirection, sizeof scene.lightDirection, env);
-    env = HashWords(&scene.lightColor, sizeof scene.lightColor, env);
-    env = HashWords(&scene.lightIntensity, sizeof scene.lightIntensity, env);
-    env = HashWords(&lightVP_, sizeof lightVP_, env);
-    const int extra[5] = {static_cast<int>(scene.shadows), width, height, scene.hasCamera ? 1 : 0, shadowMode_};
-    env = HashWords(extra, sizeof extra, env);
-    const bool envChanged = env != stillEnv_;
-    stillEnv_ = env;
-
-    // Promote what has been quiet long enough, in groups and not too often, so
-    // that a run of landings does not redraw the layer once per coin; what has
-    // left the layer meanwhile is redrawn in its region.
-    int eligible = 0;
-    for (auto& [id, t] : tracks_)
-        if (!t.still && t.quiet >= kQuietFrames) ++eligible;
-    const std::uint32_t since = frameNo_ - lastRebuild_;
-    const bool stale = !stale_.empty() || staleNow;
-    const bool promote = envChanged || ((eligible > 0 || stale) && since >= kPromoteEvery) ||
-                         (eligible >= kPromoteGroup && since >= kMinGap);
-    if (promote) {
-        for (auto& [id, t] : tracks_) {
-            t.joined = !t.still && t.quiet >= kQuietFrames;
-            t.still = t.quiet >= kQuietFrames;
-        }
-        lastRebuild_ = frameNo_;
-        layerDirty_ = stale_;  // the joining ones add theirs as the scene is split
-        layerWhole_ = envChanged;
-        stale_ = {};
-    }
-    return promote;
-}
-
-bool Renderer::EnsureStillTarget(int width, int height) {
-    if (stillFbo_ && width == stillW_ && height == stillH_) return true;
-    if (!stillFbo_) {
-        glGenFramebuffers(1, &stillFbo_);
-        glGenTextures(1, &stillColor_);
-        glGenTextures(1, &stillDepth_);
-    }
-    stillW_ = width, stillH_ = height;
-    glBindTexture(GL_TEXTURE_2D, stillColor_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glBindTexture(GL_TEXTURE_2D, stillDepth_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH24_STENCIL8, width, height, 0, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8,
-                 nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glBindFramebuffer(GL_FRAMEBUFFER, stillFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, stillColor_, 0);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, stillDepth_, 0);
-    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    return ok;
-}
-
 void Renderer::Render(const FrameScene& scene, int width, int height, float renderScale) {
     renderScale = std::clamp(renderScale, 0.1f, 2.0f);
     const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * renderScale)));
@@ -954,24 +448,14 @@ void Renderer::Render(const FrameScene& scene, int width, int height, float rend
     }
     GLint target = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
-    if (!scaledFbo_ || sw != scaledW_ || sh != scaledH_) {
-        if (!scaledFbo_) {
-            glGenFramebuffers(1, &scaledFbo_);
-            glGenRenderbuffers(1, &scaledColor_);
-            glGenRenderbuffers(1, &scaledDepth_);
-        }
-        scaledW_ = sw, scaledH_ = sh;
-        glBindRenderbuffer(GL_RENDERBUFFER, scaledColor_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, sw, sh);
-        glBindRenderbuffer(GL_RENDERBUFFER, scaledDepth_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, sw, sh);
-        glBindFramebuffer(GL_FRAMEBUFFER, scaledFbo_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scaledColor_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, scaledDepth_);
+    if (!scaledTarget_.Ensure(sw, sh, true, true)) {
+        // no scaled target: the 3D at the window's size
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+        RenderAtSize(scene, width, height);
+        return;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, scaledFbo_);
     RenderAtSize(scene, sw, sh);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, scaledFbo_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, scaledTarget_.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
     // A whole-number scale-up (a render scale of 1/2, 1/3 …) shows whole
     // coarse pixels; any other factor is filtered.
@@ -981,16 +465,18 @@ void Renderer::Render(const FrameScene& scene, int width, int height, float rend
     glViewport(0, 0, width, height);
 }
 
+// The frame over the still layer, step by step (each step a pass mark of the
+// profile): classify and split the scene, bring the layer up to date, copy it,
+// draw what moves over it, redraw the region around moving casters in full.
 void Renderer::RenderAtSize(const FrameScene& scene, int width, int height) {
     stats_ = {};
     stats_.instances = static_cast<int>(scene.InstanceCount());
     stats_.textQuads = static_cast<int>(scene.texts.size());
-    GLint target = 0;
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    GLint targetFbo = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &targetFbo);
+    const auto target = static_cast<GLuint>(targetFbo);
     if (!caching_ || stillBroken_ || !scene.hasCamera) {
-        stats_.redrawn = scene.hasCamera;
-        stats_.redrawnShare = scene.hasCamera ? 1 : 0;
-        DrawScene(scene, width, height, true, ShadowWork::Refit);
+        DrawWhole(scene, width, height);
         return;
     }
     gProfile.Start();
@@ -1003,316 +489,73 @@ void Renderer::RenderAtSize(const FrameScene& scene, int width, int height) {
     FitShadow(scene);
     const bool rebuild = Classify(scene, width, height) || !stillValid_;
     if (rebuild) stale_ = {};
-    viewProj_ = scene.projection * scene.view;
-    frameW_ = width, frameH_ = height;
-    shadowsOn_ = shadowMode_ != 0;
-    lightDir_ = glm::length(scene.lightDirection) > 1e-6f ? glm::normalize(scene.lightDirection) : glm::vec3(0, -1, 0);
-    floorY_ = 1e30f;
-    for (size_t s = 0; s < scene.meshes.size(); ++s) {
-        const float* half = shaders::kShapeHalf[std::min<size_t>(s, 6)];
-        for (const auto* list : {&scene.meshes[s].casters, &scene.meshes[s].receivers})
-            for (const MeshInstance& i : *list) {
-                const glm::mat4& m = i.model;  // the solid's box, its extent along y
-                const float r = std::abs(m[0].y) * half[0] + std::abs(m[1].y) * half[1] + std::abs(m[2].y) * half[2];
-                floorY_ = std::min(floorY_, m[3].y - r);
-            }
-    }
-
-    // split the scene: still opaque instances and texts vs the rest; the
-    // region to redraw in full grows by every moving caster and its shadow
-    // and by every moving opaque instance (they sample the shadow map)
-    still_.meshes.resize(scene.meshes.size());
-    moving_.meshes.resize(scene.meshes.size());
-    for (FrameScene* f : {&still_, &moving_}) {
-        f->Clear();
-        CopySceneSettings(scene, *f);
-    }
-    auto trackOf = [&](std::uint64_t id) -> Track* {
-        if (!id) return nullptr;
-        auto it = tracks_.find(id);
-        return it != tracks_.end() && it->second.still ? &it->second : nullptr;
-    };
-    PixelRegion region = stale_;
-    casterRects_.resize(scene.meshes.size());
-    receiverRects_.resize(scene.meshes.size());
-    stillCasterRects_.resize(scene.meshes.size());
-    stillReceiverRects_.resize(scene.meshes.size());
-    textRects_.clear();
-    stillTextRects_.clear();
-    // a rebuilt layer's new drawable: where it shows joins the part redrawn
-    auto drawnAt = [&](Track& t, const PixelRect& r) {
-        if (!rebuild) return;
-        t.drawnAt = r;
-        if (t.joined) layerDirty_.Add(r);
-    };
-    for (size_t s = 0; s < scene.meshes.size(); ++s) {
-        const MeshBatch& b = scene.meshes[s];
-        casterRects_[s].clear();
-        receiverRects_[s].clear();
-        stillCasterRects_[s].clear();
-        stillReceiverRects_[s].clear();
-        for (int caster = 1; caster >= 0; --caster)
-            for (const MeshInstance& i : caster ? b.casters : b.receivers) {
-                std::vector<PixelRect>& rects = caster ? casterRects_[s] : receiverRects_[s];
-                if (Track* t = trackOf(i.id)) {
-                    (caster ? still_.meshes[s].casters : still_.meshes[s].receivers).push_back(i);
-                    if (rebuild) drawnAt(*t, InstanceRect(i.model, s, caster && shadowsOn_));
-                    rects.push_back(t->drawnAt);
-                    (caster ? stillCasterRects_[s] : stillReceiverRects_[s]).push_back(t->drawnAt);
-                } else if (shadowsOn_) {
-                    // drawn with the region below, not over the layer
-                    rects.push_back(InstanceRect(i.model, s, caster != 0));
-                    region.Add(rects.back());
-                    ++stats_.movingInstances;
-                } else {
-                    (caster ? moving_.meshes[s].casters : moving_.meshes[s].receivers).push_back(i);
-                    rects.push_back(InstanceRect(i.model, s, false));
-                }
-            }
-        moving_.meshes[s].transparent = b.transparent;
-    }
-    for (const TextQuad& q : scene.texts) {
-        if (Track* t = trackOf(q.id)) {
-            still_.texts.push_back(q);
-            if (rebuild) drawnAt(*t, TextRect(q.model));
-            textRects_.push_back(t->drawnAt);
-            stillTextRects_.push_back(t->drawnAt);
-        } else {
-            moving_.texts.push_back(q);
-            textRects_.push_back(TextRect(q.model));
-        }
-    }
-    moving_.lines = scene.lines;
-    moving_.particles = scene.particles;
-    region.Clip(width, height);
-    stats_.movingInstances += static_cast<int>(moving_.InstanceCount());
-
+    MeasureScene(scene, width, height);
+    const PixelRegion region = SplitScene(scene, rebuild);
     // Most of the screen to redraw anyway: the whole frame is drawn at once
     // (the layer is kept for the frames after).
     const double share = static_cast<double>(region.area()) / (static_cast<double>(width) * height);
-    gProfile.Mark(0);
+    gProfile.Mark(PassProfile::kClassify);
     if (share > kFullRedrawShare && stillValid_ && !rebuild) {
-        stats_.redrawn = true;
-        stats_.redrawnShare = 1;
-        DrawScene(scene, width, height, true, ShadowWork::Refit);
-        gProfile.Mark(6);
+        DrawWhole(scene, width, height);
+        gProfile.Mark(PassProfile::kFull);
         return;
     }
-
     if (rebuild) {
-        if (!EnsureStillTarget(width, height)) {
-            stillBroken_ = true;
-            std::fprintf(stderr, "coinstack: no offscreen target for the still layer; redrawing every frame\n");
-            glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
-            DrawScene(scene, width, height, true, ShadowWork::Refit);
+        if (!RedrawLayer(width, height)) {
+            glBindFramebuffer(GL_FRAMEBUFFER, target);
+            DrawWhole(scene, width, height);
             return;
         }
-        // the layer's shadows come from what stands still (a moving caster
-        // would leave its shadow behind in it); the box is the whole scene's
-        glBindFramebuffer(GL_FRAMEBUFFER, stillFbo_);
-        pass_ = 0;
-        layerDirty_.Clip(width, height);
-        const double dirtyShare = static_cast<double>(layerDirty_.area()) / (static_cast<double>(width) * height);
-        if (layerWhole_ || !stillValid_ || dirtyShare > kFullRedrawShare) {
-            DrawScene(still_, width, height, true, ShadowWork::Still);
-        } else if (!layerDirty_.empty()) {
-            // Only where something left or joined the layer does it change
-            // (its shadow included): those rectangles are drawn again, with
-            // the still instances that show there.
-            if (shadowMode_ != 0) {
-                UpdateShadow(stillMap_, still_, instances_[4]);
-                glBindFramebuffer(GL_FRAMEBUFFER, stillFbo_);
-            }
-            DrawRects(still_, {stillCasterRects_, stillReceiverRects_, stillTextRects_}, layerDirty_,
-                      ShadowWork::KeepStill, width, height);
-        }
-        layerWhole_ = false;
-        layerDirty_ = {};
-        pass_ = 1;
-        stillValid_ = true;
-        stats_.stillRedrawn = true;
-        gProfile.Mark(1);
+        gProfile.Mark(PassProfile::kLayer);
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
+    CopyLayer(target, width, height);
+    gProfile.Mark(PassProfile::kCopy);
+    DrawMoving(width, height);
+    gProfile.Mark(PassProfile::kMoving);
+    if (!region.empty()) {
+        RedrawRegion(scene, region, target, width, height);
+        stats_.redrawnShare = share;
+    }
+}
+
+void Renderer::DrawWhole(const FrameScene& scene, int width, int height) {
+    stats_.redrawn = scene.hasCamera;
+    stats_.redrawnShare = scene.hasCamera ? 1 : 0;
+    DrawScene(scene, width, height, true, ShadowWork::Refit);
+}
+
+void Renderer::CopyLayer(GLuint target, int width, int height) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, stillTarget_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
     glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
-    gProfile.Mark(2);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+}
+
+// What moves and casts no shadow over the layer, tested against its depth.
+void Renderer::DrawMoving(int width, int height) {
     const bool anyMoving = moving_.InstanceCount() || !moving_.texts.empty() || !moving_.lines.empty() ||
                            !moving_.particles.empty();
-    if (anyMoving) {
-        // Among themselves, moving things use the window's depth. Only opaque
-        // ones write it: without them the depth would stay cleared, which the
-        // blended things always pass, so neither clear nor test is needed.
-        size_t opaque = 0;
-        for (const MeshBatch& b : moving_.meshes) opaque += b.casters.size() + b.receivers.size();
-        windowDepth_ = opaque > 0;
-        if (windowDepth_) {
-            glDepthMask(GL_TRUE);
-            glClear(GL_DEPTH_BUFFER_BIT);
-        }
-        glActiveTexture(GL_TEXTURE3);
-        glBindTexture(GL_TEXTURE_2D, stillDepth_);
-        glActiveTexture(GL_TEXTURE0);
-        stillTest_ = true;
-        DrawScene(moving_, width, height, false, ShadowWork::Keep);
-        stillTest_ = false;
-        windowDepth_ = true;
-        glActiveTexture(GL_TEXTURE3);
-        glBindTexture(GL_TEXTURE_2D, 0);
-        glActiveTexture(GL_TEXTURE0);
+    if (!anyMoving) return;
+    // Among themselves, moving things use the window's depth. Only opaque
+    // ones write it: without them the depth would stay cleared, which the
+    // blended things always pass, so neither clear nor test is needed.
+    size_t opaque = 0;
+    for (const MeshBatch& b : moving_.meshes) opaque += b.casters.size() + b.receivers.size();
+    windowDepth_ = opaque > 0;
+    if (windowDepth_) {
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
     }
-    gProfile.Mark(3);
-    // The region around moving casters, their shadows and what left the
-    // layer: cleared and drawn in full, every caster in the shadow map there.
-    // Only what shows in the region is drawn there; the shadow map takes every
-    // caster, wherever it stands, as its shadow may fall into the region.
-    if (!region.empty()) {
-        if (shadowMode_ != 0) {
-            UpdateShadow(fullMap_, scene, instances_[2]);
-            glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
-        }
-        gProfile.Mark(4);
-        pass_ = 3;
-        DrawRects(scene, {casterRects_, receiverRects_, textRects_}, region, ShadowWork::Keep, width, height);
-        pass_ = 1;
-        stats_.redrawnShare = share;
-        gProfile.Mark(5);
-    }
-}
-
-// Each rectangle is cleared and drawn with the opaque instances and texts
-// whose screen rectangles meet it (and every line, particle and transparent
-// instance): the pixels a whole redraw of `scene` gives there.
-void Renderer::DrawRects(const FrameScene& scene, const SceneRects& at, const PixelRegion& region, ShadowWork shadow,
-                         int width, int height) {
-    FrameScene& part = inRegion_;
-    part.meshes.resize(scene.meshes.size());
-    for (const PixelRect& r : region.rects) {
-        part.Clear();
-        CopySceneSettings(scene, part);
-        for (size_t s = 0; s < scene.meshes.size(); ++s) {
-            const MeshBatch& b = scene.meshes[s];
-            for (size_t k = 0; k < b.casters.size(); ++k)
-                if (r.Meets(at.casters[s][k])) part.meshes[s].casters.push_back(b.casters[k]);
-            for (size_t k = 0; k < b.receivers.size(); ++k)
-                if (r.Meets(at.receivers[s][k])) part.meshes[s].receivers.push_back(b.receivers[k]);
-            part.meshes[s].transparent = b.transparent;
-        }
-        for (size_t k = 0; k < scene.texts.size(); ++k)
-            if (r.Meets(at.texts[k])) part.texts.push_back(scene.texts[k]);
-        part.lines = scene.lines;
-        part.particles = scene.particles;
-        DrawScene(part, width, height, true, shadow, &r);
-    }
-}
-
-// ============================================================ where things show
-
-void Renderer::PixelRect::Grow(const PixelRect& r) {
-    if (r.empty()) return;
-    if (empty()) {
-        *this = r;
-        return;
-    }
-    x0 = std::min(x0, r.x0), y0 = std::min(y0, r.y0), x1 = std::max(x1, r.x1), y1 = std::max(y1, r.y1);
-}
-
-void Renderer::PixelRegion::Add(PixelRect r) {
-    if (r.empty()) return;
-    // join every rectangle that the new one overlaps or nearly does (their
-    // bounding box not much bigger than the two)
-    for (size_t i = 0; i < rects.size();) {
-        PixelRect u = rects[i];
-        u.Grow(r);
-        if (static_cast<double>(u.area()) <= 1.2 * static_cast<double>(rects[i].area() + r.area())) {
-            r = u;
-            rects.erase(rects.begin() + static_cast<long>(i));
-            i = 0;
-        } else {
-            ++i;
-        }
-    }
-    rects.push_back(r);
-    // too many: join the two whose bounding box adds least
-    while (rects.size() > kMaxRects) {
-        size_t bi = 0, bj = 1;
-        long best = -1;
-        for (size_t i = 0; i < rects.size(); ++i)
-            for (size_t j = i + 1; j < rects.size(); ++j) {
-                PixelRect u = rects[i];
-                u.Grow(rects[j]);
-                const long extra = u.area() - rects[i].area() - rects[j].area();
-                if (best < 0 || extra < best) best = extra, bi = i, bj = j;
-            }
-        rects[bi].Grow(rects[bj]);
-        rects.erase(rects.begin() + static_cast<long>(bj));
-    }
-}
-
-void Renderer::PixelRegion::Clip(int width, int height) {
-    for (PixelRect& r : rects) {
-        r.x0 = std::max(r.x0, 0), r.y0 = std::max(r.y0, 0);
-        r.x1 = std::min(r.x1, width), r.y1 = std::min(r.y1, height);
-    }
-    rects.erase(std::remove_if(rects.begin(), rects.end(), [](const PixelRect& r) { return r.empty(); }), rects.end());
-}
-
-long Renderer::PixelRegion::area() const {
-    long a = 0;
-    for (const PixelRect& r : rects) a += r.area();
-    return a;
-}
-
-namespace {
-
-// The window pixels around a set of world points; `ok` false when one lies
-// behind the eye (its projection is no bound).
-struct ScreenBounds {
-    const glm::mat4& viewProj;
-    int width, height;
-    glm::vec2 lo{1e30f}, hi{-1e30f};
-    bool ok = true;
-    void Add(const glm::vec3& p) {
-        const glm::vec4 c = viewProj * glm::vec4(p, 1.0f);
-        if (c.w <= 1e-4f) {
-            ok = false;
-            return;
-        }
-        const glm::vec2 px = (glm::vec2(c) / c.w * 0.5f + 0.5f) * glm::vec2(width, height);
-        lo = glm::min(lo, px), hi = glm::max(hi, px);
-    }
-};
-
-}  // namespace
-
-Renderer::PixelRect Renderer::InstanceRect(const glm::mat4& model, size_t slot, bool shadow) const {
-    // a few pixels more: soft shadows' taps and the normal bias reach past the solid's edge
-    constexpr int kMargin = 4;
-    const PixelRect whole{0, 0, frameW_, frameH_};
-    const float* half = shaders::kShapeHalf[std::min<size_t>(slot, 6)];
-    if (shadow && lightDir_.y > -0.05f) return whole;  // a light along the ground: shadows reach far
-    ScreenBounds b{viewProj_, frameW_, frameH_};
-    for (int k = 0; k < 8; ++k) {
-        const glm::vec3 local((k & 1 ? 1.0f : -1.0f) * half[0], (k & 2 ? 1.0f : -1.0f) * half[1],
-                              (k & 4 ? 1.0f : -1.0f) * half[2]);
-        const glm::vec3 p = glm::vec3(model * glm::vec4(local, 1.0f));
-        b.Add(p);
-        // along the light down to the lowest point of the scene: the shadow
-        // volume, which holds every spot the shadow can fall on
-        if (shadow) b.Add(p + lightDir_ * (std::max(p.y - floorY_, 0.0f) / -lightDir_.y));
-    }
-    if (!b.ok) return whole;
-    return {static_cast<int>(std::floor(b.lo.x)) - kMargin, static_cast<int>(std::floor(b.lo.y)) - kMargin,
-            static_cast<int>(std::ceil(b.hi.x)) + kMargin, static_cast<int>(std::ceil(b.hi.y)) + kMargin};
-}
-
-Renderer::PixelRect Renderer::TextRect(const glm::mat4& model) const {
-    ScreenBounds b{viewProj_, frameW_, frameH_};
-    for (int k = 0; k < 4; ++k) b.Add(glm::vec3(model * glm::vec4(k & 1 ? 1.0f : 0.0f, k & 2 ? 1.0f : 0.0f, 0, 1)));
-    if (!b.ok) return {0, 0, frameW_, frameH_};
-    return {static_cast<int>(std::floor(b.lo.x)) - 2, static_cast<int>(std::floor(b.lo.y)) - 2,
-            static_cast<int>(std::ceil(b.hi.x)) + 2, static_cast<int>(std::ceil(b.hi.y)) + 2};
+    glActiveTexture(GL_TEXTURE3);
+    glBindTexture(GL_TEXTURE_2D, stillTarget_.depth);
+    glActiveTexture(GL_TEXTURE0);
+    stillTest_ = true;
+    DrawScene(moving_, width, height, false, ShadowWork::Keep);
+    stillTest_ = false;
+    windowDepth_ = true;
+    glActiveTexture(GL_TEXTURE3);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
 }
 
 void Renderer::DrawTexts(const FrameScene& scene, const glm::mat4& viewProj) {

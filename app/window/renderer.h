@@ -30,6 +30,11 @@
 // COINSTACK_SHAPES=meshes|raycast in the environment overrides the choice.
 // Either way a full board is a handful of draw calls whatever its coin count.
 // Needs a current GL context from Init to Shutdown.
+//
+// The bodies, by section: renderer.cpp (set-up, instance upload, the frame),
+// renderer_still.cpp (the still layer, region redraw), renderer_shadow.cpp
+// (shadow maps), renderer_rects.cpp (where things show); programs and
+// framebuffer targets in gl.cpp.
 #pragma once
 
 #include <cstdint>
@@ -152,7 +157,27 @@ private:
     /// pixels are cleared and drawn.
     void DrawScene(const FrameScene& scene, int width, int height, bool clear, ShadowWork shadow,
                    const PixelRect* region = nullptr);
+    /// The frame at the target's size, in named steps (each a pass mark of
+    /// COINSTACK_RENDER_PROFILE): Classify and SplitScene, RedrawLayer,
+    /// CopyLayer, DrawMoving, RedrawRegion; DrawWhole when the layer is not
+    /// used or most of the screen changes.
     void RenderAtSize(const FrameScene& scene, int width, int height);
+    /// Every instance drawn, the shadow map fitted and brought up to date.
+    void DrawWhole(const FrameScene& scene, int width, int height);
+    /// This frame's view, size, light and lowest point, for InstanceRect and TextRect.
+    void MeasureScene(const FrameScene& scene, int width, int height);
+    /// Sorts the scene into still_ and moving_ and notes where each instance
+    /// shows; returns the region to redraw in full (clipped to the frame).
+    PixelRegion SplitScene(const FrameScene& scene, bool rebuild);
+    /// Brings the still layer to still_ (whole, or where something left or
+    /// joined it); false when there is no offscreen target for it.
+    bool RedrawLayer(int width, int height);
+    /// The layer's colour copied onto `target`.
+    void CopyLayer(GLuint target, int width, int height);
+    /// What moves and casts no shadow, over the layer and tested against its depth.
+    void DrawMoving(int width, int height);
+    /// The region cleared and drawn in full, with the full shadow map brought up to date.
+    void RedrawRegion(const FrameScene& scene, const PixelRegion& region, GLuint target, int width, int height);
     /// Where a scene's opaque instances (per mesh slot) and texts show.
     struct SceneRects {
         const std::vector<std::vector<PixelRect>>&casters, &receivers;
@@ -168,7 +193,6 @@ private:
     PixelRect TextRect(const glm::mat4& model) const;
     /// Sets a program's still-layer depth test (on while drawing over the layer).
     void SetStillTest(GLuint program);
-    bool EnsureStillTarget(int width, int height);
     void SetLitUniforms(GLuint program, const FrameScene& scene, const glm::mat4& viewProj,
                         const glm::mat4& lightViewProj, int shadowMode, float texelWorld);
     void DrawTexts(const FrameScene& scene, const glm::mat4& viewProj);
@@ -211,7 +235,7 @@ private:
         PixelRect texels;
     };
     struct ShadowMap {
-        GLuint fbo = 0, tex = 0;
+        gl::Target target;  // depth only
         std::vector<CasterMark> marks;  // what it holds, sorted by key
         std::uint64_t env = 0;          // the light's box it was drawn in (0: it holds nothing)
     };
@@ -262,8 +286,7 @@ private:
     std::uint64_t stillEnv_ = 0;
     bool caching_ = true, stillValid_ = false, stillBroken_ = false, stillTest_ = false;
     bool windowDepth_ = true;  // DrawScene tests against the target's depth
-    GLuint stillFbo_ = 0, stillColor_ = 0, stillDepth_ = 0;
-    int stillW_ = 0, stillH_ = 0;
+    gl::Target stillTarget_;
     FrameScene still_, moving_, inRegion_;
     // where each instance of this frame shows (casters, receivers per mesh slot; texts)
     std::vector<std::vector<PixelRect>> casterRects_, receiverRects_;
@@ -272,8 +295,7 @@ private:
     std::vector<std::vector<PixelRect>> stillCasterRects_, stillReceiverRects_;
     std::vector<PixelRect> stillTextRects_;
     // the scaled target of a render scale other than 1
-    GLuint scaledFbo_ = 0, scaledColor_ = 0, scaledDepth_ = 0;
-    int scaledW_ = 0, scaledH_ = 0;
+    gl::Target scaledTarget_;
 
     std::vector<glm::vec4> textStaging_;
     GLuint quadVbo_ = 0, particleVao_ = 0, particleVbo_ = 0, lineVao_ = 0, lineVbo_ = 0;

@@ -18,6 +18,11 @@
 #ifndef COINSTACK_SOURCE_ASSETS
 #define COINSTACK_SOURCE_ASSETS "assets"
 #endif
+// Where an installed game's data lies, seen from the folder of its binary
+// (games/coinstack → share/coinstack).
+#ifndef COINSTACK_INSTALLED_ASSETS
+#define COINSTACK_INSTALLED_ASSETS "../share/coinstack"
+#endif
 
 namespace engine {
 
@@ -35,14 +40,17 @@ std::string StripSlashes(std::string s) {
     return s;
 }
 
-// "assets" beside the running executable (the build links it there).
+// The game data found from the running executable: "assets" beside it (the
+// build links it there), else the installed layout's share/coinstack. Either
+// way the game runs from any working folder.
 std::string AssetsNextToExecutable() {
     static const std::string dir = [] {
         std::error_code ec;
         fs::path exe = fs::read_symlink("/proc/self/exe", ec);
         if (ec) return std::string();
-        fs::path p = exe.parent_path() / "assets";
-        return fs::is_directory(p, ec) ? p.string() : std::string();
+        for (const fs::path& p : {exe.parent_path() / "assets", exe.parent_path() / COINSTACK_INSTALLED_ASSETS})
+            if (fs::is_directory(p / "Levels", ec)) return p.lexically_normal().string();
+        return std::string();
     }();
     return dir;
 }

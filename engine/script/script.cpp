@@ -16,6 +16,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "engine/resources/resources.h"
 #include "engine/ui/ui.h"
 
 namespace engine::script {
@@ -194,6 +195,7 @@ json Context::Dump() {
     state["unscaledTime"] = Round4(t.unscaledTime);
     state["timeScale"] = t.timeScale;
     state["scene"] = {{"index", rt.activeSceneIndex()}, {"name", rt.activeSceneName()}};
+    state["assets"] = Resources::Root();  // the game data folder this run plays from
     for (auto& fn : Reg().dumps) fn(state);
     return state;
 }

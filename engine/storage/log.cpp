@@ -1,4 +1,5 @@
-// Debug: plain-line log to stderr, the data folder's log file and memory.
+// Debug: plain-line log to the data folder's log file, memory and (warnings,
+// errors, everything when verbose) stderr.
 #include <cstdio>
 #include <mutex>
 
@@ -11,6 +12,7 @@ constexpr std::size_t kMaxLines = 20000;
 std::mutex g_logMu;
 std::vector<std::string> g_lines;
 bool g_echo = true;
+bool g_verbose = false;
 FILE* g_file = nullptr;
 std::string g_filePath;
 
@@ -21,7 +23,7 @@ void Emit(const char* level, const std::string& line) {
     // Keep memory bounded in a long session: the oldest half goes.
     if (g_lines.size() >= kMaxLines) g_lines.erase(g_lines.begin(), g_lines.begin() + kMaxLines / 2);
     g_lines.push_back(line);
-    if (g_echo) std::fprintf(stderr, "%s%s\n", level, line.c_str());
+    if (g_echo && (g_verbose || *level)) std::fprintf(stderr, "%s%s\n", level, line.c_str());
     if (path != g_filePath) {
         if (g_file) std::fclose(g_file);
         g_file = std::fopen(path.c_str(), "a");
@@ -68,6 +70,11 @@ int Debug::CountPrefix(const std::string& prefix) {
 void Debug::SetEcho(bool on) {
     std::lock_guard<std::mutex> lk(g_logMu);
     g_echo = on;
+}
+
+void Debug::SetVerbose(bool on) {
+    std::lock_guard<std::mutex> lk(g_logMu);
+    g_verbose = on;
 }
 
 }  // namespace engine

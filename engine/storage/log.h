@@ -1,10 +1,12 @@
 // Debug: the engine's plain-line log.
 //
-// Every line goes to stderr, to the file "coinstack.log" in the persistent
-// data folder (appended; bounded, see kMaxFileBytes), and to an in-memory list that tests read through
-// Lines(). Lines are stored exactly as given (no prefix), so a caller can
-// compare them letter for letter; warnings and errors carry their level only
-// on stderr and in the file.
+// Every line goes to the file "coinstack.log" in the persistent data folder
+// (appended; bounded, see kMaxFileBytes) and to an in-memory list that tests
+// read through Lines(). Warnings and errors also go to stderr, which is what a
+// person at the terminal must see; plain lines reach stderr only when verbose
+// (--verbose, COINSTACK_VERBOSE=1). Lines are stored exactly as given (no
+// prefix), so a caller can compare them letter for letter; warnings and errors
+// carry their level only on stderr and in the file.
 #pragma once
 
 #include <string>
@@ -30,6 +32,9 @@ struct Debug {
     static int CountPrefix(const std::string& prefix);
     /// Off: nothing is printed on stderr (lines are still kept and filed).
     static void SetEcho(bool on);
+    /// On: plain lines are printed on stderr too, not only warnings and errors.
+    /// Off by default.
+    static void SetVerbose(bool on);
 };
 
 }  // namespace engine

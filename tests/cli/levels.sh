@@ -146,6 +146,27 @@ author sheet --sheet-id abc --sheet-name Level
 rc=$?
 holds "a closed port exits 1 with an ERROR: line" bash -c '[ "$1" = 1 ] && grep -q "^ERROR: " "$2"' _ "$rc" "$TMP/err"
 holds "failed requests store no record" bash -c '[ "$(ls "$1/LevelScriptable" | wc -l)" = 2 ]' _ "$A"
+# A slow answer: after a second the command says what it is waiting for, then goes on.
+python3 - "$TMP/slow-url" <<'PY' &
+import http.server, sys, time
+class H(http.server.BaseHTTPRequestHandler):
+    def do_GET(self):
+        time.sleep(1.6)
+        body = b'{"range":"Level!A1:A1","values":[["1,0,0"]]}'
+        self.send_response(200); self.send_header("Content-Length", str(len(body))); self.end_headers()
+        self.wfile.write(body)
+    def log_message(self, *a): pass
+s = http.server.HTTPServer(("127.0.0.1", 0), H)
+open(sys.argv[1], "w").write("http://127.0.0.1:%d" % s.server_address[1])
+s.handle_request()
+PY
+KILL_AT_EXIT+=("$!")
+for _ in $(seq 100); do [ -s "$TMP/slow-url" ] && break; sleep 0.05; done
+export COINSTACK_SHEETS_URL="$(cat "$TMP/slow-url")"
+author sheet --sheet-id abc --sheet-name Slow
+rc=$?
+holds "a slow sheet answer: after a second one line says what the command waits for" bash -c \
+  '[ "$1" = 0 ] && [ "$(grep -c "^author: waiting for the answer to the request of sheet \"Slow\"" "$2")" = 1 ]' _ "$rc" "$TMP/err"
 unset COINSTACK_SHEETS_URL COINSTACK_SHEETS_KEY
 
 author show 7

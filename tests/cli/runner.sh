@@ -42,10 +42,30 @@ outcome "missing script file" 2 "" "coinstack: cannot open script $TMP/none.txt:
   "$BIN" --headless --script "$TMP/none.txt"
 outcome "frames option" 0 "" "" -- "$BIN" --headless --data-dir "$TMP/data" --frames 10
 outcome "headless needs work" 2 "" "coinstack: --headless needs --script FILE or --frames N" -- "$BIN" --headless
-outcome "unknown option" 2 "" "coinstack: unknown option '--bogus'" -- "$BIN" --bogus
-outcome "bad screen" 2 "" "coinstack: --screen needs WxH, e.g. 1080x1920" -- "$BIN" --headless --screen 10by20 --frames 1
-outcome "missing assets folder" 2 "" "coinstack: --assets: no such folder: $TMP/nope" -- "$BIN" --headless --assets "$TMP/nope" --frames 1
+# A bad command line is one line on stderr, naming what is wrong and where to look.
+outcome "unknown option" 2 "" "coinstack: unknown option '--bogus' (see coinstack --help)" -- "$BIN" --bogus
+outcome "bad screen" 2 "" "coinstack: --screen needs WxH, e.g. 1080x1920 (see coinstack --help)" -- "$BIN" --headless --screen 10by20 --frames 1
+outcome "missing assets folder" 2 "" "coinstack: --assets: no such folder: $TMP/nope (see coinstack --help)" -- "$BIN" --headless --assets "$TMP/nope" --frames 1
+outcome "save: unknown option" 2 "" "save: unknown option '--bogus' (see coinstack save --help)" -- "$BIN" save --bogus
+outcome "author: unknown action" 2 "" "author: unknown action 'paint' (see coinstack author --help)" -- "$BIN" author paint
+outcome "simulate: unknown option" 2 "" "simulate: unknown option '--bogus' (see coinstack simulate --help)" -- "$BIN" simulate --bogus 1
+for cmd in "" save author simulate; do
+  "$BIN" $cmd --bogus >/dev/null 2>"$TMP/err"
+  if [ "$(wc -l <"$TMP/err")" = 1 ]; then ok "${cmd:-coinstack}: a bad option is one line"; else fail "${cmd:-coinstack}: a bad option is one line" "$(cat "$TMP/err")"; fi
+done
 outcome "help" 0 "--script FILE" "" -- "$BIN" --help
+for sub in save author simulate; do
+  outcome "help names $sub" 0 "coinstack $sub --help" "" -- "$BIN" --help
+  outcome "$sub --help" 0 "usage: coinstack $sub" "" -- "$BIN" $sub --help
+done
+# Quiet by default: a first start in a fresh folder prints nothing on stderr (the
+# log lines, the missing save's among them, are in coinstack.log).
+outcome "a first start is quiet" 0 "" "" -- env -u COINSTACK_VERBOSE bash -c "
+  printf 'wait 1\\nquit\\n' | '$BIN' --headless --data-dir '$TMP/quiet' --script - >/dev/null 2>'$TMP/quiet.err' &&
+  [ ! -s '$TMP/quiet.err' ] && grep -q '^Game Data Loading Error = ' '$TMP/quiet/coinstack.log'"
+outcome "--verbose prints the log on stderr" 0 "" "" -- env -u COINSTACK_VERBOSE bash -c "
+  printf 'wait 1\\nquit\\n' | '$BIN' --headless --verbose --data-dir '$TMP/loud' --script - 2>&1 >/dev/null |
+  grep -q '^Game Data Loading Error = '"
 outcome "version" 0 "coinstack " "" -- "$BIN" --version
 outcome "same seed, same run" 0 "" "" -- bash -c "
   a=\$(printf 'frames 3\ndump\n' | '$BIN' --headless --seed 7 --data-dir '$TMP/a' --script - | sed 's/\"time\":[^,]*,//')

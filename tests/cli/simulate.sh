@@ -106,4 +106,21 @@ else
   fail "a failed game is reported with the seed that replays it" "exit $rc: $(head -c 300 "$TMP/err"); out: $(ls "$TMP/failed" 2>/dev/null)"
 fi
 
+# ---- progress: a line on stderr while stderr is a terminal (script(1) gives the
+# run one), nothing extra when it is not
+sim --games 4 --sets 1 --seed 3 --strategy greedy --jobs 2 --out "$TMP/quiet"
+if [ "$?" = 0 ] && [ ! -s "$TMP/err" ]; then ok "simulate prints nothing on stderr that is not a terminal"
+else fail "simulate prints nothing on stderr that is not a terminal" "$(head -c 300 "$TMP/err")"; fi
+if command -v script >/dev/null; then
+  script -qfec "'$BIN' simulate --games 4 --sets 1 --seed 3 --strategy greedy --jobs 2 --out '$TMP/tty' 2>'$TMP/tty.err'" /dev/null >/dev/null 2>&1
+  # script's own stderr is not the game's: the redirect inside gives the game a file, so
+  # the line must come only when stderr itself is the terminal.
+  script -qfec "'$BIN' simulate --games 4 --sets 1 --seed 3 --strategy greedy --jobs 2 --out '$TMP/tty' >/dev/null" /dev/null >"$TMP/tty.out" 2>&1
+  if grep -q "simulate: 4 of 4 games, .* games/s, .* left" "$TMP/tty.out" && [ ! -s "$TMP/tty.err" ]; then
+    ok "on a terminal simulate shows games done of all, games a second and the time left"
+  else
+    fail "on a terminal simulate shows games done of all, games a second and the time left" "$(cat -v "$TMP/tty.out" | head -c 300)"
+  fi
+fi
+
 finish

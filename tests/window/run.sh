@@ -399,6 +399,18 @@ else
   fail "the size table's display (Xvfb 2560x1440) did not start"
 fi
 
+# ---- a first start in a fresh folder, the machine's own sound driver: stderr is
+# empty, or on a machine without a sound card the one "no sound device" line
+# (libasound's own error lines are silenced while SDL opens it)
+env -u SDL_AUDIODRIVER -u COINSTACK_VERBOSE "$BIN" --data-dir "$TMP/first" --frames 5 >/dev/null 2>"$TMP/first.err"
+first=$?
+if [ "$first" = 0 ] && ! grep -q "ALSA lib" "$TMP/first.err" &&
+  [ "$(grep -vc '^warning: Audio: no sound device (' "$TMP/first.err")" = 0 ] && [ "$(wc -l <"$TMP/first.err")" -le 1 ]; then
+  ok "a first start prints nothing on stderr but, without a sound card, the one line ($(wc -l <"$TMP/first.err") line)"
+else
+  fail "a first start prints nothing on stderr but the one no-sound line" "exit $first: $(head -c 400 "$TMP/first.err")"
+fi
+
 # ---- without a display: one clear line and a non-zero exit
 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$BIN" --data-dir "$TMP/data3" >"$TMP/nd.out" 2>"$TMP/nd.err"
 nd=$?
