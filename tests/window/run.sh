@@ -71,6 +71,11 @@ screenshot $TMP/menu.png
 screen-rect GRID_PARENT
 screen-rect LevelText
 screen-rect MoneyText
+screen-rect HapticButton
+screen-rect SoundButton
+screen-rect ReloadButton
+screen-rect HammerJoker
+screen-rect PlusOneJoker
 screen-rect 0-2
 screen-rect 3-3
 # a finger's tap above the board starts the game
@@ -178,6 +183,9 @@ pixels "the board shows four coin colours" colors "$TMP/menu.png" $board 4
 pixels "a coin face shows its value" ink "$TMP/menu.png" $(centre $cell02)
 pixels "the level text is drawn" ink "$TMP/menu.png" $(rect LevelText)
 pixels "the money counter is drawn" ink "$TMP/menu.png" $(rect MoneyText)
+for b in HapticButton SoundButton ReloadButton HammerJoker PlusOneJoker; do
+  pixels "the $b shows its icon" ink "$TMP/menu.png" $(rect $b)
+done
 pixels "the stack changed the last cell" differ "$TMP/menu.png" "$TMP/stacked.png" $cell33 10
 pixels "the merge changed the cell" differ "$TMP/stacked.png" "$TMP/merged.png" $cell33 10
 pixels "the board still shows four colours" colors "$TMP/merged.png" $board 4
