@@ -140,7 +140,7 @@ void BuildTutorialObjects() {
 
     // The captions stand in the HUD's caption band (ui::HudSlot::Caption), clear of the board.
     Object* band = ui::MakeHudGroup("TutorialCaption", root, ui::HudSlot::Caption);
-    const Vec2 bandSize = ui::GroupSize(ui::HudSlot::Caption, false);
+    const Vec2 bandSize = ui::GroupSize(ui::HudSlot::Caption);
     Object* stackText =
         scenes::Label("SelectAndDragText", band, scenes::kCentre, {0, 0}, bandSize, kStackCaptionText, 64, kWhite);
     stackText->SetActive(false);

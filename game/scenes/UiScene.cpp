@@ -226,12 +226,12 @@ engine::Button* IconButton(const char* name, Object* parent, Vec2 at, const char
 }  // namespace
 
 Vec2 MoneyGearPosition(int which) {
-    const float half = GroupSize(HudSlot::MoneyGear, false).x / 2;
+    const float half = GroupSize(HudSlot::MoneyGear).x / 2;
     return which == 0 ? Vec2{-half + kMoneySize.x / 2, 0} : Vec2{half - kButton.x / 2, 0};
 }
 
 Vec2 DebugCornerPosition(int which) {
-    const float half = GroupSize(HudSlot::Debug, true).x / 2;
+    const float half = GroupSize(HudSlot::Debug).x / 2;
     switch (which) {
         case 0: return {-half + 90, 0};                       // the frame-rate counter, 180 wide
         case 1: return {-half + 195 + kButton.x / 2, 0};      // the console's button
@@ -247,7 +247,7 @@ Object* BuildGamePlay(UIManager* ui, MyUiManager* my, TargetManager* targets) {
 
     Object* header = MakeHudGroup(HudGroupName(HudSlot::Header), canvas, HudSlot::Header);
     ui->LevelNumberText =
-        Label("LevelText", header, kCentre, {0, 0}, GroupSize(HudSlot::Header, false), "Level 1", 56)
+        Label("LevelText", header, kCentre, {0, 0}, GroupSize(HudSlot::Header), "Level 1", 56)
             ->GetComponent<engine::Text>();
 
     // Top row: haptics, sound, restart.

@@ -31,7 +31,7 @@ constexpr float WithMargins(float units) { return units + 2 * kGapUnits; }
 
 }  // namespace
 
-engine::Vec2 GroupSize(HudSlot slot, bool /*development*/) {
+engine::Vec2 GroupSize(HudSlot slot) {
     switch (slot) {
         case HudSlot::TopButtons: return {kTopButtonsW, kMinButtonUnits};
         case HudSlot::MoneyGear: return {kMoneyGearW, kMinButtonUnits};
@@ -50,7 +50,7 @@ HudBoxes HudLayoutFor(engine::Vec2 screen, bool development) {
     const float W = screen.x > 1 ? screen.x : 1, H = screen.y > 1 ? screen.y : 1;
     HudBoxes out;
     out.landscape = W > H;
-    auto size = [&](HudSlot s) { return GroupSize(s, development); };
+    auto size = [&](HudSlot s) { return GroupSize(s); };
     // Top row of the portrait screen: the top buttons and the money group side by side.
     const float rowUnits = std::max(kHudWidthUnits, size(HudSlot::TopButtons).x + kGapUnits + size(HudSlot::MoneyGear).x);
 

@@ -50,7 +50,7 @@ enum class HudSlot : int {
 inline constexpr int kHudSlotCount = static_cast<int>(HudSlot::Count);
 
 /// Design size of each group in HUD units (width, height).
-engine::Vec2 GroupSize(HudSlot slot, bool development);
+engine::Vec2 GroupSize(HudSlot slot);
 /// The smallest side of any button of the HUD, in HUD units: p * this >= 44 px.
 inline constexpr float kMinButtonUnits = 150;
 /// A finger's size: no HUD button is smaller, in pixels.

@@ -30,9 +30,7 @@ engine::Object* MakeHudGroup(const std::string& name, engine::Object* parent, Hu
         o->layer = parent->layer;
     }
     auto* rt = o->AddComponent<engine::RectTransform>();
-    bool development = false;
-    if (engine::Runtime* run = engine::Runtime::CurrentOrNull()) development = run->options().development;
-    rt->sizeDelta = GroupSize(slot, development);
+    rt->sizeDelta = GroupSize(slot);
     HudPlacer* placer = HudPlacer::Instance;
     if (!placer)
         if (engine::Runtime* run = engine::Runtime::CurrentOrNull()) placer = run->FindObjectOfType<HudPlacer>();
