@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "app/stop_signals.h"
+#include "engine/script/script.h"
 
 ScriptReader::~ScriptReader() {
     if (fd_ > STDIN_FILENO) close(fd_);
@@ -33,10 +34,28 @@ bool ScriptReader::Next(std::string& line) {
     const int wake = stop_signals::WakeFd();
     for (;;) {
         if (stop_signals::Received() || fd_ < 0) return false;
-        const size_t nl = buffer_.find('\n');
+        // Only the bytes that came since the last look are searched.
+        const size_t nl = buffer_.find('\n', scanned_);
         if (nl != std::string::npos) {
+            scanned_ = 0;
+            if (skipping_) {  // the end of an overlong line already handed out
+                skipping_ = false;
+                buffer_.erase(0, nl + 1);
+                continue;
+            }
             line.assign(buffer_, 0, nl);
             buffer_.erase(0, nl + 1);
+            return true;
+        }
+        scanned_ = buffer_.size();
+        if (skipping_) {
+            buffer_.clear();
+            scanned_ = 0;
+        } else if (buffer_.size() > engine::script::kMaxLineBytes) {
+            line.assign(buffer_, 0, engine::script::kMaxLineBytes + 1);
+            buffer_.clear();
+            scanned_ = 0;
+            skipping_ = true;
             return true;
         }
         if (end_) {
@@ -52,7 +71,7 @@ bool ScriptReader::Next(std::string& line) {
             continue;
         }
         if (!(p[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) continue;
-        char chunk[4096];
+        char chunk[65536];
         const ssize_t n = read(fd_, chunk, sizeof chunk);
         if (n > 0)
             buffer_.append(chunk, static_cast<size_t>(n));

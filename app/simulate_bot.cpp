@@ -25,7 +25,7 @@
 
 #include "app/app_options.h"
 #include "app/run.h"
-#include "board/BoardRecord.h"
+#include "persistence/LiveRecord.h"
 #include "board/CoinInputManager.h"
 #include "board/GridCell.h"
 #include "board/GridManager.h"
@@ -34,7 +34,7 @@
 #include "engine/scene/object.h"
 #include "engine/script/script.h"
 #include "engine/ui/ui.h"
-#include "goals/GoalsRecord.h"
+#include "persistence/LiveRecord.h"
 #include "goals/JokerBase.h"
 #include "goals/JokerManager.h"
 #include "goals/MoneyManager.h"
@@ -220,10 +220,7 @@ private:
         if (o.exitCode != 0) throw std::runtime_error("\"" + line + "\": " + o.message);
     }
 
-    static int TargetIndex() {
-        MyGameData* d = goals::Data();
-        return d ? d->CurrentTargetIndex : 0;
-    }
+    static int TargetIndex() { return live_record::CurrentTargetIndex(); }
     static float Money() { return MoneyManager::Instance ? MoneyManager::Instance->SendCurrentMoney() : 0; }
     static bool PopUpShown() {
         const engine::Object* p = TargetManager::Instance ? TargetManager::Instance->_popUp : nullptr;
@@ -401,7 +398,7 @@ private:
             Account(s);
             return;
         }
-        const bool tutorial = !board_record::DoneTutorial();
+        const bool tutorial = !live_record::DoneTutorial();
         int maxLength = kMaxPathLength;
         if (tutorial && TutorialManager::Instance) {
             const int want = TutorialManager::Instance->CurrentTutorialData.StackAmount;

@@ -41,11 +41,17 @@ namespace {
 const char* kUsage =
     "usage: coinstack simulate --games N --sets K --seed S --strategy greedy|random|tutorial [--jobs J] [--out DIR]\n"
     "                          [--wait-frames F] [--assets DIR]\n"
-    "  --jobs J         games played at once, each in a process of its own (default: one per core)\n"
+    "  --games N        at most 1000000\n"
+    "  --jobs J         games played at once, each in a process of its own (default: one per core, at most 256)\n"
     "  --out DIR        games.jsonl, summary.csv and chart.svg go there (default: simulation)\n"
     "  --wait-frames F  fast-forward: one frame while the game animates is F frames of 1/30 s (default 4)\n"
     "  --assets DIR     play the levels of another game data folder\n"
     "Each game plays with the seed S + its index; --games 1 --seed SEED replays one alone.\n";
+
+// Each game keeps its figures in memory until the end, and each job is a process:
+// beyond these a run would only exhaust the machine (memory, process table).
+constexpr int kMaxGames = 1'000'000;
+constexpr int kMaxJobs = 256;
 
 /// One line on stderr, exit status 2.
 int Usage(const std::string& why) {
@@ -89,6 +95,8 @@ int Parse(int argc, char** argv, Args& a) {
         };
         if (opt == "--games") {
             if (!whole(a.games, 1)) return Usage("--games must be a whole number of 1 or more, not '" + val + "'");
+            if (a.games > kMaxGames)
+                return Usage("--games " + val + ": at most " + std::to_string(kMaxGames) + " games a run");
             gamesGiven = true;
         } else if (opt == "--sets") {
             if (!whole(a.sets, 1)) return Usage("--sets must be a whole number of 1 or more, not '" + val + "'");
@@ -99,6 +107,8 @@ int Parse(int argc, char** argv, Args& a) {
             setsGiven = true;
         } else if (opt == "--jobs") {
             if (!whole(a.jobs, 1)) return Usage("--jobs must be a whole number of 1 or more, not '" + val + "'");
+            if (a.jobs > kMaxJobs)
+                return Usage("--jobs " + val + ": at most " + std::to_string(kMaxJobs) + " games at once");
         } else if (opt == "--seed") {
             int s = 0;
             if (!whole(s, 0)) return Usage("--seed must be a whole number of 0 or more, not '" + val + "'");
@@ -121,7 +131,7 @@ int Parse(int argc, char** argv, Args& a) {
     }
     if (!gamesGiven) return Usage("--games N is required");
     if (!setsGiven) return Usage("--sets K is required");
-    if (a.jobs == 0) a.jobs = Cores();
+    if (a.jobs == 0) a.jobs = std::min(Cores(), kMaxJobs);
     return -1;
 }
 

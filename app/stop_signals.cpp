@@ -1,4 +1,4 @@
-// SIGINT / SIGTERM of every front end (see stop_signals.h).
+// SIGINT / SIGTERM / SIGHUP of every front end (see stop_signals.h).
 #include "app/stop_signals.h"
 
 #include <fcntl.h>
@@ -38,6 +38,7 @@ void Install() {
     sa.sa_flags = 0;  // no SA_RESTART: a blocking open() of the script returns EINTR
     sigaction(SIGINT, &sa, nullptr);
     sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGHUP, &sa, nullptr);  // the terminal that started the game closed
 }
 
 int Received() { return g_signal; }

@@ -1,4 +1,5 @@
-// Stop signals: SIGINT and SIGTERM end a run the way `quit` does (the quit
+// Stop signals: SIGINT, SIGTERM and SIGHUP (the terminal that started the game
+// was closed) end a run the way `quit` does (the quit
 // hooks run, so the game saves), in the headless runner and in the window
 // alike, whether the run is stepping frames or waiting for a script line.
 //
@@ -10,7 +11,7 @@
 
 namespace stop_signals {
 
-/// Installs the handlers for SIGINT and SIGTERM (once per process).
+/// Installs the handlers for SIGINT, SIGTERM and SIGHUP (once per process).
 void Install();
 /// The signal that asked the run to stop, or 0.
 int Received();

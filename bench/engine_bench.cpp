@@ -1,5 +1,5 @@
-// Cost of one engine frame with a busy scene, and the heap traffic of starting
-// tweens and delayed calls once the pools are warm.
+// Cost of one engine frame with a busy scene, the heap traffic of starting
+// tweens and delayed calls once the pools are warm, and reading a wide JSON object.
 //
 // This file replaces the global operator new/delete of coinstack_bench with
 // counting versions (malloc underneath), so every benchmark can report the
@@ -8,7 +8,9 @@
 
 #include <cstdlib>
 #include <new>
+#include <string>
 
+#include "engine/core/json_limits.h"
 #include "engine/loop/runtime.h"
 #include "engine/tween/tween.h"
 
@@ -167,3 +169,25 @@ static void BM_StartTweenAndDelayedCallWarm(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(counted) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_StartTweenAndDelayedCallWarm);
+
+// ============================================================ reading a wide JSON object
+
+// An ordered document of one object with N members, as `save import` reads it.
+// Each member is appended through a hash index, never found by a walk of those
+// before it, so ten times the members cost about ten times the time (a little
+// more per member for the larger index out of cache), not a hundred times.
+static void BM_ParseOrderedJsonWideObject(benchmark::State& state) {
+    const long n = state.range(0);
+    std::string text = "{";
+    for (long i = 0; i < n; ++i) text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    text.back() = '}';
+    engine::JsonLimits limits;
+    limits.maxBytes = text.size();
+    for (auto _ : state) {
+        std::string why;
+        benchmark::DoNotOptimize(engine::ParseBoundedOrderedJson(text, limits, why));
+    }
+    state.counters["ns_per_member"] = benchmark::Counter(static_cast<double>(n) * static_cast<double>(state.iterations()),
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ParseOrderedJsonWideObject)->Arg(20'000)->Arg(200'000)->Unit(benchmark::kMillisecond);

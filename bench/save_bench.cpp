@@ -149,6 +149,23 @@ void BM_SaveGameDataOnTheFrameThread(benchmark::State& state) {
 // Argument 0: the mid-game record; 1: the largest the game keeps (~2.9 MB).
 BENCHMARK(BM_SaveGameDataOnTheFrameThread)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// A landed move's save point: MoveLanded() and the end of the frame that saves
+// (the controller's LateUpdate) on the mid-game record, as a stack, a merge, a
+// booster or a shuffle pays it on the frame thread.
+void BM_MoveLandedSavePoint(benchmark::State& state) {
+    TempData data;
+    GlobalVariables::GameData = MidGameRecord();
+    Corvane::SaveLoadManager::DataManagerFacade().Save(*GlobalVariables::GameData, "GameData");
+    SaveLoadController* c = LoadedController(*data.rt);
+    for (auto _ : state) {
+        SaveLoadController::MoveLanded();
+        c->LateUpdate();
+    }
+    SaveLoadController::WaitForSaves();
+    GlobalVariables::GameData.reset();
+}
+BENCHMARK(BM_MoveLandedSavePoint)->Unit(benchmark::kMicrosecond);
+
 // Start of the game scene on the largest legal save: read, decode, migrate and
 // the check of what the load kept. Argument 0: the game wrote the file;
 // 1: `save import` did (floats as exported, so the check finds bytes that differ).

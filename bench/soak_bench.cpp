@@ -2,7 +2,9 @@
 // and over many stage restarts. Each prints the resident set size at the start
 // and at every step (100,000 frames, 100 restarts), and reports the largest
 // growth over the start as a counter. A session that keeps no destroyed objects
-// stays flat.
+// stays flat. The random play also reports the saves that reached the disk (one
+// after every landed move) and the data folder's files and bytes, which the
+// bounded log and events files keep from growing.
 //
 //   coinstack_bench --benchmark_filter=Soak
 //   COINSTACK_SOAK_FRAMES=N, COINSTACK_SOAK_RESTARTS=N   shorter (or longer) runs
@@ -29,6 +31,7 @@
 #include "engine/ui/ui.h"
 #include "persistence/GlobalVariables.h"
 #include "persistence/MyGameData.h"
+#include "persistence/SaveLoadController.h"
 #include "scenes/GameSetup.h"
 
 namespace {
@@ -42,6 +45,19 @@ double ResidentMb() {
     return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
+/// The data folder's files: how many, and their bytes together.
+std::pair<int, double> FolderFiles(const std::filesystem::path& dir) {
+    int n = 0;
+    double bytes = 0;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(dir, ec))
+        if (e.is_regular_file(ec)) {
+            ++n;
+            bytes += static_cast<double>(e.file_size(ec));
+        }
+    return {n, bytes};
+}
+
 long FromEnv(const char* name, long fallback) {
     const char* v = std::getenv(name);
     return v && *v ? std::atol(v) : fallback;
@@ -53,13 +69,14 @@ struct Session {
     std::ostringstream out;
     std::unique_ptr<engine::script::Context> ctx;
     std::mt19937 rng{20261224};
+    std::filesystem::path dir;  // the data folder
 
     explicit Session(const std::string& name) {
         ResetGameStatics();
         engine::Debug::SetEcho(false);
         engine::RuntimeOptions opts;
         opts.assetsDir = COINSTACK_SOURCE_ASSETS;
-        const auto dir = std::filesystem::temp_directory_path() / ("coinstack-soak-" + name);
+        dir = std::filesystem::temp_directory_path() / ("coinstack-soak-" + name);
         std::filesystem::remove_all(dir);
         opts.dataDir = dir.string();
         rt = std::make_unique<engine::Runtime>(opts);
@@ -157,6 +174,8 @@ void BM_SoakRandomPlay(benchmark::State& state) {
         const long first = s.frame();
         const double start = ResidentMb();
         double peak = 0;
+        const long savesBefore = SaveLoadController::_savesWritten;
+        double filesMax = 0, bytesMax = 0;
         std::printf("soak random play: %8ld frames  %7.2f MB resident\n", 0L, start);
         long nextReport = 100000;
         while (s.frame() - first < frames) {
@@ -164,12 +183,21 @@ void BM_SoakRandomPlay(benchmark::State& state) {
             if (s.frame() - first >= nextReport) {
                 const double now = ResidentMb();
                 peak = std::max(peak, now - start);
-                std::printf("soak random play: %8ld frames  %7.2f MB resident (%+.2f MB)\n", s.frame() - first, now,
-                            now - start);
+                SaveLoadController::WaitForSaves();
+                const auto [files, bytes] = FolderFiles(s.dir);
+                filesMax = std::max(filesMax, static_cast<double>(files));
+                bytesMax = std::max(bytesMax, bytes);
+                std::printf("soak random play: %8ld frames  %7.2f MB resident (%+.2f MB)  %ld saves  "
+                            "data folder %d files %.0f KB\n",
+                            s.frame() - first, now, now - start, SaveLoadController::_savesWritten - savesBefore,
+                            files, bytes / 1024.0);
                 std::fflush(stdout);
                 nextReport += 100000;
             }
         }
+        state.counters["saves"] = static_cast<double>(SaveLoadController::_savesWritten - savesBefore);
+        state.counters["folder_files_max"] = filesMax;
+        state.counters["folder_kb_max"] = bytesMax / 1024.0;
         state.counters["rss_start_mb"] = start;
         state.counters["rss_growth_max_mb"] = peak;
         state.counters["target_index"] = GlobalVariables::GameData ? GlobalVariables::GameData->MyGameData->CurrentTargetIndex : 0;

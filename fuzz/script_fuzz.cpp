@@ -28,13 +28,9 @@ bool StepsManyFrames(const std::string& line) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     engine::Debug::SetEcho(false);
-    static std::string dataDir = [] {
-        char tmpl[] = "/tmp/coinstack-script-fuzz-XXXXXX";
-        const char* d = mkdtemp(tmpl);
-        return std::string(d ? d : "/tmp");
-    }();
+    static const FuzzScratchFolder dataDir("coinstack-script-fuzz");
     engine::RuntimeOptions o;
-    o.dataDir = dataDir;
+    o.dataDir = dataDir.path();
     engine::Runtime rt(o);
     std::ostringstream out;
     engine::script::Context ctx(rt, out);

@@ -16,6 +16,7 @@ TESTS=(
   xvfb xauth
   clang libclang-rt-14-dev
   desktop-file-utils appstream dpkg-dev groff-base
+  libssl-dev
 )
 PACKAGES=("${GAME[@]}" "${TESTS[@]}")
 if [ "${1:-}" = "--play" ]; then

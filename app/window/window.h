@@ -12,5 +12,5 @@
 
 /// Runs the game in a window until it is closed. Returns the exit code: 0 when
 /// closed or the script ran through, 1/2 as a script run, 1 when no window can
-/// be opened (the reason on one line of stderr), 128+signal after SIGINT/SIGTERM.
+/// be opened (the reason on one line of stderr), 128+signal after SIGINT/SIGTERM/SIGHUP.
 int RunWindow(const AppOptions& opts);

@@ -8,7 +8,7 @@
 //   1. events   SDL events → engine input (held-back pointer events first),
 //               resize → screen size, focus/minimise → pause hooks (and the
 //               sound device pauses),
-//               close/SIGINT/SIGTERM → closing() (the runtime is asked to quit)
+//               close/SIGINT/SIGTERM/SIGHUP → closing() (the runtime is asked to quit)
 //   2. update   Runtime::Frame(dt): 1/30 s, or the time since the last frame
 //   3. draw     scene view → 3D scene, UI tree → ImGui draw lists; when they
 //               would look exactly like the frame on screen (shown_frame.h)

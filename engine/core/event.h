@@ -8,7 +8,6 @@
 // number, so that a component can remove exactly what it added.
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -21,31 +20,18 @@ class Event {
 public:
     using Fn = std::function<void(Args...)>;
 
-    /// Adds a listener; returns its id. `key`/`slot` identify it for RemoveListener(key, slot).
-    std::uint64_t AddListener(Fn fn, const void* key = nullptr, int slot = 0) {
+    /// Adds a listener; `key`/`slot` identify it for RemoveListener(key, slot).
+    void AddListener(Fn fn, const void* key = nullptr, int slot = 0) {
         auto e = std::make_shared<Entry>();
         e->fn = std::move(fn);
         e->key = key;
         e->slot = slot;
-        e->id = ++nextId_;
         list_.push_back(e);
-        return e->id;
     }
     /// Removes the first listener added with this key and slot.
     bool RemoveListener(const void* key, int slot = 0) {
         for (auto it = list_.begin(); it != list_.end(); ++it) {
             if ((*it)->key == key && (*it)->slot == slot) {
-                (*it)->removed = true;
-                list_.erase(it);
-                return true;
-            }
-        }
-        return false;
-    }
-    /// Removes a listener by the id AddListener returned.
-    bool RemoveById(std::uint64_t id) {
-        for (auto it = list_.begin(); it != list_.end(); ++it) {
-            if ((*it)->id == id) {
                 (*it)->removed = true;
                 list_.erase(it);
                 return true;
@@ -75,11 +61,9 @@ private:
         Fn fn;
         const void* key = nullptr;
         int slot = 0;
-        std::uint64_t id = 0;
         bool removed = false;
     };
     std::vector<std::shared_ptr<Entry>> list_;
-    std::uint64_t nextId_ = 0;
 };
 
 }  // namespace engine

@@ -1,6 +1,18 @@
-// Bounded JSON reading: a SAX pass that checks the limits and hands every
-// event on to nlohmann's own DOM builder.
+// Bounded JSON reading: a SAX pass that checks the limits and builds the
+// document itself.
+//
+// The builder is ours, not nlohmann's DOM parser, for the ordered documents:
+// nlohmann's ordered map finds a key by walking every member before it, so an
+// object of n members took n² / 2 comparisons to read (200,000 keys: 17 s).
+// Here each open object keeps a hash index of its keys, and a member is
+// appended in constant time; a repeated key still replaces the earlier value
+// in its place, as nlohmann's parser does.
 #include "engine/core/json_limits.h"
+
+#include <type_traits>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -14,34 +26,85 @@ public:
     using number_float_t = typename Json::number_float_t;
     using string_t = typename Json::string_t;
     using binary_t = typename Json::binary_t;
+    using object_t = typename Json::object_t;
+    using array_t = typename Json::array_t;
+    static constexpr bool kOrdered = std::is_same_v<Json, nlohmann::ordered_json>;
 
     BoundedSax(Json& root, const JsonLimits& limits, std::string& error)
-        : dom_(root, false), limits_(limits), error_(error) {}
+        : root_(root), limits_(limits), error_(error) {}
 
-    bool null() { return Value() && dom_.null(); }
-    bool boolean(bool v) { return Value() && dom_.boolean(v); }
-    bool number_integer(number_integer_t v) { return Value() && dom_.number_integer(v); }
-    bool number_unsigned(number_unsigned_t v) { return Value() && dom_.number_unsigned(v); }
-    bool number_float(number_float_t v, const string_t& s) { return Value() && dom_.number_float(v, s); }
-    bool string(string_t& v) { return Value() && Text(v) && dom_.string(v); }
-    bool binary(binary_t& v) { return Value() && dom_.binary(v); }
-    bool key(string_t& v) { return Text(v) && dom_.key(v); }
-    bool start_object(std::size_t n) { return Value() && Open() && dom_.start_object(n); }
+    bool null() { return Value() && Put(Json(nullptr)); }
+    bool boolean(bool v) { return Value() && Put(Json(v)); }
+    bool number_integer(number_integer_t v) { return Value() && Put(Json(v)); }
+    bool number_unsigned(number_unsigned_t v) { return Value() && Put(Json(v)); }
+    bool number_float(number_float_t v, const string_t&) { return Value() && Put(Json(v)); }
+    bool string(string_t& v) { return Value() && Text(v) && Put(Json(std::move(v))); }
+    bool binary(binary_t& v) { return Value() && Put(Json::binary(std::move(v))); }
+    bool key(string_t& v) {
+        if (!Text(v)) return false;
+        Open& top = open_.back();
+        object_t& members = top.node->template get_ref<object_t&>();
+        if constexpr (kOrdered) {
+            auto [at, fresh] = top.index.try_emplace(v, members.size());
+            // Appended to the vector underneath: the index has ruled out a
+            // member of that name, so the map's own search is not needed.
+            auto& list = static_cast<std::vector<typename object_t::value_type>&>(members);
+            if (fresh) list.emplace_back(std::move(v), nullptr);
+            slot_ = &list[at->second].second;
+        } else {
+            slot_ = &members[std::move(v)];
+        }
+        return true;
+    }
+    bool start_object(std::size_t) { return Value() && Deeper() && Enter(Json(Json::value_t::object)); }
     bool end_object() {
-        --depth_;
-        return dom_.end_object();
+        open_.pop_back();
+        return true;
     }
-    bool start_array(std::size_t n) { return Value() && Open() && dom_.start_array(n); }
+    bool start_array(std::size_t) { return Value() && Deeper() && Enter(Json(Json::value_t::array)); }
     bool end_array() {
-        --depth_;
-        return dom_.end_array();
+        open_.pop_back();
+        return true;
     }
-    bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& ex) {
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) {
         if (error_.empty()) error_ = ex.what();
-        return dom_.parse_error(position, token, ex);
+        return false;
     }
 
 private:
+    struct Open {
+        Json* node;
+        std::unordered_map<string_t, std::size_t> index;  // ordered objects: member name -> position
+    };
+
+    /// Places a value: the root, the next element of the open list, or the
+    /// member whose key came last. Returns where it went.
+    Json* Place(Json&& v) {
+        if (open_.empty()) {
+            root_ = std::move(v);
+            return &root_;
+        }
+        Json& top = *open_.back().node;
+        if (top.is_array()) {
+            array_t& items = top.template get_ref<array_t&>();
+            items.push_back(std::move(v));
+            return &items.back();
+        }
+        *slot_ = std::move(v);
+        return slot_;
+    }
+    bool Put(Json&& v) {
+        Place(std::move(v));
+        return true;
+    }
+    /// A list or object opens: later values go into it until it closes. Its
+    /// place in its parent does not move while it is open (nothing is added
+    /// to the parent meanwhile).
+    bool Enter(Json&& container) {
+        Json* at = Place(std::move(container));
+        open_.push_back(Open{at, {}});
+        return true;
+    }
     bool Refuse(const std::string& why) {
         if (error_.empty()) error_ = why;
         return false;
@@ -51,8 +114,8 @@ private:
             return Refuse("more than " + std::to_string(limits_.maxValues) + " values");
         return true;
     }
-    bool Open() {
-        if (++depth_ > limits_.maxDepth)
+    bool Deeper() {
+        if (open_.size() + 1 > limits_.maxDepth)
             return Refuse("nesting deeper than " + std::to_string(limits_.maxDepth) + " levels");
         return true;
     }
@@ -63,10 +126,11 @@ private:
         return true;
     }
 
-    nlohmann::detail::json_sax_dom_parser<Json> dom_;
+    Json& root_;
     const JsonLimits& limits_;
     std::string& error_;
-    std::size_t depth_ = 0;
+    std::vector<Open> open_;
+    Json* slot_ = nullptr;  // the member of the open object whose key came last
     std::size_t values_ = 0;
 };
 

@@ -5,7 +5,9 @@
 //
 // One Runtime is "current" at a time (the one most recently constructed and
 // not yet destroyed); the static facades (Time, Input, Random, SceneManager,
-// tweens, physics, log, …) act on it. Tests make a fresh Runtime per test.
+// tweens, physics, log, …) act on it. Their bodies sit beside their headers;
+// runtime.cpp holds the runtime and its frame. Tests make a fresh Runtime per
+// test.
 #pragma once
 
 #include <cstdint>
@@ -247,14 +249,6 @@ private:
     std::string activeSceneName_;
     int sceneHandle_ = 1;
     int pendingScene_ = -1;
-};
-
-/// Static access to scene loading in the current runtime.
-struct SceneManager {
-    static void LoadScene(int buildIndex);
-    static void LoadScene(const std::string& name);
-    static int activeSceneIndex();
-    static const std::string& activeSceneName();
 };
 
 }  // namespace engine

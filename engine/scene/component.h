@@ -53,9 +53,7 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
-    /// Lower runs earlier within each hook phase; ties run in creation order.
-    /// A class sets it with `static constexpr int kExecutionOrder = N;`.
-    int executionOrder() const { return order_; }
+    /// Distinguishes the component from every other one of its runtime (Ref).
     std::uint64_t sequence() const { return seq_; }
 
     /// The per-frame hooks a class overrides, one bit each (found when it is added).
@@ -73,6 +71,8 @@ private:
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
     bool destroyed_ = false;
     unsigned hooks_ = 0;
+    /// Execution order: lower runs earlier within each hook phase, ties in
+    /// creation order. A class sets it with `static constexpr int kExecutionOrder = N;`.
     int order_ = 0;
     std::uint64_t seq_ = 0;
 };

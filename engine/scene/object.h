@@ -5,7 +5,7 @@
 // husk: IsDestroyed() is true, it is inactive and found by nothing) until the
 // end of the frame after its destruction (or its scene's unload, if that comes
 // first), then it is freed: whatever keeps a pointer to an object that may die
-// before it holds a Ref (engine/scene/ref.h), which reads as empty from the
+// before it holds a Ref (engine/loop/ref.h), which reads as empty from the
 // moment of destruction. Tweens and delayed calls on a destroyed object's
 // transforms, or linked to it, are killed. A component destroyed alone, its
 // object alive, keeps the same schedule: a husk in its object's list (skipped

@@ -135,8 +135,6 @@ Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
     return Vec3(worldToLocalMatrix() * Vec4(world, 1.0f));
 }
 
-Vec3 Transform::TransformDirection(const Vec3& local) const { return rotation() * local; }
-
 void Transform::Rotate(const Vec3& e) { SetLocalRotation(glm::normalize(localRotation_ * QuatFromEuler(e))); }
 
 }  // namespace engine

@@ -80,12 +80,9 @@ public:
     }
     Vec3 TransformPoint(const Vec3& local) const;
     Vec3 InverseTransformPoint(const Vec3& world) const;
-    Vec3 TransformDirection(const Vec3& local) const;
 
     /// Rotates by Euler angles (degrees) about the local axes.
     void Rotate(const Vec3& eulerDegrees);
-    /// Moves by a world-space offset.
-    void Translate(const Vec3& worldDelta) { SetPosition(position() + worldDelta); }
 
 private:
     friend class Object;

@@ -394,6 +394,8 @@ Outcome RunLine(Context& ctx, const std::string& line, int lineNo) {
     ctx.SetLine(lineNo);
     const std::string where = "script line " + std::to_string(lineNo) + ": ";
     Outcome o;
+    if (line.size() > kMaxLineBytes)
+        return {2, where + "the line is longer than " + std::to_string(kMaxLineBytes) + " bytes (1 MiB)", false};
     try {
         std::vector<std::string> words = SplitWords(line);
         if (words.empty()) return o;

@@ -128,6 +128,10 @@ struct Outcome {
     bool quit = false;    // ended by `quit`
 };
 
+/// The longest line a script may hold, in bytes: a longer one is refused (exit 2)
+/// before it is split into words.
+inline constexpr std::size_t kMaxLineBytes = 1u << 20;
+
 /// Runs one line (line number `lineNo`); failures come back in the outcome.
 Outcome RunLine(Context& ctx, const std::string& line, int lineNo);
 /// Runs every line of `in` until the end, a `quit`, a failed expect or an error.

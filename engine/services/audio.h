@@ -68,7 +68,6 @@ public:
 
     /// Adds or replaces an effect.
     void Register(std::shared_ptr<const AudioClip> clip);
-    bool Has(const std::string& effect) const { return clips_.count(effect) != 0; }
     std::shared_ptr<const AudioClip> Clip(const std::string& effect) const;
 
     /// Plays `effect` when the master switch is on: recorded, then handed to the

@@ -1,9 +1,18 @@
 // The desktop build's HTTP client: GET over libcurl, blocking or on a worker
 // thread for GetAsync (whose jobs the hub keeps: http_jobs.cpp). The browser
 // build has app/web/fetch_http.cpp in its place.
+//
+// Redirects are followed here, one request at a time, not by libcurl: every
+// hop is checked before it is asked for. At most kMaxRedirects are followed,
+// only to http:// or https://, and never from https:// down to http:// (what
+// came over TLS must not be handed on in clear text, where anyone on the way
+// could answer in the server's name); such a redirect fails the request like
+// a bad answer, with the reason in its error.
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <thread>
 
@@ -42,12 +51,18 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return (t->cancel && t->cancel->load()) ? 1 : 0;  // non-zero aborts
 }
 
-HttpResponse DoGet(const std::string& url, const HttpOptions& opt, const std::atomic<bool>* cancel) {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+constexpr int kMaxRedirects = 5;
 
+bool IsHttps(const std::string& url) {
+    return url.size() >= 8 && curl_strnequal(url.c_str(), "https://", 8);
+}
+
+/// One request, its redirect not followed: a redirect's absolute target comes
+/// back in `location` (empty when the answer is not one).
+HttpResponse DoRequest(const std::string& url, const HttpOptions& opt, long timeoutMs,
+                       const std::atomic<bool>* cancel, std::string& location) {
     HttpResponse r;
-    if (!CheckWebUrl(url, r)) return r;
+    location.clear();
     CURL* c = curl_easy_init();
     if (!c) {
         r.error = "cannot start an HTTP transfer";
@@ -59,13 +74,18 @@ HttpResponse DoGet(const std::string& url, const HttpOptions& opt, const std::at
     char errbuf[CURL_ERROR_SIZE] = {0};
     curl_easy_setopt(c, CURLOPT_URL, url.c_str());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);  // required with threads and timeouts
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);  // DoGet checks and follows each hop
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);       // required with threads and timeouts
     curl_easy_setopt(c, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, opt.connectTimeoutMs);
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, opt.timeoutMs);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, std::min(opt.connectTimeoutMs, timeoutMs));
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, timeoutMs);
+    curl_blob trusted{};
+    if (!opt.trustedCertificatesPem.empty()) {
+        trusted.data = const_cast<char*>(opt.trustedCertificatesPem.data());
+        trusted.len = opt.trustedCertificatesPem.size();
+        trusted.flags = CURL_BLOB_NOCOPY;  // the options outlive the transfer
+        curl_easy_setopt(c, CURLOPT_CAINFO_BLOB, &trusted);
+    }
     curl_easy_setopt(c, CURLOPT_USERAGENT, "coinstack/" COINSTACK_VERSION);
     curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, OnData);
@@ -103,6 +123,10 @@ HttpResponse DoGet(const std::string& url, const HttpOptions& opt, const std::at
         curl_multi_cleanup(m);
     }
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &r.status);
+    char* next = nullptr;
+    if (rc == CURLE_OK && r.status >= 300 && r.status < 400 &&
+        curl_easy_getinfo(c, CURLINFO_REDIRECT_URL, &next) == CURLE_OK && next)
+        location = next;
     curl_easy_cleanup(c);
 
     if (rc != CURLE_OK) {
@@ -118,6 +142,42 @@ HttpResponse DoGet(const std::string& url, const HttpOptions& opt, const std::at
     r.ok = r.status >= 200 && r.status < 300;
     if (!r.ok) r.error = "HTTP " + std::to_string(r.status);
     return r;
+}
+
+HttpResponse DoGet(const std::string& url, const HttpOptions& opt, const std::atomic<bool>* cancel) {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+
+    HttpResponse r;
+    if (!CheckWebUrl(url, r)) return r;
+    const auto start = std::chrono::steady_clock::now();
+    std::string at = url, next;
+    for (int redirects = 0;; ++redirects) {
+        const long spent = static_cast<long>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+        if (redirects > 0 && spent >= opt.timeoutMs) {
+            r = HttpResponse{};
+            r.error = "timed out after " + std::to_string(redirects) + " redirect(s)";
+            return r;
+        }
+        r = DoRequest(at, opt, std::max(1L, opt.timeoutMs - spent), cancel, next);
+        if (next.empty()) return r;  // an answer, or a failure
+        HttpResponse refused;
+        refused.status = r.status;
+        if (redirects == kMaxRedirects) {
+            refused.error = "more than " + std::to_string(kMaxRedirects) + " redirects (the last to " + next + ")";
+            return refused;
+        }
+        if (!CheckWebUrl(next, refused)) {
+            refused.error = "redirect from " + at + " refused: " + refused.error;
+            return refused;
+        }
+        if (IsHttps(at) && !IsHttps(next)) {
+            refused.error = "redirect from https to http refused (" + at + " -> " + next + ")";
+            return refused;
+        }
+        at = next;
+    }
 }
 
 }  // namespace

@@ -57,15 +57,15 @@ void EventJournal::Append(json event) {
 
     const std::string path = Path();
     Storage::RotateWhenOver(path, kMaxFileBytes);
-    std::FILE* f = std::fopen(path.c_str(), "a");
+    std::string why;
+    std::FILE* f = Storage::OpenAppendNoFollow(path, &why);  // a link planted there is refused
     bool ok = f != nullptr;
-    int err = errno;
     if (f) {
         ok = std::fwrite(line.data(), 1, line.size(), f) == line.size();
-        if (!ok) err = errno;
+        if (!ok) why = std::strerror(errno);
         if (std::fclose(f) != 0 && ok) {
             ok = false;
-            err = errno;
+            why = std::strerror(errno);
         }
     }
     if (ok) {
@@ -73,7 +73,7 @@ void EventJournal::Append(json event) {
         return;
     }
     if (!failing_)
-        Debug::LogError("Analytics events cannot be written to " + path + " (" + std::strerror(err) +
+        Debug::LogError("Analytics events cannot be written to " + path + " (" + why +
                         "); events are dropped until it can be written");
     failing_ = true;
 }
@@ -325,23 +325,8 @@ ISocialSdk& Services::Social() { return *Current().social_; }
 IHaptics& Services::HapticEngine() { return *Current().haptics_; }
 EventJournal& Services::Journal() { return Current().journal_; }
 
-LocalProgressionAnalytics* Services::LocalProgression() {
-    return dynamic_cast<LocalProgressionAnalytics*>(Current().progression_.get());
-}
-LocalEventService* Services::LocalEvents() { return dynamic_cast<LocalEventService*>(Current().events_.get()); }
-LocalSocialSdk* Services::LocalSocial() { return dynamic_cast<LocalSocialSdk*>(Current().social_.get()); }
-
-void Services::SetProgression(std::unique_ptr<IProgressionAnalytics> s) {
-    if (s) Current().progression_ = std::move(s);
-}
-void Services::SetEvents(std::unique_ptr<IEventService> s) {
-    if (s) Current().events_ = std::move(s);
-}
-void Services::SetSocial(std::unique_ptr<ISocialSdk> s) {
-    if (s) Current().social_ = std::move(s);
-}
-void Services::SetHaptics(std::unique_ptr<IHaptics> s) {
-    if (s) Current().haptics_ = std::move(s);
-}
+LocalProgressionAnalytics* Services::LocalProgression() { return Current().progression_.get(); }
+LocalEventService* Services::LocalEvents() { return Current().events_.get(); }
+LocalSocialSdk* Services::LocalSocial() { return Current().social_.get(); }
 
 }  // namespace engine

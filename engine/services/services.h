@@ -6,8 +6,9 @@
 // Sound effects are beside them in audio.h (a Runtime subsystem of their own).
 //
 // The hub (`Services`) is a Runtime subsystem, so every Runtime (every test)
-// starts with fresh services. A test or a front end replaces a service with
-// Services::Set…(). Every callback a service makes (remote-config update,
+// starts with fresh services. The game calls them through the interfaces
+// (Services::Progression(), Events(), Social(), the Haptics facade); the local
+// services behind them are the only ones this build has. Every callback a service makes (remote-config update,
 // social SDK completion, an asynchronous HTTP answer) runs on the main thread
 // inside Runtime::Frame, in the subsystem phase (after Update, before
 // LateUpdate) — never from a worker thread and never inside the call that
@@ -42,7 +43,8 @@ namespace engine {
 
 /// Appends analytics events to "events.jsonl" in the data folder. The file is
 /// bounded: once it holds kMaxFileBytes it becomes "events.jsonl.1" (replacing
-/// the older generation) and a new file starts.
+/// the older generation) and a new file starts. A symbolic link in its place is
+/// not followed: the events are then kept in memory only (one error line).
 class EventJournal {
 public:
     static constexpr long long kMaxFileBytes = 1 << 20;
@@ -284,8 +286,11 @@ struct HttpResponse {
 
 struct HttpOptions {
     long connectTimeoutMs = 5000;
-    long timeoutMs = 15000;                 // whole transfer
+    long timeoutMs = 15000;                 // whole transfer, redirects included
     std::size_t maxBytes = 8u << 20;        // larger answers fail
+    /// Certificates (PEM) trusted for https besides the system's, e.g. those of
+    /// a server of one's own; empty: the system's alone.
+    std::string trustedCertificatesPem;
 };
 
 struct Http {
@@ -319,15 +324,11 @@ public:
     static ISocialSdk& Social();
     static IHaptics& HapticEngine();
     static EventJournal& Journal();
-    /// The local defaults, when they are in place (nullptr after a Set…).
+    /// The local services behind those interfaces (the only ones this build
+    /// has), for their settings (the remote-configuration address) and tests.
     static LocalProgressionAnalytics* LocalProgression();
     static LocalEventService* LocalEvents();
     static LocalSocialSdk* LocalSocial();
-
-    static void SetProgression(std::unique_ptr<IProgressionAnalytics> s);
-    static void SetEvents(std::unique_ptr<IEventService> s);
-    static void SetSocial(std::unique_ptr<ISocialSdk> s);
-    static void SetHaptics(std::unique_ptr<IHaptics> s);
 
     /// Delivers the services' pending callbacks and finished HTTP answers.
     void OnFrame() override;
@@ -339,10 +340,10 @@ public:
     std::unique_ptr<HttpJobs> http;
 
 private:
-    std::unique_ptr<IProgressionAnalytics> progression_;
-    std::unique_ptr<IEventService> events_;
-    std::unique_ptr<ISocialSdk> social_;
-    std::unique_ptr<IHaptics> haptics_;
+    std::unique_ptr<LocalProgressionAnalytics> progression_;
+    std::unique_ptr<LocalEventService> events_;
+    std::unique_ptr<LocalSocialSdk> social_;
+    std::unique_ptr<LocalHaptics> haptics_;
     EventJournal journal_;
 };
 

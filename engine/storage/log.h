@@ -4,7 +4,9 @@
 // (appended; bounded, see kMaxFileBytes) and to an in-memory list that tests
 // read through Lines(). Warnings and errors also go to stderr, which is what a
 // person at the terminal must see; plain lines reach stderr only when verbose
-// (--verbose, COINSTACK_VERBOSE=1). Lines are stored exactly as given (no
+// (--verbose, COINSTACK_VERBOSE=1), or when the file cannot be used: a symbolic
+// link in its place is never followed but refused with one warning, and the
+// whole log goes on to stderr. Lines are stored exactly as given (no
 // prefix), so a caller can compare them letter for letter; warnings and errors
 // carry their level only on stderr and in the file.
 #pragma once

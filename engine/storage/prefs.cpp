@@ -113,12 +113,6 @@ bool PlayerPrefs::HasKey(const std::string& key) {
     return g_values.count(key) > 0;
 }
 
-void PlayerPrefs::DeleteKey(const std::string& key) {
-    std::lock_guard<std::recursive_mutex> lk(g_mu);
-    Sync();
-    if (g_values.erase(key)) Write(false);
-}
-
 void PlayerPrefs::DeleteAll() {
     std::lock_guard<std::recursive_mutex> lk(g_mu);
     Sync();

@@ -20,7 +20,6 @@ struct PlayerPrefs {
     static int GetInt(const std::string& key, int def = 0);
     static void SetInt(const std::string& key, int value);
     static bool HasKey(const std::string& key);
-    static void DeleteKey(const std::string& key);
     static void DeleteAll();
     /// Writes the store to disk durably (fsync).
     static void Save();

@@ -26,7 +26,6 @@ namespace fs = std::filesystem;
 
 namespace {
 std::mutex g_mu;
-std::string g_override;
 std::unordered_set<std::string> g_created;  // folders already made, so DataPath stays cheap
 
 std::string ErrnoText(const char* what, const std::string& path) {
@@ -36,10 +35,6 @@ std::string ErrnoText(const char* what, const std::string& path) {
 std::string ResolveDataDir() {
     if (Runtime* rt = Runtime::CurrentOrNull())
         if (!rt->options().dataDir.empty()) return rt->options().dataDir;
-    {
-        std::lock_guard<std::mutex> lk(g_mu);
-        if (!g_override.empty()) return g_override;
-    }
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/coinstack";
     if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/coinstack";
     return "coinstack-data";
@@ -57,21 +52,63 @@ std::string Storage::ResolveDataPath() {
 std::string Storage::DataPath() {
     const std::string dir = ResolveDataPath();
     std::lock_guard<std::mutex> lk(g_mu);
-    if (!g_created.count(dir)) {
-        std::error_code ec;
-        fs::create_directories(dir, ec);
-        // A failure shows up as a failed read/write later, with its own message.
-        if (!ec) g_created.insert(dir);
-    }
+    // A failure shows up as a failed read/write later, with its own message.
+    if (!g_created.count(dir) && MakePrivateFolders(dir)) g_created.insert(dir);
     return dir;
 }
 
-std::string Storage::PathOf(const std::string& fileName) { return DataPath() + "/" + fileName; }
-
-void Storage::SetDataDirOverride(const std::string& dir) {
-    std::lock_guard<std::mutex> lk(g_mu);
-    g_override = dir;
+bool Storage::MakePrivateFolders(const std::string& dir, std::string* err) {
+    if (dir.empty()) return true;
+    // Each missing folder from the top down: mkdir masks its mode with the
+    // umask, so the mode is set again on the folders made here.
+    for (std::size_t at = dir.find('/', 1);; at = dir.find('/', at + 1)) {
+        const std::string part = dir.substr(0, at);
+        struct stat st {};
+        if (::stat(part.c_str(), &st) != 0) {
+            if (::mkdir(part.c_str(), 0700) == 0) {
+                ::chmod(part.c_str(), 0700);
+            } else if (errno != EEXIST) {
+                if (err) *err = ErrnoText("cannot create the folder", part);
+                return false;
+            }
+        } else if (!S_ISDIR(st.st_mode)) {
+            if (err) *err = part + " is not a folder";
+            return false;
+        }
+        if (at == std::string::npos) return true;
+    }
 }
+
+std::FILE* Storage::OpenAppendNoFollow(const std::string& path, std::string* err) {
+    // O_NONBLOCK: a named pipe in the file's place must not block the open.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
+    if (fd < 0) {
+        if (err) {
+            if (errno == ELOOP)
+                *err = path + " is a symbolic link, which is not followed";
+            else if (errno == ENXIO)  // a named pipe without a reader, a socket
+                *err = path + " is not a regular file";
+            else
+                *err = ErrnoText("cannot open", path);
+        }
+        return nullptr;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (err) *err = path + " is not a regular file";
+        ::close(fd);
+        return nullptr;
+    }
+    ::fcntl(fd, F_SETFL, O_APPEND);  // blocking writes from here on
+    std::FILE* f = ::fdopen(fd, "a");
+    if (!f) {
+        if (err) *err = ErrnoText("cannot open", path);
+        ::close(fd);
+    }
+    return f;
+}
+
+std::string Storage::PathOf(const std::string& fileName) { return DataPath() + "/" + fileName; }
 
 // ============================================================ reading
 
@@ -113,8 +150,6 @@ bool Storage::Rename(const std::string& from, const std::string& to, std::string
     }
     return true;
 }
-
-bool Storage::Remove(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 
 long long Storage::FileSize(const std::string& path) {
     struct stat st {};

@@ -1,9 +1,7 @@
 // Storage: the persistent data folder and whole-file reads and writes.
 //
 // Data folder, first of: the current Runtime's options().dataDir (--data-dir),
-// a process-wide override (SetDataDirOverride, for tools that run without a
-// Runtime), $XDG_DATA_HOME/coinstack, $HOME/.local/share/coinstack,
-// ./coinstack-data. DataPath() creates it when missing.
+// $XDG_DATA_HOME/coinstack, $HOME/.local/share/coinstack, ./coinstack-data. DataPath() creates it when missing.
 //
 // WriteFileAtomic never leaves a torn file: it writes a temp file beside the
 // target, flushes and fsyncs it, renames it over the target and fsyncs the
@@ -17,20 +15,32 @@
 #include <string>
 #include <vector>
 
+#include <cstdio>
+
 #include "engine/storage/log.h"
 #include "engine/storage/prefs.h"
 
 namespace engine {
 
 struct Storage {
-    /// The persistent data folder (no trailing slash); created when missing.
+    /// The persistent data folder (no trailing slash); created when missing, as
+    /// MakePrivateFolders does.
     static std::string DataPath();
     /// The data folder as DataPath() would give it, without creating it.
     static std::string ResolveDataPath();
     /// Path of `fileName` inside the data folder.
     static std::string PathOf(const std::string& fileName);
-    /// Used when no Runtime names a data folder; empty clears it.
-    static void SetDataDirOverride(const std::string& dir);
+    /// Creates `dir` and its missing parents with mode 0700, whatever the umask
+    /// (the data folder holds the player's save and log: no one else may read
+    /// or replace them). Folders that exist already are left as they are.
+    /// False + *err when a folder cannot be made.
+    static bool MakePrivateFolders(const std::string& dir, std::string* err = nullptr);
+
+    /// Opens `path` for appending (created 0600 when absent) without following a
+    /// symbolic link in its place: a link, or anything but a regular file, is
+    /// refused (null + *err naming why), so a link planted in the data folder
+    /// cannot make the game write into another file.
+    static std::FILE* OpenAppendNoFollow(const std::string& path, std::string* err = nullptr);
 
     /// Replaces `path` with `bytes` atomically and durably. False + *err on failure
     /// (the old file, if any, is untouched).
@@ -49,7 +59,6 @@ struct Storage {
     static bool Exists(const std::string& path);
     /// Renames (replacing `to`). False + *err on failure.
     static bool Rename(const std::string& from, const std::string& to, std::string* err = nullptr);
-    static bool Remove(const std::string& path);
     /// Size in bytes; -1 when the file does not exist or cannot be read.
     static long long FileSize(const std::string& path);
 

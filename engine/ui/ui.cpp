@@ -153,11 +153,6 @@ Vec2 RectTransform::size() const {
     return (anchorMax - anchorMin) * ParentSize() + sizeDelta;
 }
 
-void RectTransform::SetSize(Vec2 s) {
-    if (OwnRootCanvas(this)) return;
-    sizeDelta = s - (anchorMax - anchorMin) * ParentSize();
-}
-
 RectTransform::Rect RectTransform::rect() const {
     const Vec2 s = size();
     const Vec2 p = OwnRootCanvas(this) ? Vec2(0.5f, 0.5f) : pivot;
@@ -527,10 +522,6 @@ void EventSystem::OnDisable() {
         selected_ = nullptr;
         old->OnDeselect();
     }
-}
-
-bool EventSystem::IsPointerOverGameObject() const {
-    return !UI::RaycastGraphics(gameObject()->runtime()->input().pointer).empty();
 }
 
 // ============================================================ queries

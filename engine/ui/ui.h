@@ -106,8 +106,6 @@ public:
     Rect rect() const;
     /// Size in canvas units: the anchors' span in the parent plus sizeDelta.
     Vec2 size() const;
-    /// Sets sizeDelta so that size() becomes `s`.
-    void SetSize(Vec2 s);
     /// The canvas the element belongs to (nearest ancestor Canvas), or nullptr.
     Canvas* canvas() const;
 
@@ -317,8 +315,6 @@ public:
     /// Makes `s` the selected control (nullptr: none); the one selected
     /// before gets OnDeselect.
     void Select(Selectable* s);
-    /// Whether the pointer is over a raycast-target graphic.
-    bool IsPointerOverGameObject() const;
 
 private:
     friend class UISystem;

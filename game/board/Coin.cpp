@@ -6,7 +6,7 @@
 #include "board/GridCell.h"
 #include "board/MergeController.h"
 #include "board/MyObjectPool.h"
-#include "board/BoardRecord.h"
+#include "persistence/LiveRecord.h"
 #include "board/GamePlayManager.h"
 #include "goals/TargetCoin.h"
 #include "goals/TargetManager.h"
@@ -41,10 +41,10 @@ void Coin::OnEnable() {
 // ============================================================ value
 
 int Coin::GetRandomCoinValue() {
-    const int minValue = board_record::MinCoinValue();
-    const int maxValue = board_record::MaxCoinValue();
+    const int minValue = live_record::MinCoinValue();
+    const int maxValue = live_record::MaxCoinValue();
     const int r = engine::Random::Range(0, 100);
-    if (board_record::MaxCoinValuePossibility() > static_cast<float>(r)) return maxValue;
+    if (live_record::MaxCoinValuePossibility() > static_cast<float>(r)) return maxValue;
     return engine::Random::Range(minValue, maxValue);  // min when the bounds are equal
 }
 
@@ -74,9 +74,9 @@ void Coin::CheckMyValue() {
     // range up (and sweeps the cells below it).
     if (!TargetManager::Instance || TargetManager::Instance->targetCoins.empty()) return;
     const TargetCoin* last = TargetManager::Instance->targetCoins.back();
-    MyGameData* data = board_record::Data();
+    MyGameData* data = live_record::Data();
     if (!last || !data) return;
-    if (last->_myValue >= _myValue && _myValue > data->MaxCoinValueData && GamePlayManager::Instance)
+    if (last->_myValue >= _myValue && _myValue > live_record::MaxCoinValue() && GamePlayManager::Instance)
         GamePlayManager::Instance->IncreaseCoinValue();
 }
 

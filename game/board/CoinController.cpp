@@ -15,12 +15,13 @@
 #include "board/LineController.h"
 #include "board/MergeController.h"
 #include "board/MergeManager.h"
-#include "board/PlayRecord.h"
+#include "persistence/LiveRecord.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/object.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
 #include "goals/TutorialManager.h"
+#include "persistence/SaveLoadController.h"
 #include "services/SoundBank.h"
 #include "services/SoundController.h"
 #include "services/EventController.h"
@@ -79,7 +80,7 @@ void CoinController::OnTriggerEnter(engine::Collider* other) {
 void CoinController::AddGridCellTheList(GridCell* gridCell) {
     if (!gridCell || Holds(_selectedGridCells, gridCell)) return;
     // During the tutorial only the step's tutorial coins join.
-    if (!play_record::DoneTutorial() && !TutorialManager::IsTutorialCell(gridCell)) return;
+    if (!live_record::DoneTutorial() && !TutorialManager::IsTutorialCell(gridCell)) return;
     if (gridCell->MyCoinsAnimationController) gridCell->MyCoinsAnimationController->PlaySelectParticle();
     if (gridCell->MyLineController) {
         gridCell->MyLineController->SetLineWidht(kSelectedLineWidth);
@@ -140,7 +141,7 @@ void CoinController::RemoveCoinTheList(GridCell* gridCell) {
 void CoinController::StackTheCoins() {
     const size_t n = _selectedGridCells.size();
     // During the tutorial a path shorter than the step's StackAmount does not stack.
-    const bool tutorial = !play_record::DoneTutorial();
+    const bool tutorial = !live_record::DoneTutorial();
     const size_t tutorialMinimum =
         tutorial && TutorialManager::Instance
             ? static_cast<size_t>(std::max(0, TutorialManager::Instance->CurrentTutorialData.StackAmount))
@@ -185,8 +186,9 @@ void CoinController::DropPath() {
 void CoinController::MoveCoins(GridCell* targetGridCell) {
     for (Coin* coin : _stackCoins) targetGridCell->AddMyCoinList(coin);
     if (targetGridCell->MyCoinMovementController)
-        targetGridCell->MyCoinMovementController->NewCoinsStartMove(true, 0, play_record::CoinMoveSpeed());
+        targetGridCell->MyCoinMovementController->NewCoinsStartMove(true, 0, live_record::CoinMoveSpeed());
     GridDataSaver::SaveOnStageGridData();
+    SaveLoadController::MoveLanded();  // the stack is kept while its coins fly
 }
 
 void CoinController::StackGridsMark() {
@@ -216,7 +218,7 @@ void CoinController::TutorialCheck() {
     // The merge button does nothing while the tutorial's stack flies.
     if (MergeManager::Instance) MergeManager::Instance->CanMerge = false;
     engine::tween::DelayedCall(
-        play_record::CoinMoveSpeed(),
+        live_record::CoinMoveSpeed(),
         [] {
             if (MergeManager::Instance) MergeManager::Instance->CanMerge = true;
             if (auto* tm = TutorialManager::Instance) {

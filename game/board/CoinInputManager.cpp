@@ -21,7 +21,7 @@
 #include "engine/ui/ui.h"
 #include "goals/TargetManager.h"
 #include "goals/TutorialManager.h"
-#include "board/PlayRecord.h"
+#include "persistence/LiveRecord.h"
 
 using engine::Vec3;
 using GameStates = Corvane::GameStatesFactory::GameStateFactory::GameStates;
@@ -89,7 +89,7 @@ void CoinInputManager::MouseDown() {
             return;
         }
         // During the tutorial only the step's tutorial coins start a path.
-        if (!play_record::DoneTutorial() && !TutorialManager::IsTutorialCell(_currentGridCell)) {
+        if (!live_record::DoneTutorial() && !TutorialManager::IsTutorialCell(_currentGridCell)) {
             _currentGridCell = nullptr;
             return;
         }

@@ -11,7 +11,7 @@
 #include "board/MergeManager.h"
 #include "board/MyObjectPool.h"
 #include "board/ShuffleManager.h"
-#include "board/BoardRecord.h"
+#include "persistence/LiveRecord.h"
 #include "board/GamePlayManager.h"
 #include "goals/TargetManager.h"
 #include "persistence/MyGameData.h"
@@ -22,8 +22,9 @@
 namespace tw = engine::tween;
 
 namespace {
-/// Most coins a restored cell may hold: a damaged snapshot must not flood the board.
-constexpr int kMaxRestoredAmount = 100;
+/// Coins a restored cell may hold (the snapshot entry's rule, which the save reader
+/// and writer hold too): a damaged or authored board must not flood the board.
+constexpr const record_rules::Rule& kAmountRule = record_rules::Of("GridData", "Amount");
 /// Cell names carry one digit per row and column.
 constexpr int kMaxCells = 10;
 }  // namespace
@@ -144,11 +145,11 @@ size_t FillFromEntries(const std::vector<GridData>& entries, const std::vector<G
     const size_t n = std::min(entries.size(), cells.size());
     for (size_t i = 0; i < n; ++i) {
         int amount = entries[i].Amount;
-        if (amount < 0 || amount > kMaxRestoredAmount) {
+        if (!kAmountRule.Holds(amount)) {
+            const int held = kAmountRule.HoldInt(amount);
             engine::Debug::LogWarning(std::string("CoinMaker: ") + what + " entry " + std::to_string(i) +
-                                      " holds " + std::to_string(amount) + " coins; using " +
-                                      std::to_string(std::clamp(amount, 0, kMaxRestoredAmount)));
-            amount = std::clamp(amount, 0, kMaxRestoredAmount);
+                                      " holds " + std::to_string(amount) + " coins; using " + std::to_string(held));
+            amount = held;
         }
         for (int k = 0; k < amount; ++k) put(cells[i], entries[i]);
     }
@@ -165,7 +166,7 @@ size_t FillFromEntries(const std::vector<GridData>& entries, const std::vector<G
 }  // namespace
 
 void CoinMaker::CreateCoins() {
-    const MyGameData* data = board_record::Data();
+    const MyGameData* data = live_record::Data();
     if (data && !data->GridData.empty())
         CreateWithData();
     else
@@ -175,14 +176,14 @@ void CoinMaker::CreateCoins() {
 
 void CoinMaker::CreateWithData() {
     const std::vector<GridCell*>& cells = GridManager::Instance ? GridManager::Instance->AllGridCells : _tempGridCells;
-    const size_t covered = FillFromEntries(board_record::Data()->GridData, cells, "saved board",
+    const size_t covered = FillFromEntries(live_record::Data()->GridData, cells, "saved board",
                                            [this](GridCell* cell, const GridData& e) { PutCoin(cell, e.Value, false); });
     for (size_t i = covered; i < cells.size(); ++i) PutCoin(cells[i], Coin::GetRandomCoinValue(), false);
 }
 
 void CoinMaker::CreateWithDefaultData() {
-    const MyGameData* data = board_record::Data();
-    if (data && data->CurrentTargetIndex != 0) {
+    const MyGameData* data = live_record::Data();
+    if (data && live_record::CurrentTargetIndex() != 0) {
         CreateRandomValue();
         return;
     }
@@ -200,7 +201,7 @@ void CoinMaker::CreateRandomValue() {
 
 void CoinMaker::MoveCoins() {
     if (!GridManager::Instance) return;
-    const float speed = board_record::CoinMoveSpeed();
+    const float speed = live_record::CoinMoveSpeed();
     const auto& cells = GridManager::Instance->AllGridCells;
     for (size_t i = 0; i < cells.size(); ++i)
         if (cells[i]->MyCoinMovementController)

@@ -6,7 +6,7 @@
 #include "board/GamePlayManager.h"
 #include "board/GridCell.h"
 #include "board/GridManager.h"
-#include "board/BoardRecord.h"
+#include "persistence/LiveRecord.h"
 #include "engine/scene/object.h"
 #include "engine/tween/tween.h"
 #include "services/SoundBank.h"
@@ -28,7 +28,7 @@ void CoinMovementController::CoinMover() {
     if (!_myGridCell) return;
     const int n = static_cast<int>(_myGridCell->MyCoins.size());
     const int a = std::clamp(AddedCoinCount, 0, n);
-    const float moveDelay = board_record::CoinMoveDelay();
+    const float moveDelay = live_record::CoinMoveDelay();
     int k = 1;
     for (int i = n - a; i < n; ++i, ++k) {
         const float fk = static_cast<float>(k);

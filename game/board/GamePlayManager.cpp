@@ -6,7 +6,7 @@
 #include "board/GridCell.h"
 #include "board/GridManager.h"
 #include "board/MergeManager.h"
-#include "board/PlayRecord.h"
+#include "persistence/LiveRecord.h"
 #include "engine/services/services.h"
 #include "goals/TargetManager.h"
 
@@ -19,21 +19,21 @@ void GamePlayManager::OnDestroy() {
 void GamePlayManager::SelectionVibrate() {
     // Same test as the vibration controller (read on every call, so the switch acts
     // at once), then straight to the haptics library.
-    if (!play_record::VibrationOn()) return;
+    if (!live_record::VibrationOn()) return;
     engine::Haptics::Haptic(engine::HapticTypes::Selection);
 }
 
 void GamePlayManager::IncreaseCoinValue() {
-    if (MyGameData* data = play_record::Data()) {
-        data->MaxCoinValueData = engine::SatAdd(data->MaxCoinValueData, 1);
-        data->MinCoinValueData = engine::SatAdd(data->MinCoinValueData, 1);
+    if (MyGameData* data = live_record::Data()) {
+        data->MaxCoinValueData = live_record::StepUp(live_record::kMaxCoinValue, live_record::MaxCoinValue());
+        data->MinCoinValueData = live_record::StepUp(live_record::kMinCoinValue, live_record::MinCoinValue());
     }
     DestoryMinimumValueCoinOnStage();
 }
 
 void GamePlayManager::DestoryMinimumValueCoinOnStage() {
     if (CoinInputManager::Instance) CoinInputManager::Instance->_ignoreRaycast = true;
-    const int minValue = play_record::Data() ? play_record::Data()->MinCoinValueData : 0;
+    const int minValue = live_record::MinCoinValue();
     bool emptied = false;
     if (GridManager::Instance) {
         // Copy: DestroyCoins reaches the merge list, never the cell index, but stay safe.

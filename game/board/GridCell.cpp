@@ -8,7 +8,7 @@
 #include "board/MergeController.h"
 #include "board/MergeManager.h"
 #include "board/MyObjectPool.h"
-#include "board/BoardRecord.h"
+#include "persistence/LiveRecord.h"
 #include "engine/loop/runtime.h"
 #include "engine/render/render.h"
 #include "engine/storage/log.h"
@@ -154,7 +154,7 @@ const std::vector<Coin*>& GridCell::GetMyCoins(int index) {
 void GridCell::SetNewCoin(std::vector<Coin*> newCoins) {
     for (Coin* coin : newCoins) AddMyCoinList(coin);
     if (MyCoinMovementController)
-        MyCoinMovementController->NewCoinsStartMove(false, 0, board_record::CoinMoveSpeed());
+        MyCoinMovementController->NewCoinsStartMove(false, 0, live_record::CoinMoveSpeed());
 }
 
 // ============================================================ neighbours

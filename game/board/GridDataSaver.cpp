@@ -1,7 +1,7 @@
 // GridDataSaver: board snapshot writer.
 #include "board/GridDataSaver.h"
 
-#include "board/BoardRecord.h"
+#include "persistence/LiveRecord.h"
 #include "board/Coin.h"
 #include "board/GridCell.h"
 #include "board/GridManager.h"
@@ -10,7 +10,7 @@
 #include "persistence/MyGameData.h"
 
 void GridDataSaver::SaveOnStageGridData() {
-    MyGameData* data = board_record::Data();
+    MyGameData* data = live_record::Data();
     if (!data || !data->DoneTutorial || !GridManager::Instance) return;
     data->GridData.clear();
     data->GridDataStruct = GridData{0, 0, false};

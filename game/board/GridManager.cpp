@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "board/BoardRecord.h"
+#include "persistence/LiveRecord.h"
 #include "board/CoinController.h"
 #include "board/CoinInputManager.h"
 #include "board/CoinMaker.h"
@@ -14,6 +14,7 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
 #include "goals/JokerManager.h"
+#include "persistence/SaveLoadController.h"
 #include "ui/MyUiManager.h"
 
 // ============================================================ lifecycle
@@ -103,11 +104,12 @@ void GridManager::FillInEmptyGridCells() {
         }
     }
     GridDataSaver::SaveOnStageGridData();
+    SaveLoadController::MoveLanded();  // the coins dealt after a stack, a merge or the hammer
 }
 
 void GridManager::AfterFilling() {
     engine::tween::DelayedCall(
-        board_record::CoinMoveSpeed(),
+        live_record::CoinMoveSpeed(),
         [this] {
             if (ShuffleManager::Instance) ShuffleManager::Instance->CheckHaveStackeableCoins();
             if (JokerManager::Instance) JokerManager::Instance->IsUsableJoker = true;

@@ -7,7 +7,7 @@
 #include "board/GridCell.h"
 #include "board/GridManager.h"
 #include "board/MergeManager.h"
-#include "board/PlayRecord.h"
+#include "persistence/LiveRecord.h"
 #include "engine/input/input.h"
 #include "engine/loop/time.h"
 #include "engine/scene/object.h"
@@ -41,8 +41,7 @@ void Helper::Update() {
 }
 
 void Helper::SetTimeLimit() {
-    const MyGameData* data = play_record::Data();
-    _timeLimit = data && data->CurrentTargetIndex == 0 ? 5.0f : 20.0f;
+    _timeLimit = live_record::Data() && live_record::CurrentTargetIndex() == 0 ? 5.0f : 20.0f;
 }
 
 void Helper::GetMouseButton() {
@@ -55,7 +54,7 @@ void Helper::GetMouseButton() {
 
 void Helper::StartQueries() {
     const bool mergeListEmpty = !MergeManager::Instance || MergeManager::Instance->SendMergeList().empty();
-    if (mergeListEmpty && _gameStateAdapter.CheckGameState(GameStates::PLAYING) && play_record::DoneTutorial()) {
+    if (mergeListEmpty && _gameStateAdapter.CheckGameState(GameStates::PLAYING) && live_record::DoneTutorial()) {
         if (FindStackeableCoins()) {
             CoinsStartAnimation(_stackeableGridCells);
         } else if (JokerBase::Money() >= JokerBase::BuyPrice()) {
@@ -79,7 +78,7 @@ bool Helper::FindStackeableCoins() {
 }
 
 void Helper::CoinsStartAnimation(std::vector<GridCell*>& gridCellList) {
-    if (_gameStateAdapter.CheckGameState(GameStates::PLAYING) && play_record::DoneTutorial()) {
+    if (_gameStateAdapter.CheckGameState(GameStates::PLAYING) && live_record::DoneTutorial()) {
         for (GridCell* cell : gridCellList) {
             for (Coin* coin : cell->MyCoins) coin->ScaleAnimation(1.1f, -1, 0.5f);
             if (std::find(_hintedCells.begin(), _hintedCells.end(), cell) == _hintedCells.end())
@@ -102,7 +101,7 @@ void Helper::StopAllAnimations() {
 
 void Helper::ShowJoker() {
     if (JokerBase::Money() < JokerBase::BuyPrice() || !_gameStateAdapter.CheckGameState(GameStates::PLAYING) ||
-        !play_record::DoneTutorial())
+        !live_record::DoneTutorial())
         return;
     if (JokerManager* jm = JokerManager::Instance) {
         if (jm->PlusOneJoker) jm->PlusOneJoker->NoMoneyAnimation();

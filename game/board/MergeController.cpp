@@ -9,13 +9,14 @@
 #include "board/GridDataSaver.h"
 #include "board/MergeManager.h"
 #include "board/MyObjectPool.h"
-#include "board/PlayRecord.h"
+#include "persistence/LiveRecord.h"
 #include "board/ShuffleManager.h"
 #include "engine/render/render.h"
 #include "engine/scene/object.h"
 #include "engine/tween/tween.h"
 #include "goals/MoneyManager.h"
 #include "goals/TargetManager.h"
+#include "persistence/SaveLoadController.h"
 #include "services/SoundBank.h"
 #include "services/SoundController.h"
 
@@ -28,7 +29,7 @@ void MergeController::Awake() { _myGridCell = gameObject()->GetComponent<GridCel
 
 void MergeController::CanIMerge() {
     if (!_myGridCell || !MergeManager::Instance) return;
-    if (static_cast<int>(_myGridCell->MyCoins.size()) < play_record::MinMergeAmount())
+    if (static_cast<int>(_myGridCell->MyCoins.size()) < live_record::MinMergeAmount())
         MergeManager::Instance->RemoveCanMergeList(_myGridCell);
     else
         MergeManager::Instance->AddCanMergeList(_myGridCell);
@@ -80,6 +81,7 @@ void MergeController::MergeOnComplete() {
     if (_myGridCell->MyCoinMovementController) _myGridCell->MyCoinMovementController->AddedCoinCount = 0;
     if (ShuffleManager::Instance) ShuffleManager::Instance->CheckHaveStackeableCoins();
     GridDataSaver::SaveOnStageGridData();
+    SaveLoadController::MoveLanded();  // the merged cell and its payout
 }
 
 void MergeController::TakeMoney() {

@@ -10,7 +10,7 @@
 #include "board/MergeController.h"
 #include "board/ShuffleManager.h"
 #include "goals/TutorialManager.h"
-#include "board/PlayRecord.h"
+#include "persistence/LiveRecord.h"
 #include "engine/scene/object.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
@@ -100,7 +100,7 @@ void MergeManager::MergeOnComplete() {
 }
 
 void MergeManager::TutorialCheck() {
-    if (play_record::DoneTutorial()) return;
+    if (live_record::DoneTutorial()) return;
     TutorialManager* tm = TutorialManager::Instance;
     if (!tm) return;
     if (tm->CurrentTutorialData.LastTutorial) {

@@ -8,11 +8,12 @@
 #include "board/GridDataSaver.h"
 #include "board/GridManager.h"
 #include "board/MergeManager.h"
-#include "board/PlayRecord.h"
+#include "persistence/LiveRecord.h"
 #include "engine/scene/object.h"
 #include "engine/ui/ui.h"
 #include "goals/JokerBase.h"
 #include "persistence/MyGameData.h"
+#include "persistence/SaveLoadController.h"
 #include "services/SoundBank.h"
 #include "services/SoundController.h"
 
@@ -59,7 +60,7 @@ bool ShuffleManager::ShuffleButtonShown() const {
 
 void ShuffleManager::ShuffleButtonOnClick() {
     ShuffleButtonSetEnabled(false);
-    MyGameData* data = play_record::Data();
+    MyGameData* data = live_record::Data();
     if (!data) return;
     SoundController::Play(sound_bank::kShuffle, 0.7f);
     // The snapshot is refreshed from the live board first (a no-op while the tutorial
@@ -68,6 +69,7 @@ void ShuffleManager::ShuffleButtonOnClick() {
     ShuffleList(data->GridData);
     if (CoinMaker::Instance) CoinMaker::Instance->CreateGrid();
     GridDataSaver::SaveOnStageGridData();
+    SaveLoadController::MoveLanded();
 }
 
 void ShuffleManager::ShuffleList(std::vector<GridData>& list) {

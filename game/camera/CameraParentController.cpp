@@ -7,7 +7,7 @@
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
 #include "engine/scene/object.h"
-#include "persistence/GlobalVariables.h"
+#include "persistence/LiveRecord.h"
 #include "persistence/SettingsData.h"
 
 using engine::Vec2;
@@ -67,11 +67,7 @@ void CameraParentController::MoveWithTouch(TouchPhase touchPhase) {
 }
 
 void CameraParentController::SetCameraMoveFactor() {
-    float lo = 10, hi = 50;  // the fresh record's values, while no record is loaded
-    if (GlobalVariables::GameData && GlobalVariables::GameData->Settings) {
-        lo = GlobalVariables::GameData->Settings->CameraMoveMin;
-        hi = GlobalVariables::GameData->Settings->CameraMoveMax;
-    }
+    const float lo = live_record::CameraMoveMin(), hi = live_record::CameraMoveMax();
     float level = 0;
     if (_cameraFollow && _cameraFollow->_zoomMaxValue != 0)
         level = _cameraFollow->_zoomOutOffsetCurrent / _cameraFollow->_zoomMaxValue;

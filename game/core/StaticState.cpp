@@ -8,6 +8,7 @@
 #include "core/GameStateFactory.h"
 #include "goals/TargetManager.h"
 #include "persistence/GlobalVariables.h"
+#include "persistence/LiveRecord.h"
 #include "persistence/SaveLoadController.h"
 #include "services/SoundController.h"
 
@@ -20,8 +21,10 @@ void ResetGameStatics() {
     Corvane::GameStatesFactory::GameStateFactory::ResetRegistry();
     // Persistence: no live record, no remote record, no typed level.
     GlobalVariables::Reset();
+    live_record::ForgetLoggedValues();
     SaveLoadController::WaitForSaves();  // no write of the last run lands in the next one
     SaveLoadController::_failedSaves = 0;
+    SaveLoadController::_moveLanded = false;
     // Goals: no stage-complete sequence running.
     TargetManager::IsNextTargetAnimation = false;
     // Play actions: no booster armed.

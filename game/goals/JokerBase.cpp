@@ -12,7 +12,7 @@
 #include "engine/storage/log.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
-#include "goals/GoalsRecord.h"
+#include "persistence/LiveRecord.h"
 #include "goals/JokerManager.h"
 #include "goals/MoneyManager.h"
 #include "goals/TargetManager.h"
@@ -25,8 +25,7 @@ namespace tw = engine::tween;
 // ============================================================ helpers
 
 float JokerBase::BuyPrice() {
-    const MyGameData* data = goals::Data();
-    return data ? data->JokerBuyPrice : 100.0f;
+    return live_record::JokerBuyPrice();
 }
 
 float JokerBase::Money() { return MoneyManager::Instance ? MoneyManager::Instance->_money : 0.0f; }

@@ -9,12 +9,12 @@
 #include "board/MergeManager.h"
 #include "board/ShuffleManager.h"
 #include "engine/render/render.h"
-#include "engine/scene/ref.h"
+#include "engine/loop/ref.h"
 #include "engine/scene/object.h"
 #include "engine/storage/log.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
-#include "goals/GoalsRecord.h"
+#include "persistence/LiveRecord.h"
 #include "goals/JokerBase.h"
 #include "goals/MoneyManager.h"
 #include "persistence/MyGameData.h"
@@ -52,8 +52,7 @@ void JokerManager::JokerOnClick() {
 
 void JokerManager::CoinAnim(bool state) {
     if (!GridManager::Instance) return;
-    const MyGameData* data = goals::Data();
-    const int topValue = data ? data->MaxCoinValueData : 0;
+    const int topValue = live_record::MaxCoinValue();
     for (GridCell* cell : GridManager::Instance->AllGridCells) {
         GridCoinAnimationController* anim = cell->MyCoinsAnimationController;
         if (!anim) continue;

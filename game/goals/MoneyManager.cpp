@@ -12,7 +12,7 @@
 #include "engine/scene/object.h"
 #include "engine/storage/log.h"
 #include "engine/ui/ui.h"
-#include "goals/GoalsRecord.h"
+#include "persistence/LiveRecord.h"
 #include "goals/GoalsText.h"
 #include "goals/JokerBase.h"
 #include "goals/JokerManager.h"
@@ -23,6 +23,11 @@
 namespace tw = engine::tween;
 
 namespace {
+
+/// The most money the save holds (its rule); the counter saturates there too.
+constexpr const record_rules::Rule& kMoneyRule = record_rules::Of("MyGameData", "CurrentMoney");
+
+float Capped(float v) { return v > static_cast<float>(kMoneyRule.hi) ? static_cast<float>(kMoneyRule.hi) : v; }
 
 /// Whole number of an amount, truncated toward zero and kept inside int.
 int WholeMoney(float v) {
@@ -43,19 +48,19 @@ void MoneyManager::OnDestroy() {
 }
 
 void MoneyManager::GetMyPreviousMoney() {
-    MyGameData* data = goals::Data();
-    if (!data) return;
-    int a = data->CurrentMoney;
-    if (a == -1) a = data->StartGameMoney;
+    if (!live_record::Data()) return;
+    int a = live_record::CurrentMoney();
+    if (a == -1) a = live_record::StartGameMoney();
     AddMoney(static_cast<float>(a));
 }
 
 void MoneyManager::WriteRecord() {
-    if (MyGameData* data = goals::Data()) data->CurrentMoney = WholeMoney(_money + _moneyInFlight);
+    if (MyGameData* data = live_record::Data())
+        data->CurrentMoney = live_record::Hold(kMoneyRule, WholeMoney(_money + _moneyInFlight));
 }
 
 void MoneyManager::AddMoney(float amount) {
-    _money += amount;
+    _money = Capped(_money + amount);
     WriteRecord();
     if (JokerManager::Instance) {
         if (JokerManager::Instance->HammerJoker) JokerManager::Instance->HammerJoker->CheckMoney();
@@ -88,18 +93,18 @@ void MoneyManager::ShowCounter() {
 }
 
 void MoneyManager::UpdateMoney() {
-    MyGameData* data = goals::Data();
+    MyGameData* data = live_record::Data();
     if (!data) return;
     // A reset shows its amount at once: the count still running must not overwrite it.
     if (_counterTween.IsActive()) _counterTween.Kill(false);
-    _money = static_cast<float>(data->CurrentMoney);
+    _money = static_cast<float>(live_record::CurrentMoney());
     if (_moneyInFlight != 0) WriteRecord();
     if (_coinAmountText) _coinAmountText->text = std::to_string(WholeMoney(_money));
 }
 
 void MoneyManager::SetMoney(float amount) {
     if (_counterTween.IsActive()) _counterTween.Kill(false);
-    _money = _targetMoney = amount;
+    _money = _targetMoney = Capped(amount);
     WriteRecord();
     if (JokerManager::Instance) {
         if (JokerManager::Instance->HammerJoker) JokerManager::Instance->HammerJoker->CheckMoney();

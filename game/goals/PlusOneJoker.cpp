@@ -5,6 +5,7 @@
 #include "board/GridDataSaver.h"
 #include "board/ShuffleManager.h"
 #include "goals/JokerManager.h"
+#include "persistence/SaveLoadController.h"
 #include "services/EventController.h"
 #include "services/SoundBank.h"
 #include "services/SoundController.h"
@@ -15,6 +16,7 @@ void PlusOneJoker::Function(GridCell* gridCell) {
     if (CoinInputManager::Instance) CoinInputManager::Instance->_ignoreRaycast = false;
     if (ShuffleManager::Instance) ShuffleManager::Instance->CheckHaveStackeableCoins();
     GridDataSaver::SaveOnStageGridData();
+    SaveLoadController::MoveLanded();
     if (JokerManager::Instance) JokerManager::Instance->IsUsableJoker = true;
     if (EventController::Instance) {
         EventController::Instance->SetBoosterBuyData(1);

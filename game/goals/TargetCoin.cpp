@@ -14,6 +14,7 @@
 #include "goals/GoalsText.h"
 #include "goals/TargetCoinsDataSaver.h"
 #include "goals/TargetManager.h"
+#include "persistence/SaveLoadController.h"
 #include "services/EventController.h"
 
 void TargetCoin::SetMyValues(int myValue, int mergeAmount) {
@@ -59,6 +60,7 @@ void TargetCoin::OnCountDownComplete() {
         PlayParticle();
     }
     TargetCoinsDataSaver::SaveTargetCoins();
+    SaveLoadController::MoveLanded();  // the goal's new count
 }
 
 void TargetCoin::ShowAmount() {

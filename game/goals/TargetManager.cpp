@@ -13,7 +13,7 @@
 #include "engine/storage/log.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
-#include "goals/GoalsRecord.h"
+#include "persistence/LiveRecord.h"
 #include "goals/MoneyManager.h"
 #include "goals/TargetCoin.h"
 #include "levels/LevelManager.h"
@@ -89,7 +89,7 @@ std::vector<TargetHolder> TargetManager::AuthoredTargetsOfCurrentLevel() {
 }
 
 void TargetManager::SetDataTarget() {
-    MyGameData* data = goals::Data();
+    MyGameData* data = live_record::Data();
     if (!data) return;
     if (!data->TargetHoldersData.empty()) {
         TargetHolders.clear();
@@ -108,14 +108,10 @@ void TargetManager::SetDataTarget() {
 }
 
 void TargetManager::SetTarget() {
-    MyGameData* data = goals::Data();
+    MyGameData* data = live_record::Data();
     if (!data) return;
-    if (data->CurrentTargetIndex < 0) {
-        engine::Debug::LogWarning("TargetManager: saved target index " + std::to_string(data->CurrentTargetIndex) +
-                                  " is negative; playing set 0");
-        data->CurrentTargetIndex = 0;
-    }
-    const int i = data->CurrentTargetIndex;
+    // 0 or more (its rule): a negative index reads as set 0 and is written back so.
+    const int i = data->CurrentTargetIndex = live_record::CurrentTargetIndex();
     if (i > static_cast<int>(TargetHolders.size()) - 1)
         CreateRandomTargets();
     else
@@ -127,9 +123,9 @@ void TargetManager::SetTarget() {
 }
 
 void TargetManager::CreateRandomTargets() {
-    MyGameData* data = goals::Data();
+    MyGameData* data = live_record::Data();
     if (!data) return;
-    const int index = data->CurrentTargetIndex;
+    const int index = live_record::CurrentTargetIndex();
     const int count = static_cast<int>(TargetHolders.size());
     // The set before the current index is the base. A save whose index lies further past
     // the list than the one set being generated now (edited or damaged) has no such
@@ -172,8 +168,8 @@ void TargetManager::CreateRandomTargets() {
 }
 
 void TargetManager::SetMinMaxCoinValue() {
-    MyGameData* data = goals::Data();
-    if (!data || data->MaxCoinValueData != 0) return;  // a range already set stays
+    MyGameData* data = live_record::Data();
+    if (!data || live_record::MaxCoinValue() != 0) return;  // a range already set stays
     data->MaxCoinValueData = _currentTargetHolder.LevelCoinMaxValue;
     data->MinCoinValueData = _currentTargetHolder.LevelCoinMinValue;
 }
@@ -198,7 +194,7 @@ void TargetManager::ClearPreviousTargets() {
 
 void TargetManager::CreateTargets() {
     if (!MyObjectPool::Instance) return;
-    MyGameData* data = goals::Data();
+    MyGameData* data = live_record::Data();
     const std::vector<int> noAmounts;
     const std::vector<int>& amounts = data ? data->TargetCoinAmounts : noAmounts;
     const auto& targets = _currentTargetHolder.Targets;
@@ -265,8 +261,9 @@ void TargetManager::NextTarget() {
     SoundController::Play(sound_bank::kFanfare, 0.8f);
     if (EventController::Instance) EventController::Instance->LevelCompleteEvent();
     if (CoinInputManager::Instance) CoinInputManager::Instance->_ignoreRaycast = true;
-    if (MyGameData* data = goals::Data()) {
-        data->CurrentTargetIndex = engine::SatAdd(data->CurrentTargetIndex, 1);
+    if (MyGameData* data = live_record::Data()) {
+        data->CurrentTargetIndex =
+            live_record::StepUp(live_record::kCurrentTargetIndex, live_record::CurrentTargetIndex());
         data->TargetCoinAmounts.clear();
         data->MaxCoinValueData = 0;
         data->MinCoinValueData = 0;
@@ -341,18 +338,18 @@ void TargetManager::ContinueButton() {
 }
 
 void TargetManager::RemoveMinCoinValueTargets() {
-    MyGameData* data = goals::Data();
+    MyGameData* data = live_record::Data();
     if (!data) return;
     std::vector<TargetCoin*> entries = targetCoins;
     for (TargetCoin* entry : entries)
-        if (entry && entry->_myValue < data->MinCoinValueData)
+        if (entry && entry->_myValue < live_record::MinCoinValue())
             entry->DecreaseAmount(static_cast<int>(entry->_mergeAmount));
 }
 
 // ---- level-start animation ----
 
 void TargetManager::LevelStartTargetGoalAnimation() {
-    MyGameData* data = goals::Data();
+    MyGameData* data = live_record::Data();
     if (!data || !data->DoneTutorial) return;
     if (CoinInputManager::Instance) CoinInputManager::Instance->_ignoreRaycast = true;
     SetActive(_goalAnimBackground, true);

@@ -8,15 +8,12 @@
 #include "engine/storage/log.h"
 #include "engine/ui/ui.h"
 #include "levels/LevelResource.h"
-#include "persistence/GlobalVariables.h"
+#include "persistence/LiveRecord.h"
 
 namespace tw = engine::tween;
 
 namespace {
-bool DoneTutorial() {
-    auto& gd = GlobalVariables::GameData;
-    return gd && gd->MyGameData && gd->MyGameData->DoneTutorial;
-}
+bool DoneTutorial() { return live_record::DoneTutorial(); }
 
 void Show(engine::Object* o, bool state) {
     if (o) o->SetActive(state);
@@ -139,8 +136,7 @@ void TutorialManager::StackTutorial_2() {
 }
 
 void TutorialManager::TutorialEnd() {
-    auto& gd = GlobalVariables::GameData;
-    if (gd && gd->MyGameData) gd->MyGameData->DoneTutorial = true;
+    if (MyGameData* data = live_record::Data()) data->DoneTutorial = true;
     if (_hand) {
         _hand->KillTweens();
         _hand->SetActive(false);

@@ -9,16 +9,18 @@
 #include "engine/loop/runtime.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/object.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/storage/log.h"
 #include "levels/LevelGenerator.h"
 #include "levels/LevelResource.h"
 #include "levels/RemoteConfigController.h"
 #include "persistence/GlobalVariables.h"
+#include "persistence/LiveRecord.h"
 #include "persistence/SaveLoadController.h"
 #include "services/LogManager.h"
 
 namespace {
-GameData* SavedGame() { return GlobalVariables::GameData.get(); }
+GameData* SavedGame() { return live_record::Game(); }
 }  // namespace
 
 // ============================================================ lifecycle
@@ -32,13 +34,9 @@ void LevelManager::OnDestroy() {
 void LevelManager::Start() {
     ValidateOrder();
     if (GameData* game = SavedGame()) {
-        if (game->LevelNumber < 0) {
-            engine::Debug::LogWarning("LevelManager: the saved level number " + std::to_string(game->LevelNumber) +
-                                      " is not a level; starting at level " + std::to_string(_levelNumber));
-            game->LevelNumber = 0;
-        }
-        if (game->LevelNumber != 0)
-            _levelNumber = game->LevelNumber;
+        // 0 or more (its rule): a negative number reads as 0, "no level set yet".
+        if (const int saved = live_record::LevelNumber(); saved != 0)
+            _levelNumber = saved;
         else
             game->LevelNumber = _levelNumber;
     }
@@ -171,7 +169,7 @@ void LevelManager::LoadLevel() {
 // ============================================================ level moves
 
 void LevelManager::NextLevel() {
-    _levelNumber = engine::SatAdd(_levelNumber, 1);
+    _levelNumber = live_record::StepUp(live_record::kLevelNumber, _levelNumber);
     if (GameData* game = SavedGame()) game->LevelNumber = _levelNumber;
     if (SaveLoadController::Instance) SaveLoadController::Instance->SaveGameData();
     SetLevelIndex(_levelNumber);
@@ -187,7 +185,9 @@ void LevelManager::RetryLevel() {
 
 void LevelManager::LoadLevelManually(int levelNumber) {
     if (levelNumber == -1) {
-        if (GameData* game = SavedGame()) game->LevelNumber = GlobalVariables::StartingLevelFromSettingsPanel;
+        if (GameData* game = SavedGame())
+            game->LevelNumber =
+                live_record::Hold(live_record::kLevelNumber, GlobalVariables::StartingLevelFromSettingsPanel);
         if (SaveLoadController::Instance) SaveLoadController::Instance->SaveGameData();
         engine::SceneManager::LoadScene(1);
         return;
@@ -197,6 +197,12 @@ void LevelManager::LoadLevelManually(int levelNumber) {
         engine::Debug::LogWarning("LevelManager: level " + std::to_string(levelNumber) +
                                   " does not exist; loading level 1");
         levelNumber = 1;
+    }
+    if (const int last = live_record::Hold(live_record::kLevelNumber, levelNumber); last != levelNumber) {
+        // The save holds no higher number; counting on from here would only wrap.
+        engine::Debug::LogWarning("LevelManager: level " + std::to_string(levelNumber) + " is beyond the last level " +
+                                  std::to_string(last) + "; loading level " + std::to_string(last));
+        levelNumber = last;
     }
     _levelNumber = levelNumber;
     _levelIndex = (levelNumber - 1) % static_cast<int>(LevelResourcePaths.size());

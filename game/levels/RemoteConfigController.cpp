@@ -4,6 +4,7 @@
 
 #include "engine/loop/runtime.h"
 #include "engine/scene/object.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/services/services.h"
 #include "engine/storage/log.h"
 #include "engine/tween/tween.h"

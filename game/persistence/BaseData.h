@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "persistence/RecordRules.h"
 #include "persistence/SaveCodec.h"
 
 struct ZeroInitTag {};
@@ -30,6 +31,8 @@ class BaseData;
 struct FieldInfo {
     std::string name;
     std::string type;
+    /// The member's rule (RecordRules.h) for a number or a list of numbers; nullptr otherwise.
+    const record_rules::Rule* rule = nullptr;
     /// Writes the member's value.
     std::function<void(const BaseData& rec, save_codec::Writer& w)> write;
     /// Reads a value into the member; throws SerializationError on a malformed value.

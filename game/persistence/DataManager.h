@@ -6,8 +6,8 @@
 //
 // SaveData replaces the file atomically (temp file beside it, fsync, rename,
 // fsync of the folder), so a crash or a full disk mid-save leaves the old
-// record in place. LoadData reads one graph from the front of the file and
-// ignores any bytes after it.
+// record in place. LoadData reads one graph from the front of the file; bytes
+// after it are not read (SaveLoadController keeps such a file as damaged).
 #pragma once
 
 #include <memory>

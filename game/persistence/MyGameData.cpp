@@ -4,19 +4,25 @@
 
 using save_codec::MakeField;
 
+namespace {
+// The first-launch value of a member, from the one table of rules.
+int FreshInt(const char* member) { return static_cast<int>(record_rules::Of("MyGameData", member).fresh); }
+float FreshFloat(const char* member) { return static_cast<float>(record_rules::Of("MyGameData", member).fresh); }
+}  // namespace
+
 MyGameData::MyGameData() {
-    CurrentMoney = 0;
-    MaxCoinValueData = 0;
-    MinCoinValueData = 0;
-    CurrentTargetIndex = 0;
-    StartGameMoney = 50;
-    MinMergeAmount = 3;
-    MinSellAmount = 3;
-    MaxCoinValuePossibility = 5;
-    JokerBuyPrice = 100;
+    CurrentMoney = FreshInt("CurrentMoney");
+    MaxCoinValueData = FreshInt("MaxCoinValueData");
+    MinCoinValueData = FreshInt("MinCoinValueData");
+    CurrentTargetIndex = FreshInt("CurrentTargetIndex");
+    StartGameMoney = FreshInt("StartGameMoney");
+    MinMergeAmount = FreshInt("MinMergeAmount");
+    MinSellAmount = FreshInt("MinSellAmount");
+    MaxCoinValuePossibility = FreshFloat("MaxCoinValuePossibility");
+    JokerBuyPrice = FreshFloat("JokerBuyPrice");
     DoneTutorial = false;
-    CoinMoveSpeed = 0.6f;
-    CoinMoveDelay = 0.95f;
+    CoinMoveSpeed = FreshFloat("CoinMoveSpeed");
+    CoinMoveDelay = FreshFloat("CoinMoveDelay");
     CheckNewFields();
 }
 

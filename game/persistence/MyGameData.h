@@ -34,7 +34,7 @@ public:
     float CoinMoveSpeed = 0;
     float CoinMoveDelay = 0;
 
-    /// Fresh values (money 0, start money 50, merge 3, sell 3, chance 5, joker
+    /// Fresh values from the table of rules (RecordRules.h: money 0, start money 50, merge 3, sell 3, chance 5, joker
     /// 100, speed 0.6, delay 0.95), then the migration pass.
     MyGameData();
     explicit MyGameData(ZeroInitTag) {}

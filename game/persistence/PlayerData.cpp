@@ -7,7 +7,7 @@ using save_codec::MakeField;
 PlayerData::PlayerData() {
     PlayerPosition = Vector3DataType(0, 0, 0);
     PlayerRotation = QuaternionDataType(0, 0, 0, 0);
-    PlayerSpeed = 3.5f;
+    PlayerSpeed = static_cast<float>(record_rules::Of("PlayerData", "PlayerSpeed").fresh);
     CheckNewFields();
 }
 

@@ -23,8 +23,10 @@ struct RecordCodec {
     }
     /// The first value of `bytes` as a T: nullptr for a stored absent root;
     /// SerializationError for unreadable bytes; InvalidCastError for a root of
-    /// another type.
-    static std::shared_ptr<T> Decode(const std::vector<std::uint8_t>& bytes) {
+    /// another type. `notes` (when given) receives the numbers the reader mended
+    /// and how many bytes follow the record.
+    static std::shared_ptr<T> Decode(const std::vector<std::uint8_t>& bytes,
+                                     save_codec::DecodeNotes* notes = nullptr) {
         if (bytes.empty()) throw Corvane::SaveLoadManager::SerializationError("the file is empty");
         save_codec::Reader r(bytes);
         const save_codec::Path root{nullptr, T::kTypeName};
@@ -36,6 +38,11 @@ struct RecordCodec {
                                                              T::kTypeName);
         auto rec = std::make_shared<T>(kZeroInit);
         rec->ReadFrom(r, root);
+        if (notes) {
+            notes->mended = std::move(r.mended);
+            notes->mendedMore = r.mendedMore;
+            notes->trailingBytes = r.left();
+        }
         return rec;
     }
     /// The same from / to tree form.

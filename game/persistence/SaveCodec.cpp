@@ -4,6 +4,7 @@
 #include "persistence/SaveCodec.h"
 
 #include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -173,29 +174,6 @@ bool Reader::ReadBool(const Path& at) {
     return Byte() == 0xF5;
 }
 
-std::int64_t Reader::ReadInteger(const Path& at, std::int64_t lo, std::int64_t hi) {
-    const Kind k = Peek();
-    if (k == Kind::Float) {
-        const double d = ReadNumber(at);
-        if (!(d >= static_cast<double>(lo) && d <= static_cast<double>(hi)) || d != std::floor(d)) {
-            Fail("member " + at.Text() + " holds " + std::to_string(d) + ", expected a whole number in range");
-        }
-        return static_cast<std::int64_t>(d);
-    }
-    if (k != Kind::Integer) Mismatch(at, "an integer");
-    const std::uint8_t b = Byte();
-    const std::uint64_t v = Argument(b & 31);
-    if ((b >> 5) == 0) {
-        if (v > static_cast<std::uint64_t>(hi))
-            Fail("member " + at.Text() + " holds " + std::to_string(v) + ", out of range");
-        return static_cast<std::int64_t>(v);
-    }
-    // Negative: the value is -1 - v.
-    if (lo >= 0 || v > static_cast<std::uint64_t>(-(lo + 1)))
-        Fail("member " + at.Text() + " holds -1-" + std::to_string(v) + ", out of range");
-    return -1 - static_cast<std::int64_t>(v);
-}
-
 double Reader::ReadNumber(const Path& at) {
     const Kind k = Peek();
     if (k == Kind::Integer) {
@@ -222,6 +200,39 @@ double Reader::ReadNumber(const Path& at) {
     double d;
     std::memcpy(&d, &bits, 8);
     return d;
+}
+
+namespace {
+/// A number as a log line shows it: whole numbers without a fraction.
+std::string NumberText(double v) {
+    if (v != v) return "NaN";
+    if (std::isinf(v)) return v > 0 ? "infinity" : "-infinity";
+    if (v == std::floor(v) && std::fabs(v) < 1e18) return std::to_string(static_cast<long long>(v));
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", v);
+    return text;
+}
+}  // namespace
+
+double Reader::ReadRuled(const Path& at, const record_rules::Rule& rule, bool integral) {
+    const Kind k = Peek();
+    if (k != Kind::Integer && k != Kind::Float) Mismatch(at, integral ? "an integer" : "a number");
+    const double d = ReadNumber(at);
+    if (integral && rule.Holds(d) && d != std::floor(d))
+        Fail("member " + at.Text() + " holds " + NumberText(d) + ", expected a whole number");
+    if (rule.Holds(d)) return d;
+    const double held = rule.Hold(d);
+    if (mended.size() >= kMaxNotedMends) {
+        ++mendedMore;
+        return held;
+    }
+    const std::string path = at.Text();
+    mended.push_back({path, "member " + path + " holds " + NumberText(d) +
+                     (d != d ? ", not a number; read as its first-launch value "
+                             : ", beyond its range " + NumberText(rule.lo) + ".." + NumberText(rule.hi) +
+                                   "; read as ") +
+                                NumberText(held)});
+    return held;
 }
 
 std::string_view Reader::ReadText(const Path& at) {

@@ -6,9 +6,10 @@
 // deeper than kMaxDepth (the library's own recursive reader has no limit, so a
 // few kilobytes of nested arrays could exhaust the stack), checks every
 // declared length against the bytes actually left and against the caps below,
-// and refuses byte strings and tags, which no record of ours holds. It reads exactly one value from the
-// front and ignores what follows, so files written by an older writer that
-// left a longer record's tail behind still load. Every failure is a
+// and refuses byte strings and tags, which no record of ours holds. It reads
+// exactly one value from the front; what follows it is the caller's to judge
+// (left()). A number beyond its member's rule is mended, not refused
+// (ReadRuled, RecordRules.h). Every failure is a
 // Corvane::SaveLoadManager::SerializationError naming the byte offset or the
 // member path.
 #pragma once
@@ -19,6 +20,8 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "persistence/RecordRules.h"
 
 /// The tree form of a stored record graph (tools, tests, member access by name):
 /// maps keyed by member name, members in declaration order.
@@ -43,10 +46,8 @@ inline constexpr std::size_t kMaxValues = 500'000;
 inline constexpr std::size_t kMaxTextBytes = 1u << 20;
 /// Largest save file read, in bytes (10,000 target sets are ~1.7 MB).
 inline constexpr std::size_t kMaxFileBytes = 16u << 20;
-/// Integers and floats of a record lie within +-kMaxMagnitude: money, levels,
-/// coin values and amounts never come near it, and sums of two such values
-/// still fit an int.
-inline constexpr std::int64_t kMaxMagnitude = 1'000'000'000;
+/// Integers and floats of a record lie within +-kMaxMagnitude (RecordRules.h).
+inline constexpr std::int64_t kMaxMagnitude = static_cast<std::int64_t>(record_rules::kMaxMagnitude);
 
 /// Where a value sits in the record graph ("GameData.MyGameData.GridData[3]"),
 /// built into text only when an error is reported.
@@ -91,9 +92,11 @@ public:
 
     void ReadNull();
     bool ReadBool(const Path& at);
-    /// An integer, or a float with an integral value, within [lo, hi].
-    std::int64_t ReadInteger(const Path& at, std::int64_t lo, std::int64_t hi);
     double ReadNumber(const Path& at);
+    /// A number under its member's rule: one beyond the range reads as the
+    /// nearest end of it, a NaN as the rule's fresh value, and either is noted in
+    /// `mended`. integral: the member is an int (a stored fraction fails).
+    double ReadRuled(const Path& at, const record_rules::Rule& rule, bool integral);
     /// Text (a definite or indefinite string); the view is valid only until
     /// the next read: copy it before reading on (an indefinite text reuses
     /// the reader's buffer).
@@ -113,6 +116,18 @@ public:
     SaveJson ReadTree(const Path& at);
 
     std::size_t offset() const { return static_cast<std::size_t>(p_ - begin_); }
+    /// Bytes after the read position (after a whole record: what follows it).
+    std::size_t left() const { return static_cast<std::size_t>(end_ - p_); }
+
+    /// One entry per number that ReadRuled mended, the first kMaxNotedMends of them;
+    /// `mendedMore` counts the rest (a hostile file may hold thousands).
+    struct Mend {
+        std::string path;  // "GameData.MyGameData.CurrentMoney"
+        std::string line;  // "member … holds …; read as …"
+    };
+    static constexpr std::size_t kMaxNotedMends = 16;
+    std::vector<Mend> mended;
+    std::size_t mendedMore = 0;
     [[noreturn]] void Fail(const std::string& what) const;
     [[noreturn]] void Mismatch(const Path& at, const char* expected);
 
@@ -130,6 +145,16 @@ private:
     std::vector<std::size_t> open_;
     std::size_t values_ = 0;  // entries of every container read so far
     std::string scratch_;
+};
+
+/// What a record's reader saw besides the record (RecordCodec::Decode).
+struct DecodeNotes {
+    /// Reader::mended: the numbers read as the nearest value their rule allows.
+    std::vector<Reader::Mend> mended;
+    /// Reader::mendedMore: mended numbers beyond the ones noted.
+    std::size_t mendedMore = 0;
+    /// Bytes after the record (no writer of ours leaves any).
+    std::size_t trailingBytes = 0;
 };
 
 /// A tree as CBOR (the tools' import; floats that are exact 32-bit floats are

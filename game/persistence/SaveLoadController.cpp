@@ -1,5 +1,8 @@
-// SaveLoadController: load (or create) the record, save at pause and quit, reset.
+// SaveLoadController: load (or create) the record, save at pause, quit and every
+// landed move, reset.
 #include "persistence/SaveLoadController.h"
+
+#include <algorithm>
 
 #include "camera/BaseCameraState.h"
 #include "camera/CameraFollow.h"
@@ -41,6 +44,14 @@ void SaveLoadController::Update() {
     if (Writer().HasOutcomes()) HandleSaveOutcomes();
 }
 
+void SaveLoadController::LateUpdate() {
+    if (_moveLanded) SaveGameData();
+}
+
+void SaveLoadController::MoveLanded() {
+    if (Instance && !Instance->IsDestroyed()) _moveLanded = true;
+}
+
 void SaveLoadController::OnApplicationPause(bool paused) {
     if (!paused) return;
     SaveGameData();
@@ -53,7 +64,9 @@ void SaveLoadController::OnApplicationQuit() {
 }
 
 void SaveLoadController::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    if (Instance != this) return;
+    if (_moveLanded) SaveGameData();  // a move of the scene's last frame
+    Instance = nullptr;
 }
 
 std::string SaveLoadController::SavePath() { return DataManager::PathOf(kFileName); }
@@ -71,9 +84,10 @@ std::shared_ptr<GameData> SaveLoadController::LoadGameData() {
     _gameData.reset();
     bool unreadable = false;         // the file exists but holds no usable record
     std::vector<std::uint8_t> bytes;  // the file, to tell what the load kept of it
+    save_codec::DecodeNotes notes;    // numbers mended, bytes after the record
     try {
         bytes = Facade.LoadBytes(kFileName);
-        _gameData = RecordCodec<::GameData>::Decode(bytes);
+        _gameData = RecordCodec<::GameData>::Decode(bytes, &notes);
         if (!_gameData) {
             unreadable = true;
             throw Corvane::SaveLoadManager::InvalidCastError("the stored root is an absent record");
@@ -97,7 +111,7 @@ std::shared_ptr<GameData> SaveLoadController::LoadGameData() {
     }
     // The record came from the file (whole, or with a failed pass).
     FillAbsentRecords(*_gameData);
-    KeepWhenPartsReplaced(bytes, *_gameData);
+    KeepWhenDamaged(bytes, notes, *_gameData);
     return _gameData;
 }
 
@@ -109,19 +123,36 @@ void SaveLoadController::KeepDamagedSave(bool move, const std::string& why) {
         engine::Debug::LogWarning("Could not keep the " + why + " save: " + err);
 }
 
-void SaveLoadController::KeepWhenPartsReplaced(const std::vector<std::uint8_t>& file, const ::GameData& loaded) {
+void SaveLoadController::KeepWhenDamaged(const std::vector<std::uint8_t>& file, const save_codec::DecodeNotes& notes,
+                                         const ::GameData& loaded) {
+    // A number beyond its rule was read as the nearest value the rule allows:
+    // one line for each, and the rest of the record is the player's.
+    for (const auto& m : notes.mended) engine::Debug::LogWarning("Game Data: the save is damaged; " + m.line);
+    if (notes.mendedMore > 0)
+        engine::Debug::LogWarning("Game Data: the save is damaged; " + std::to_string(notes.mendedMore) +
+                                  " more number(s) beyond their range were read as the nearest value in it");
+    if (notes.trailingBytes > 0)
+        engine::Debug::LogWarning("Game Data: the save is damaged; " + std::to_string(notes.trailingBytes) +
+                                  " byte(s) follow the record and are not read");
     std::vector<std::string> lost;
     try {
         lost = save_recovery::ReplacedParts(file, loaded);
     } catch (const std::exception& e) {
         engine::Debug::Log(std::string("Game Data Loading Error = ") + e.what());
-        return;
     }
-    if (lost.empty()) return;
-    engine::Debug::LogWarning("Game Data: the save is damaged; " + save_recovery::Describe(lost) +
-                              " could not be used and " + (lost.size() == 1 ? "was" : "were") +
-                              " replaced by defaults");
-    KeepDamagedSave(false, "damaged");
+    // A mended member (or the list or record that holds it) differs from the
+    // file by its mend alone: it has its line already.
+    std::erase_if(lost, [&](const std::string& part) {
+        return std::any_of(notes.mended.begin(), notes.mended.end(), [&](const auto& m) {
+            return m.path == part || (m.path.rfind(part, 0) == 0 && (m.path[part.size()] == '[' ||
+                                                                     m.path[part.size()] == '.'));
+        });
+    });
+    if (!lost.empty())
+        engine::Debug::LogWarning("Game Data: the save is damaged; " + save_recovery::Describe(lost) +
+                                  " could not be used and " + (lost.size() == 1 ? "was" : "were") +
+                                  " replaced by defaults");
+    if (!lost.empty() || !notes.mended.empty() || notes.trailingBytes > 0) KeepDamagedSave(false, "damaged");
 }
 
 // Every subsystem reads Settings and MyGameData without a check; a save
@@ -150,6 +181,7 @@ void SaveLoadController::FillAbsentRecords(::GameData& data) {
 // ============================================================ save
 
 void SaveLoadController::SaveGameData() {
+    _moveLanded = false;  // this save holds every move so far
     _gameData = GlobalVariables::GameData;
     if (!_gameData) {
         // Writing "no record" would only destroy the save on disk.
@@ -183,6 +215,7 @@ void SaveLoadController::HandleSaveOutcomes() {
 
 void SaveLoadController::CountSave(const std::string& reason) {
     if (reason.empty()) {
+        ++_savesWritten;
         if (_failedSaves > 0)
             engine::Debug::Log("Game Data saved again after " + std::to_string(_failedSaves) + " failed save(s)");
         _failedSaves = 0;

@@ -12,12 +12,22 @@
 // - a save that loads but loses part of its values on the way (a damaged
 //   member name, a member the migration refilled, a record made fresh) is
 //   copied to "GameData.corv.bad" and the lost members are named;
+// - a number beyond its member's rule (RecordRules.h) is read as the nearest
+//   value the rule allows, and bytes after the record are not read: the rest
+//   loads, the file is copied to "GameData.corv.bad", one line names each;
 // - older copies move down to ".bad.1" and ".bad.2"; the oldest is dropped;
 // - temp files that a killed save left beside the file are removed at load.
 // A save that cannot be written (a full disk) leaves the previous file intact;
 // the first failure of a streak is logged ("Game Data Saving Error = " +
 // reason), the record in memory stays the live one (a reload of the game scene
 // keeps it instead of reading the older file) and every save point tries again.
+//
+// Besides those save points, every move the player makes is kept as soon as it
+// has landed: the code of a stack, a refill, a merge, a goal's count, a booster
+// and a shuffle (and whatever else changes the record for good, such as an
+// undo) calls MoveLanded(); the record is encoded once at the end of that frame
+// (LateUpdate), however many moves landed in it. A kill, a crash or a power cut
+// then loses at most the moves of the last moments, never a whole session.
 //
 // A save does not make the frame wait for the disk: the record is encoded in
 // the frame and written (temp file, fsync, rename, folder fsync) by one
@@ -62,6 +72,10 @@ public:
     /// it outlives the controller across reloads of the game scene, which keep
     /// the record in memory while it is above 0. Reset by ResetGameStatics.
     static inline int _failedSaves = 0;
+    /// Saves that reached the disk in this process (the soak bench reports it).
+    static inline long _savesWritten = 0;
+    /// A move landed in this frame and the record has not been saved since.
+    static inline bool _moveLanded = false;
 
     /// Keeps the first live controller: a later one deactivates and destroys itself.
     void Awake() override;
@@ -69,6 +83,8 @@ public:
     void Start() override;
     /// The outcomes of the saves written since the last frame: logged and counted.
     void Update() override;
+    /// The save asked for by MoveLanded in this frame.
+    void LateUpdate() override;
     /// Pausing saves and waits for the write; resuming does nothing.
     void OnApplicationPause(bool paused) override;
     /// Saves and waits for the write.
@@ -82,6 +98,12 @@ public:
     /// _gameData <- GlobalVariables::GameData, encoded and handed to the writer
     /// (which replaces a record still waiting); returns before the disk work.
     void SaveGameData();
+    /// The save point of a landed move: the record is saved at the end of this
+    /// frame (one save for every move of the frame), handed to the writer as
+    /// SaveGameData does. Without a live controller it does nothing.
+    static void MoveLanded();
+    /// Whether a move's save is waiting for the end of the frame.
+    static bool MoveSavePending() { return _moveLanded; }
     /// Blocks until every save asked for has been written or has failed, then
     /// logs and counts the outcomes. Works without a controller.
     static void WaitForSaves();
@@ -104,6 +126,9 @@ private:
     void FillAbsentRecords(::GameData& data);
     /// Copies the save aside (rotating older copies) and logs why.
     static void KeepDamagedSave(bool move, const std::string& why);
-    /// Logs and keeps a copy when the loaded record lost any stored value.
-    static void KeepWhenPartsReplaced(const std::vector<std::uint8_t>& file, const ::GameData& loaded);
+    /// Logs and keeps one copy when the load mended a number, found bytes after
+    /// the record, or lost any stored value: one line for each mended number, one
+    /// for the bytes after it, one for the values replaced by defaults.
+    static void KeepWhenDamaged(const std::vector<std::uint8_t>& file, const save_codec::DecodeNotes& notes,
+                                const ::GameData& loaded);
 };

@@ -71,24 +71,30 @@ Result ImportSave(const std::string& jsonText, const std::string& dataDir) {
         return r;
     }
     std::vector<std::uint8_t> bytes;
+    save_codec::DecodeNotes notes;  // numbers the game will read as the nearest value their rule allows
     try {
-        bytes = save_codec::EncodeTree(graph);  // refuses what the game's reader would
-        RecordCodec<GameData>::Decode(bytes);   // the game must be able to read what we write
+        bytes = save_codec::EncodeTree(graph);         // refuses what the game's reader would
+        RecordCodec<GameData>::Decode(bytes, &notes);  // the game must be able to read what we write
     } catch (const std::exception& e) {
         r.message = std::string("not a save record: ") + e.what();
         return r;
     }
     const std::string path = SaveFileIn(dataDir);
-    std::string dir = path.substr(0, path.rfind('/'));
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
     std::string err;
+    if (!engine::Storage::MakePrivateFolders(path.substr(0, path.rfind('/')), &err)) {
+        r.message = "cannot write the save file: " + err;
+        return r;
+    }
     if (!engine::Storage::WriteFileAtomic(path, bytes, &err)) {
         r.message = "cannot write the save file: " + err;
         return r;
     }
     r.exitCode = 0;
     r.message = "imported into " + path;
+    for (const auto& m : notes.mended)
+        r.message += "\nwarning: " + m.line + " (so will the game, keeping a copy as .bad)";
+    if (notes.mendedMore > 0)
+        r.message += "\nwarning: " + std::to_string(notes.mendedMore) + " more number(s) beyond their range";
     return r;
 }
 

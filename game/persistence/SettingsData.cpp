@@ -11,8 +11,8 @@ SettingsData::SettingsData(float freeCameraCameraMoveFactor, float freeCameraMov
                            float targetCameraLookSpeed) {
     Sounds = true;
     Vibration = true;
-    CameraMoveMin = 10;
-    CameraMoveMax = 50;
+    CameraMoveMin = static_cast<float>(record_rules::Of("SettingsData", "CameraMoveMin").fresh);
+    CameraMoveMax = static_cast<float>(record_rules::Of("SettingsData", "CameraMoveMax").fresh);
     FreeCameraCameraMoveFactor = FreeCameraCameraMoveFactorDefault = freeCameraCameraMoveFactor;
     FreeCameraMoveFactor = FreeCameraMoveFactorDefault = freeCameraMoveFactor;
     FreeCameraSpeed = FreeCameraSpeedDefault = freeCameraSpeed;

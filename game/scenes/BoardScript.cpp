@@ -14,7 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "board/BoardRecord.h"
+#include "persistence/LiveRecord.h"
 #include "board/Coin.h"
 #include "board/CoinController.h"
 #include "board/CoinInputManager.h"
@@ -62,7 +62,7 @@ void SetCellCommand(engine::script::Context&, const std::vector<std::string>& ar
 void SetTutorial(engine::script::Context&, const std::vector<std::string>& args) {
     if (args.size() != 1 || (args[0] != "done" && args[0] != "undone"))
         throw Error("set tutorial: usage: set tutorial done|undone");
-    MyGameData* data = board_record::Data();
+    MyGameData* data = live_record::Data();
     if (!data) throw Error("set tutorial: no save record is loaded");
     data->DoneTutorial = args[0] == "done";
 }
@@ -99,7 +99,7 @@ void BoardDump(nlohmann::json& state) {
         }
     }
     state["board"] = board;
-    state["coinRange"] = {{"min", board_record::MinCoinValue()}, {"max", board_record::MaxCoinValue()}};
+    state["coinRange"] = {{"min", live_record::MinCoinValue()}, {"max", live_record::MaxCoinValue()}};
 }
 
 

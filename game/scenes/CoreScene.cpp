@@ -1,12 +1,12 @@
 // Core part of the game scene (see CoreScene.h).
 #include "scenes/CoreScene.h"
 
-#include "core/GameLogic.h"
 #include "core/GameStateController.h"
 #include "core/GameStateManager.h"
 #include "core/PlayerController.h"
 #include "core/ScreenSwitches.h"
-#include "core/TestLogic.h"
+#include "devtools/GameLogic.h"
+#include "devtools/TestLogic.h"
 #include "engine/loop/runtime.h"
 #include "engine/scene/object.h"
 

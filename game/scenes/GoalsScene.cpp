@@ -14,7 +14,7 @@
 #include "engine/render/render.h"
 #include "engine/scene/object.h"
 #include "engine/ui/ui.h"
-#include "goals/GoalsRecord.h"
+#include "persistence/LiveRecord.h"
 #include "goals/HammerJoker.h"
 #include "goals/JokerManager.h"
 #include "goals/PlusOneJoker.h"
@@ -34,10 +34,7 @@ using engine::Object;
 using engine::Vec2;
 using engine::Vec3;
 
-bool TutorialDone() {
-    const MyGameData* data = Data();
-    return data && data->DoneTutorial;
-}
+bool TutorialDone() { return live_record::DoneTutorial(); }
 
 // ============================================================ tutorial
 namespace {

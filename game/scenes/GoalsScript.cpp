@@ -22,7 +22,7 @@
 #include "engine/scene/object.h"
 #include "engine/script/script.h"
 #include "engine/ui/ui.h"
-#include "goals/GoalsRecord.h"
+#include "persistence/LiveRecord.h"
 #include "goals/JokerBase.h"
 #include "goals/JokerManager.h"
 #include "goals/MoneyManager.h"
@@ -51,9 +51,9 @@ void SetTargetIndex(engine::script::Context&, const std::vector<std::string>& ar
     if (args.size() != 1) throw Error("set target-index: usage: set target-index N");
     const int index = engine::script::ParseInt(args[0]);
     if (index < 0) throw Error("set target-index: the index must be 0 or more, not " + args[0]);
-    MyGameData* data = Data();
+    MyGameData* data = live_record::Data();
     if (!data) throw Error("set target-index: no save record is loaded");
-    data->CurrentTargetIndex = index;
+    data->CurrentTargetIndex = live_record::Hold(live_record::kCurrentTargetIndex, index);
     data->TargetCoinAmounts.clear();
     data->GridData.clear();
     data->MaxCoinValueData = 0;
@@ -70,8 +70,8 @@ void DumpGoals(nlohmann::json& state) {
         state["money"] = nullptr;
         state["moneyText"] = nullptr;
     }
-    MyGameData* data = Data();
-    state["targetIndex"] = data ? nlohmann::json(data->CurrentTargetIndex) : nlohmann::json(nullptr);
+    MyGameData* data = live_record::Data();
+    state["targetIndex"] = data ? nlohmann::json(live_record::CurrentTargetIndex()) : nlohmann::json(nullptr);
     nlohmann::json targets = nlohmann::json::array();
     if (TargetManager::Instance)
         for (TargetCoin* entry : TargetManager::Instance->SendTargetCoinList())

@@ -3,12 +3,12 @@
 
 #include <string>
 
+#include "devtools/AdvancedFPSCounter.h"
+#include "devtools/IngameDebugConsole.h"
 #include "engine/loop/runtime.h"
 #include "engine/scene/object.h"
 #include "engine/storage/log.h"
 #include "engine/ui/ui.h"
-#include "levels/AdvancedFPSCounter.h"
-#include "levels/IngameDebugConsole.h"
 #include "levels/LevelEditor.h"
 #include "levels/LevelGenerator.h"
 #include "levels/LevelManager.h"

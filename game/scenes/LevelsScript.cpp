@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "devtools/IngameDebugConsole.h"
 #include "engine/loop/runtime.h"
 #include "engine/scene/object.h"
 #include "engine/script/script.h"
-#include "levels/IngameDebugConsole.h"
 #include "levels/LevelEditor.h"
 #include "levels/LevelGenerator.h"
 #include "levels/LevelManager.h"
@@ -26,7 +26,7 @@
 #include "levels/RemoteConfigController.h"
 #include "levels/TileLayout.h"
 #include "levels/Tiles.h"
-#include "persistence/GlobalVariables.h"
+#include "persistence/LiveRecord.h"
 #include "scenes/LevelsScene.h"
 #include "scenes/LevelsTemplates.h"
 
@@ -127,9 +127,8 @@ void DumpLevelsState(nlohmann::json& state) {
     } else {
         remote = {{"active", false}, {"levelOrder", nullptr}, {"savedLevelOrder", nullptr}, {"nextSceneTriggered", false}};
     }
-    if (GlobalVariables::GameData && GlobalVariables::GameData->Settings &&
-        GlobalVariables::GameData->Settings->RemoteLevelOrder)
-        remote["savedLevelOrder"] = *GlobalVariables::GameData->Settings->RemoteLevelOrder;
+    if (const SettingsData* s = live_record::Settings(); s && s->RemoteLevelOrder)
+        remote["savedLevelOrder"] = *s->RemoteLevelOrder;
     state["remoteConfig"] = remote;
     if (IngameDebugConsole* c = IngameDebugConsole::Instance)
         state["console"] = {{"open", c->IsOpen()},

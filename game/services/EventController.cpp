@@ -10,7 +10,7 @@
 #include "goals/MoneyManager.h"
 #include "goals/TargetCoin.h"
 #include "goals/TargetManager.h"
-#include "persistence/GlobalVariables.h"
+#include "persistence/LiveRecord.h"
 #include "engine/core/float_text.h"
 
 using engine::PlayerPrefs;
@@ -96,10 +96,7 @@ std::string EventController::FloatText(float v) {
 std::string EventController::GetFakeLevel() const { return "FakeLevel= " + std::to_string(_fakeLevel) + ";"; }
 
 std::string EventController::GetLevel() const {
-    int index = 0;
-    if (GlobalVariables::GameData && GlobalVariables::GameData->MyGameData)
-        index = GlobalVariables::GameData->MyGameData->CurrentTargetIndex;
-    return "Level=" + std::to_string(engine::SatAdd(index, 1)) + ";";
+    return "Level=" + std::to_string(engine::SatAdd(live_record::CurrentTargetIndex(), 1)) + ";";
 }
 
 std::string EventController::GetMoney() const {

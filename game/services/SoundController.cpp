@@ -1,7 +1,7 @@
 #include "services/SoundController.h"
 
 #include "engine/services/audio.h"
-#include "persistence/GlobalVariables.h"
+#include "persistence/LiveRecord.h"
 #include "services/SoundBank.h"
 
 void SoundController::Awake() {
@@ -17,10 +17,7 @@ void SoundController::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-bool SoundController::SoundsOn() {
-    const auto& data = GlobalVariables::GameData;
-    return data && data->Settings && data->Settings->Sounds;
-}
+bool SoundController::SoundsOn() { return live_record::SoundsOn(); }
 
 void SoundController::Play(const std::string& effect, float volume, float pitch) {
     if (!Instance || !SoundsOn()) return;
@@ -29,8 +26,7 @@ void SoundController::Play(const std::string& effect, float volume, float pitch)
 }
 
 void SoundController::SetSounds(bool on) {
-    const auto& data = GlobalVariables::GameData;
-    if (data && data->Settings) data->Settings->Sounds = on;
+    live_record::SetSounds(on);
     if (Instance) Instance->Apply();
 }
 

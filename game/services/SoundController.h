@@ -1,5 +1,5 @@
 // SoundController: plays the game's effects while the player has sound on
-// (GlobalVariables::GameData->Settings->Sounds, read on every call, as the
+// (Settings.Sounds through live_record::SoundsOn, read on every call, as the
 // vibration switch is), and keeps the audio service's master switch on the
 // same setting.
 //

@@ -1,6 +1,6 @@
 #include "services/VibrationController.h"
 
-#include "persistence/GlobalVariables.h"
+#include "persistence/LiveRecord.h"
 
 void VibrationController::Awake() { Instance = this; }
 
@@ -8,13 +8,8 @@ void VibrationController::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-bool VibrationController::VibrationOn() {
-    const auto& data = GlobalVariables::GameData;
-    return data && data->Settings && data->Settings->Vibration;
-}
-
 void VibrationController::Haptic(HapticTypes hapticType) {
-    if (!VibrationOn()) return;
+    if (!live_record::VibrationOn()) return;
     engine::Haptics::Haptic(hapticType);
 }
 

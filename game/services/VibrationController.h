@@ -1,5 +1,5 @@
 // VibrationController: plays haptic presets while the player has vibration on
-// (GlobalVariables::GameData->Settings->Vibration, read on every call, so the
+// (Settings.Vibration through live_record::VibrationOn, read on every call, so the
 // settings switch takes effect at once). Requests are dropped silently when
 // vibration is off or no save record is loaded.
 #pragma once
@@ -20,8 +20,6 @@ public:
     /// Plays `hapticType` when vibration is switched on.
     void Haptic(HapticTypes hapticType);
 
-    /// True when the loaded settings have vibration on.
-    static bool VibrationOn();
     /// How many times `type` reached the haptics library (tests).
     static int PlayedCount(HapticTypes type);
 };

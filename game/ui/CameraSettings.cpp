@@ -3,7 +3,7 @@
 #include "camera/BaseCameraState.h"
 #include "camera/CameraFollow.h"
 #include "camera/CameraManager.h"
-#include "persistence/GlobalVariables.h"
+#include "persistence/LiveRecord.h"
 #include "persistence/SettingsData.h"
 #include "ui/SliderBinder.h"
 
@@ -17,10 +17,7 @@ bool CameraTypeOf(Types& out) {
     return out == Types::FREE_CAMERA || out == Types::TARGET_CAMERA;
 }
 
-SettingsData* Settings() {
-    auto& game = GlobalVariables::GameData;
-    return game ? game->Settings.get() : nullptr;
-}
+SettingsData* Settings() { return live_record::Settings(); }
 
 void Show(SliderBinder* row, float value) {
     if (row) row->UpdateGivenValue(value);

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "engine/ui/ui.h"
-#include "goals/GoalsRecord.h"
+#include "persistence/LiveRecord.h"
 #include "persistence/MyGameData.h"
 #include "ui/SliderBinder.h"
 
@@ -23,12 +23,14 @@ int Whole(float v) {
 }  // namespace
 
 void ControlSettings::OnEnable() {
-    const MyGameData* d = goals::Data();
+    const MyGameData* d = live_record::Data();
     if (!d) return;
     // Copies first: a handler run by one slider writes the record before the next is read.
-    const float merge = static_cast<float>(d->MinMergeAmount), sell = static_cast<float>(d->MinSellAmount),
-                price = d->JokerBuyPrice, money = static_cast<float>(d->CurrentMoney),
-                chance = d->MaxCoinValuePossibility, speed = d->CoinMoveSpeed, delay = d->CoinMoveDelay;
+    const float merge = static_cast<float>(live_record::MinMergeAmount()),
+                sell = static_cast<float>(live_record::MinSellAmount()), price = live_record::JokerBuyPrice(),
+                money = static_cast<float>(live_record::CurrentMoney()),
+                chance = live_record::MaxCoinValuePossibility(), speed = live_record::CoinMoveSpeed(),
+                delay = live_record::CoinMoveDelay();
     Show(MinCoinMergeAmountBinder, merge);
     Show(MinSellAmountBinder, sell);
     Show(JokerBuyPriceBinder, price);
@@ -39,25 +41,25 @@ void ControlSettings::OnEnable() {
 }
 
 void ControlSettings::OnMinMergeAmountChange(float value) {
-    if (MyGameData* d = goals::Data()) d->MinMergeAmount = Whole(value);
+    if (MyGameData* d = live_record::Data()) d->MinMergeAmount = Whole(value);
 }
 void ControlSettings::OnMinSellAmountChange(float value) {
-    if (MyGameData* d = goals::Data()) d->MinSellAmount = Whole(value);
+    if (MyGameData* d = live_record::Data()) d->MinSellAmount = Whole(value);
 }
 void ControlSettings::OnJokerBuyPriceChange(float value) {
-    if (MyGameData* d = goals::Data()) d->JokerBuyPrice = static_cast<float>(Whole(value));
+    if (MyGameData* d = live_record::Data()) d->JokerBuyPrice = static_cast<float>(Whole(value));
 }
 void ControlSettings::OnStartGameMoneyChange(float value) {
-    if (MyGameData* d = goals::Data()) d->StartGameMoney = Whole(value);
+    if (MyGameData* d = live_record::Data()) d->StartGameMoney = Whole(value);
 }
 void ControlSettings::OnMaxCoinValuePossibilityChange(float value) {
-    if (MyGameData* d = goals::Data()) d->MaxCoinValuePossibility = value;
+    if (MyGameData* d = live_record::Data()) d->MaxCoinValuePossibility = value;
 }
 void ControlSettings::OnCoinMoveSpeedChange(float value) {
-    if (MyGameData* d = goals::Data()) d->CoinMoveSpeed = value;
+    if (MyGameData* d = live_record::Data()) d->CoinMoveSpeed = value;
 }
 void ControlSettings::OnCoinMoveDelayChange(float value) {
-    if (MyGameData* d = goals::Data()) d->CoinMoveDelay = value;
+    if (MyGameData* d = live_record::Data()) d->CoinMoveDelay = value;
 }
 
 void ControlSettings::OnResetButtonClicked() {

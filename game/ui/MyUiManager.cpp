@@ -5,7 +5,7 @@
 #include "engine/scene/object.h"
 #include "engine/storage/prefs.h"
 #include "engine/ui/ui.h"
-#include "goals/GoalsRecord.h"
+#include "persistence/LiveRecord.h"
 #include "persistence/MyGameData.h"
 
 void MyUiManager::Awake() { Instance = this; }
@@ -23,7 +23,7 @@ void MyUiManager::MySettingsPanelSetActive(bool state) {
 }
 
 void MyUiManager::MySettingButtonOnClick() {
-    MyGameData* data = goals::Data();
+    MyGameData* data = live_record::Data();
     if (!data || !data->DoneTutorial) return;
     MySettingsPanelSetActive(true);
     if (CoinInputManager::Instance) CoinInputManager::Instance->_ignoreRaycast = true;

@@ -2,6 +2,7 @@
 
 #include "engine/loop/runtime.h"
 #include "engine/scene/object.h"
+#include "engine/scene/scene_manager.h"
 #include "levels/LevelManager.h"
 #include "persistence/SaveLoadController.h"
 #include "ui/CameraSettings.h"

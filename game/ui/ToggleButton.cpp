@@ -1,6 +1,6 @@
 #include "ui/ToggleButton.h"
 
-#include "goals/GoalsRecord.h"
+#include "persistence/LiveRecord.h"
 #include "services/SoundController.h"
 
 void ToggleButton::OnEnable() {
@@ -13,7 +13,7 @@ void ToggleButton::OnOffSelected() { SetValue(false); }
 
 bool ToggleButton::GetInitialValue() const {
     if (VariableName == "Audio") return !SoundController::SoundsOn();
-    if (VariableName == "Vibration") return !goals::VibrationOn();
+    if (VariableName == "Vibration") return !live_record::VibrationOn();
     return false;
 }
 
@@ -21,6 +21,6 @@ void ToggleButton::SetValue(bool value) {
     if (VariableName == "Audio") {
         SoundController::SetSounds(value);  // the sound goes quiet (or back) at once
     } else if (VariableName == "Vibration") {
-        goals::SetVibration(value);
+        live_record::SetVibration(value);
     }
 }

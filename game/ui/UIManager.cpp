@@ -7,7 +7,7 @@
 #include "core/GameStateManager.h"
 #include "engine/scene/object.h"
 #include "engine/ui/ui.h"
-#include "goals/GoalsRecord.h"
+#include "persistence/LiveRecord.h"
 #include "goals/JokerBase.h"
 #include "goals/JokerManager.h"
 #include "goals/MoneyManager.h"
@@ -81,9 +81,8 @@ void UIManager::OnStateChangePlayingCallback() {
     ShowHapticImages();
     ShowSoundImages();
     if (EventManager::Instance) {
-        MyGameData* data = goals::Data();
         EventManager::Instance->SendProgressionEvent(EventManager::ProgressionTypes::START,
-                                                     data ? data->CurrentTargetIndex : 0);
+                                                     live_record::CurrentTargetIndex());
     }
 }
 
@@ -101,10 +100,10 @@ void UIManager::OnStateChangeLevelFailCallback() {
     SoundController::Play(sound_bank::kFail, 0.7f);
 }
 
-void UIManager::ShowHapticImages() { ShowLook(HapticOnImageGO, HapticOffImageGO, goals::VibrationOn()); }
+void UIManager::ShowHapticImages() { ShowLook(HapticOnImageGO, HapticOffImageGO, live_record::VibrationOn()); }
 
 void UIManager::OnHapticButtonClicked() {
-    goals::SetVibration(!goals::VibrationOn());
+    live_record::SetVibration(!live_record::VibrationOn());
     ShowHapticImages();
 }
 
@@ -124,7 +123,7 @@ void UIManager::OnFailButtonClicked() {
 }
 
 void UIManager::OnReloadButtonClicked() {
-    if (MyGameData* data = goals::Data()) {
+    if (MyGameData* data = live_record::Data()) {
         data->MaxCoinValueData = 0;
         data->MinCoinValueData = 0;
         data->GridData.clear();
@@ -145,11 +144,12 @@ void UIManager::OnReloadButtonClicked() {
 
 void UIManager::MYOnReloadButtonClicked() {
     if (LevelManager::Instance) LevelManager::Instance->RetryLevel();
-    if (MyGameData* data = goals::Data()) {
+    if (MyGameData* data = live_record::Data()) {
         data->GridData.clear();
         data->TargetCoinAmounts.clear();
         data->CurrentTargetIndex = 0;
-        data->CurrentMoney = data->StartGameMoney;
+        data->CurrentMoney =
+            live_record::Hold(record_rules::Of("MyGameData", "CurrentMoney"), live_record::StartGameMoney());
     }
     if (MoneyManager::Instance) MoneyManager::Instance->UpdateMoney();
     if (JokerManager::Instance) {

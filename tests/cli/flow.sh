@@ -174,7 +174,8 @@ else
   fail "pausing saves, resuming does not, quitting saves" "saved money after pause $a (want 77), after resume $b (want 77), after quit $c (want 88)"
 fi
 
-for case in "TERM 55" "INT 66"; do
+# SIGHUP is the terminal that started the game being closed.
+for case in "TERM 55 143" "INT 66 130" "HUP 44 129"; do
   set -- $case
   S="$TMP/sig$1"
   fresh_save "$S"
@@ -184,10 +185,11 @@ for case in "TERM 55" "INT 66"; do
   stopped=no
   live_signal "$1" && stopped=yes
   live_end
+  rc=$?
   export_save "$S" "$TMP/sig$1.json"
   m=$(money "$TMP/sig$1.json")
-  if [ "$stopped" = yes ] && [ "$m" = "$2" ]; then ok "SIG$1 saves before the game stops"
-  else fail "SIG$1 saves before the game stops" "stopped by the signal: $stopped; saved money $m, want $2"; fi
+  if [ "$stopped" = yes ] && [ "$m" = "$2" ] && [ "$rc" = "$3" ]; then ok "SIG$1 saves before the game stops, exit $3"
+  else fail "SIG$1 saves before the game stops, exit $3" "stopped by the signal: $stopped; saved money $m, want $2; exit $rc"; fi
 done
 
 # SIGTERM while frames are being stepped (the runner is not waiting for a line)

@@ -2,7 +2,7 @@
 # Hostile and damaged outside input never stops the game: a damaged save, a
 # save that would amplify, a deeply nested or NUL-carrying remote answer,
 # level files that are nested deep, oversized, of the wrong type or linked out
-# of the game data, and bad command lines. Each gives a log line and a game
+# of the game data, links planted in the data folder, and bad command lines. Each gives a log line and a game
 # that starts and saves.
 # Usage: hostile_input.sh COINSTACK_BINARY SOURCE_DIR
 source "$(dirname "$0")/../lib/checks.sh" "$@"
@@ -90,6 +90,35 @@ rm "$TMP/assets/Levels/Level-1.json" && ln -s "$TMP/outside.json" "$TMP/assets/L
 starts "a level file linked out of the game data is refused" "$TMP/link" "leads out of the resources folder" \
   --assets "$TMP/assets"
 
+# ---- files of the data folder
+# A link planted where the log or the events file goes is not followed: the file
+# it points to stays as it was, one line says so, and the game logs on to stderr.
+D="$TMP/links" && mkdir -p "$D"
+: >"$TMP/victim.log" && : >"$TMP/victim.events"
+ln -s "$TMP/victim.log" "$D/coinstack.log"
+ln -s "$TMP/victim.events" "$D/events.jsonl"
+run "$D" 'wait 1\npress 540 300\nrelease\nwait 2\nquit\n'
+rc=$?
+n_log=$(grep -c "the log file is not written: $D/coinstack.log is a symbolic link, which is not followed; logging goes on to stderr only" "$TMP/err")
+n_events=$(grep -c "Analytics events cannot be written to $D/events.jsonl ($D/events.jsonl is a symbolic link, which is not followed)" "$TMP/err")
+if [ "$rc" = 0 ] && [ "$n_log" = 1 ] && [ "$n_events" = 1 ] && [ ! -s "$TMP/victim.log" ] && [ ! -s "$TMP/victim.events" ] &&
+  grep -q "Social SDK initialised" "$TMP/err" && [ -f "$D/GameData.corv" ] && [ -L "$D/coinstack.log" ]; then
+  ok "log and events files planted as links are refused with one line each, and the game logs on to stderr"
+else
+  fail "log and events files planted as links are refused with one line each, and the game logs on to stderr" \
+    "exit $rc, $n_log log line(s), $n_events events line(s), victims $(wc -c <"$TMP/victim.log")/$(wc -c <"$TMP/victim.events") bytes"
+fi
+
+# The data folder and the parents the game makes for it are 0700 whatever the umask;
+# a folder that was there already keeps its mode.
+mkdir -p "$TMP/umask" && chmod 0755 "$TMP/umask"
+(umask 000 && run "$TMP/umask/new/coinstack" 'wait 1\nquit\n')
+(umask 000 && "$BIN" save export --data-dir "$TMP/umask/new/coinstack" >"$TMP/umask.json" 2>/dev/null &&
+  "$BIN" save import "$TMP/umask.json" --data-dir "$TMP/umask/imported/coinstack" >/dev/null 2>&1)
+modes="$(stat -c %a "$TMP/umask" "$TMP/umask/new" "$TMP/umask/new/coinstack" "$TMP/umask/imported" "$TMP/umask/imported/coinstack" | tr '\n' ' ')"
+if [ "$modes" = "755 700 700 700 700 " ]; then ok "the data folder is made 0700 under umask 000, by the game and by save import"
+else fail "the data folder is made 0700 under umask 000, by the game and by save import" "modes $modes (want 755 700 700 700 700)"; fi
+
 # ---- command lines
 "$BIN" --headless --script "$TMP" >"$TMP/out" 2>"$TMP/err"
 rc=$?
@@ -103,5 +132,22 @@ if ! run "$TMP/frames" 'frames 2000000000\n' && grep -q "frames: too many" "$TMP
 else
   fail "frames N has a cap, like wait"
 fi
+
+# Script lines: up to 1 MiB a line runs; one byte more is refused (exit 2, one
+# message naming the line), and so is a 16 MB line, read without keeping it.
+long_line() { python3 -c 'import sys; sys.stdout.write("frames 1" + " " * (int(sys.argv[1]) - 8) + "\n")' "$1"; }
+{ echo 'wait 1'; long_line 1048576; echo 'dump'; } >"$TMP/mib.script"
+"$BIN" --headless --data-dir "$TMP/mib" --script "$TMP/mib.script" >"$TMP/out" 2>"$TMP/err"
+rc=$?
+if [ "$rc" = 0 ] && [ "$(grep -c '^{' "$TMP/out")" = 1 ]; then ok "a script line of 1 MiB runs"
+else fail "a script line of 1 MiB runs" "exit $rc: $(why)"; fi
+for size in 1048577 16777216; do
+  { echo 'wait 1'; long_line "$size"; echo 'dump'; } >"$TMP/long.script"
+  "$BIN" --headless --data-dir "$TMP/long" --script - <"$TMP/long.script" >"$TMP/out" 2>"$TMP/err"
+  rc=$?
+  n=$(grep -c 'script line 2: the line is longer than 1048576 bytes' "$TMP/err")
+  if [ "$rc" = 2 ] && [ "$n" = 1 ] && ! grep -q '^{' "$TMP/out"; then ok "a script line of $size bytes is refused with one line"
+  else fail "a script line of $size bytes is refused with one line" "exit $rc, $n refusal line(s): $(why)"; fi
+done
 
 finish

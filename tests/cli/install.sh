@@ -61,9 +61,11 @@ if command -v dpkg-deb >/dev/null && command -v dpkg-shlibdeps >/dev/null; then
     DEB="$(ls "$TMP"/deb/coinstack_*.deb 2>/dev/null | head -1)"
     holds "cpack -G DEB makes coinstack_VERSION_ARCH.deb" test -s "$DEB"
     deps="$(dpkg-deb -f "$DEB" Depends 2>/dev/null)"
-    holds "the package depends on SDL2, libcurl and the font (from the binary's libraries)" bash -c \
-      'case "$1" in *libsdl2*) ;; *) exit 1 ;; esac; case "$1" in *libcurl*) ;; *) exit 1 ;; esac;
-       case "$1" in *fonts-dejavu-core*) ;; *) exit 1 ;; esac' _ "$deps"
+    # The binary's own libraries decide: a build without the window links no SDL2.
+    want="libcurl fonts-dejavu-core"
+    if ldd "$BIN" | grep -q libSDL2; then want="libsdl2 $want"; fi
+    holds "the package depends on $want (from the binary's libraries)" bash -c \
+      'for w in $2; do case "$1" in *"$w"*) ;; *) echo "no $w in: $1"; exit 1 ;; esac; done' _ "$deps" "$want"
     holds "the package installs the same files under /usr" bash -c \
       'dpkg-deb -c "$1" | grep -q " ./usr/games/coinstack$" &&
        dpkg-deb -c "$1" | grep -q " ./usr/share/coinstack/Levels/Level-1.json$" &&

@@ -73,15 +73,15 @@ games = [json.loads(l) for l in open(sys.argv[1])]
 want(len(games) == 2 and all(g["sets"][0]["completed"] for g in games), "games: %s" % [(g["sets"][0]["completed"], g["sets"][0]["lines"]) for g in games])
 PY
 
-# ---- bad input: one line, exit 2, nothing written
+# ---- bad input: one line (holding WANT, when given), exit 2, nothing written
 : >"$TMP/a-file"
-while IFS='|' read -r name args; do
+while IFS='|' read -r name args want; do
   rm -rf "$TMP/bad"
   # shellcheck disable=SC2086
   "$BIN" simulate $args >"$TMP/out" 2>"$TMP/err"
   rc=$?
   lines=$(wc -l <"$TMP/err")
-  if [ "$rc" = 2 ] && [ "$lines" = 1 ] && [ ! -e "$TMP/bad/games.jsonl" ] && [ ! -s "$TMP/out" ]; then
+  if [ "$rc" = 2 ] && [ "$lines" = 1 ] && grep -q -- "$want" "$TMP/err" && [ ! -e "$TMP/bad/games.jsonl" ] && [ ! -s "$TMP/out" ]; then
     ok "bad input is refused: $name"
   else
     fail "bad input is refused: $name" "exit $rc, $lines stderr lines: $(head -c 200 "$TMP/err"), out: $(ls "$TMP/bad" 2>/dev/null)"
@@ -92,6 +92,9 @@ negative sets|--games 2 --sets -1 --seed 1 --strategy greedy --out $TMP/bad
 more sets than a game reaches|--games 2 --sets 41 --seed 1 --strategy greedy --out $TMP/bad
 an unknown strategy|--games 2 --sets 1 --seed 1 --strategy clever --out $TMP/bad
 no job|--games 2 --sets 1 --seed 1 --jobs 0 --out $TMP/bad
+more games than a run holds|--games 2147483647 --sets 1 --seed 1 --out $TMP/bad|at most 1000000 games
+one game over the cap|--games 1000001 --sets 1 --seed 1 --out $TMP/bad|at most 1000000 games
+more jobs than a run starts|--games 2 --sets 1 --seed 1 --jobs 257 --out $TMP/bad|at most 256 games at once
 an output folder under a file|--games 1 --sets 1 --seed 1 --out $TMP/a-file/out
 EOF2
 

@@ -170,20 +170,49 @@ TEST(AudioMixer, AClipSoundsAtMostItsVoiceCapAndStopAllSilences) {
 }
 
 TEST(AudioMixer, StartsFromTheMainThreadMeetTheAudioThreadSafely) {
+    // Starts and stops race the audio thread's mixing. Every buffer it mixes
+    // stays under the ceiling with no more voices than the clip's cap, and the
+    // mixer is whole afterwards: a stop silences it and a start sounds.
     AudioMixer m;
     const auto clip = Sine("t", 0.01, 0.3f, 8);
     std::atomic<bool> done{false};
+    std::atomic<int> mixes{0};
+    int peak = 0;
+    int mostVoices = 0;
     std::thread audioThread([&] {
         std::vector<std::int16_t> buf(256);
-        while (!done) m.Mix(buf.data(), 256);
+        do {
+            m.Mix(buf.data(), 256);
+            for (std::int16_t v : buf) peak = std::max(peak, std::abs(static_cast<int>(v)));
+            mostVoices = std::max(mostVoices, m.VoiceCount());
+            ++mixes;
+        } while (!done);
     });
-    for (int i = 0; i < 20000; ++i) {
-        m.Start(clip, 1.0f, 1.0f + static_cast<float>(i % 3));
-        if (i % 1000 == 0) m.StopAll();
+    // Twenty rounds of a stop and a thousand starts, each racing the mixing;
+    // a round ends once the audio thread has mixed twice more, so that every
+    // round's requests meet a Mix however the threads are scheduled.
+    for (int round = 0; round < 20; ++round) {
+        m.StopAll();
+        for (int i = 0; i < 1000; ++i) m.Start(clip, 1.0f, 1.0f + static_cast<float>(i % 3));
+        const int seen = mixes;
+        while (mixes < seen + 2) std::this_thread::yield();
     }
     done = true;
     audioThread.join();
-    SUCCEED();
+    EXPECT_GT(peak, 0);  // the starts reached the audio thread
+    EXPECT_GE(mostVoices, 1);
+    EXPECT_LE(peak, static_cast<int>(AudioMixer::kCeiling * 32767.0f) + 1);
+    EXPECT_LE(mostVoices, 8);
+
+    std::vector<float> out(256);
+    m.StopAll();
+    m.Mix(out.data(), 256);
+    EXPECT_EQ(m.VoiceCount(), 0);
+    EXPECT_EQ(Rms(out, 0, out.size()), 0.0);
+    m.Start(clip, 1.0f, 1.0f);
+    m.Mix(out.data(), 256);
+    EXPECT_EQ(m.VoiceCount(), 1);
+    EXPECT_GT(Rms(out, 0, out.size()), 0.01);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/loop/runtime.h"
-#include "engine/scene/ref.h"
+#include "engine/loop/ref.h"
 #include "engine/tween/tween.h"
 
 using namespace engine;

@@ -16,6 +16,9 @@
 #include "engine/services/services.h"
 #include "engine/storage/log.h"
 #include "tests/support/loopback_http_server.h"
+#ifdef COINSTACK_TEST_TLS
+#include "tests/support/loopback_tls_server.h"
+#endif
 
 using namespace engine;
 using nlohmann::json;
@@ -334,6 +337,75 @@ TEST_F(ServicesTest, HttpGetAnswersAndErrors) {
         }
         EXPECT_NE(r.error.find(c.error), std::string::npos) << c.url << ": " << r.error;
     }
+}
+
+// Redirects: at most five are followed, only to http(s), and none from https down
+// to http, wherever it comes in the chain; the refused target is never asked.
+TEST_F(ServicesTest, HttpRedirectsAtMostFiveAndNeverFromHttpsToHttp) {
+    std::atomic<int> plainAnswers{0};  // answers the plain server gave (not redirects)
+    std::string tlsBase;                // where /to-tls sends
+    TestServer plain([&](const std::string& path) -> std::string {
+        if (path == "/to-tls-down") return TestServer::Redirect(tlsBase + "/down");
+        if (path.rfind("/hop/", 0) == 0) {
+            const int left = std::stoi(path.substr(5));
+            if (left > 0) return TestServer::Redirect("/hop/" + std::to_string(left - 1));
+            ++plainAnswers;
+            return TestServer::Ok(R"({"values":[["a","b"]]})");
+        }
+        if (path == "/file") return TestServer::Redirect("file:///etc/passwd");
+        if (path == "/nowhere") return "HTTP/1.1 302 Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+        return TestServer::Ok("not here", 404);
+    });
+    struct Case {
+        std::string url;
+        std::string error;  // part of the error text; empty: the answer arrives
+    };
+    std::vector<Case> cases = {
+        {plain.Url("/hop/0"), ""},
+        {plain.Url("/hop/5"), ""},
+        {plain.Url("/hop/6"), "more than 5 redirects"},
+        {plain.Url("/file"), "unsupported URL"},
+        {plain.Url("/nowhere"), "HTTP 302"},  // a redirect without a target is a bad answer
+    };
+    HttpOptions options;
+    options.timeoutMs = 5000;
+#ifdef COINSTACK_TEST_TLS
+    TlsIdentity id;
+    std::unique_ptr<TestServer> tls = TlsTestServer(id, [&](const std::string& path) -> std::string {
+        if (path == "/hello") return TestServer::Ok(R"({"values":[["a","b"]]})");
+        if (path == "/down") return TestServer::Redirect(plain.Url("/hop/0"));
+        if (path == "/across") return TestServer::Redirect(tlsBase + "/hello");
+        return TestServer::Ok("not here", 404);
+    });
+    tlsBase = tls->Url("");
+    options.trustedCertificatesPem = id.CertificatePem();
+    cases.push_back({tls->Url("/hello"), ""});
+    cases.push_back({tls->Url("/across"), ""});  // https to https
+    cases.push_back({plain.Url("/to-tls-down"), "redirect from https to http refused"});  // http, https, http
+    cases.push_back({tls->Url("/down"), "redirect from https to http refused"});
+#endif
+    for (const Case& c : cases) {
+        const int before = plainAnswers;
+        const HttpResponse r = Http::Get(c.url, options);
+        if (c.error.empty()) {
+            EXPECT_TRUE(r.ok) << c.url << ": " << r.error;
+            if (r.ok) {
+                EXPECT_EQ(json::parse(r.body)["values"][0][1], "b") << c.url;
+            }
+        } else {
+            EXPECT_FALSE(r.ok) << c.url;
+            EXPECT_NE(r.error.find(c.error), std::string::npos) << c.url << ": " << r.error;
+            if (c.error.find("https to http") != std::string::npos) {
+                EXPECT_EQ(plainAnswers, before) << c.url << ": the http target was asked";
+            }
+        }
+    }
+#ifdef COINSTACK_TEST_TLS
+    // Trust is the system's alone without the option: the test certificate is refused.
+    EXPECT_FALSE(Http::Get(tls->Url("/hello")).ok);
+#else
+    GTEST_SKIP() << "the https cases need OpenSSL's headers (libssl-dev)";
+#endif
 }
 
 TEST_F(ServicesTest, AsyncGetDeliversOnTheMainThreadAtAFrame) {

@@ -1,7 +1,8 @@
-// Durable writes on the worker thread (BackgroundWriter) and the temp files of
-// writes under way, on real files in a scratch folder.
+// Durable writes on the worker thread (BackgroundWriter), the temp files of
+// writes under way, and appends that refuse links, on real files in a scratch folder.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -116,4 +117,33 @@ TEST_F(StorageWriterTest, LookingForLeftoversLeavesAWriteUnderWayAlone) {
     const std::string mine = save + ".tmp." + std::to_string(::getpid()) + ".999999";
     std::ofstream(mine) << "x";
     EXPECT_EQ(Storage::RemoveStaleTemps(save), std::vector<std::string>{"GameData.corv.tmp." + std::to_string(::getpid()) + ".999999"});
+}
+
+// Appending to the log or events file: a link or a named pipe planted in its
+// place is refused at once (no write through the link, no wait for a reader).
+TEST_F(StorageWriterTest, AppendsNeverFollowALinkNorOpenAPipe) {
+    const std::string victim = File("victim"), link = File("link"), pipe = File("pipe"), plain = File("plain");
+    std::ofstream(victim) << "kept";
+    fs::create_symlink(victim, link);
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    struct Case {
+        std::string path;
+        std::string refusal;  // empty: opens
+    } cases[] = {{link, "is a symbolic link, which is not followed"}, {pipe, "is not a regular file"}, {plain, ""}};
+    for (const Case& c : cases) {
+        std::string why;
+        std::FILE* f = Storage::OpenAppendNoFollow(c.path, &why);
+        if (c.refusal.empty()) {
+            ASSERT_NE(f, nullptr) << c.path << ": " << why;
+            std::fputs("one\n", f);
+            std::fclose(f);
+        } else {
+            EXPECT_EQ(f, nullptr) << c.path;
+            if (f) std::fclose(f);
+            EXPECT_NE(why.find(c.refusal), std::string::npos) << c.path << ": " << why;
+        }
+    }
+    EXPECT_EQ(Text(victim), "kept");
+    EXPECT_EQ(Text(plain), "one\n");
+    EXPECT_EQ(fs::status(plain).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
 }

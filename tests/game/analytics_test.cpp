@@ -109,7 +109,7 @@ TEST_F(AnalyticsTest, CountersAtTheIntLimitStayThereInsteadOfOverflowing) {
     for (const char* key : {"HammerCount", "PlusOneCount", "ResetCount", "FakeLevel"})
         engine::PlayerPrefs::SetInt(key, INT_MAX);
     Start();  // the next launch reads them
-    GlobalVariables::GameData->MyGameData->CurrentTargetIndex = INT_MAX;
+    GlobalVariables::GameData->MyGameData->CurrentTargetIndex = INT_MAX;  // read as its limit, 1,000,000,000
     events->SetBoosterBuyData(0);
     events->SetBoosterBuyData(1);
     events->IncreaseResetCount();
@@ -118,7 +118,7 @@ TEST_F(AnalyticsTest, CountersAtTheIntLimitStayThereInsteadOfOverflowing) {
     EXPECT_EQ(events->_hammerBoosterCount, INT_MAX);
     EXPECT_EQ(events->_plusOneBoosterCount, INT_MAX);
     EXPECT_EQ(events->_fakeLevel, INT_MAX);
-    EXPECT_EQ(Last()["value"].get<std::string>().rfind("ResetCount=2147483647;FakeLevel= 2147483647;Level=2147483647;", 0),
+    EXPECT_EQ(Last()["value"].get<std::string>().rfind("ResetCount=2147483647;FakeLevel= 2147483647;Level=1000000001;", 0),
               0u)
         << Last()["value"];
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "board/MergeManager.h"
-#include "engine/scene/ref.h"
+#include "engine/loop/ref.h"
 #include "game_fixture.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include "game_fixture.h"
 #include "engine/resources/resources.h"
 #include "levels/LevelManager.h"
+#include "persistence/RecordRules.h"
 #include "persistence/SaveLoadController.h"
 #include "engine/storage/storage.h"
 #include "levels/LevelResource.h"
@@ -119,13 +120,16 @@ TEST_F(LevelTest, BrokenOrMissingResourcesFallBackToTheFirstLevelWithALogLine) {
     }
 }
 
-TEST_F(LevelTest, NextLevelAtTheIntLimitStaysOnTheLastNumber) {
+TEST_F(LevelTest, NextLevelAtTheLimitStaysOnTheLastNumber) {
+    // The last number is the save's limit, so the save never holds what its reader would mend.
+    const int last = static_cast<int>(record_rules::Of("GameData", "LevelNumber").hi);
     Start(1);
     levels->LoadLevelManually(INT_MAX);  // a number typed in the settings panel
+    EXPECT_EQ(engine::Debug::CountPrefix("LevelManager: level 2147483647 is beyond the last level 1000000000"), 1);
     levels->NextLevel();
     Frames(3);
-    EXPECT_EQ(levels->_levelNumber, INT_MAX);
-    EXPECT_EQ(GlobalVariables::GameData->LevelNumber, INT_MAX);
+    EXPECT_EQ(levels->_levelNumber, last);
+    EXPECT_EQ(GlobalVariables::GameData->LevelNumber, last);
     EXPECT_EQ(LevelInstances(), 1);
 }
 

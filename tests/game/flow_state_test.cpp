@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "core/GameLogic.h"
 #include "core/GameState.h"
 #include "core/GameStateAdapter.h"
 #include "core/GameStateController.h"
@@ -12,7 +11,8 @@
 #include "core/GameStateManager.h"
 #include "core/PlayerController.h"
 #include "core/ScreenSwitches.h"
-#include "core/TestLogic.h"
+#include "devtools/GameLogic.h"
+#include "devtools/TestLogic.h"
 #include "engine/scene/object.h"
 #include "game_fixture.h"
 #include "levels/LevelManager.h"
@@ -141,11 +141,11 @@ TEST_F(StateMachineTest, ListenerListsChangingDuringARaiseActOnTheNextRaise) {
         c->OnGameStateChangePlaying.RemoveListener(&key, 0);
     });
     c->OnGameStateChangePlaying.AddListener([&] { log.push_back("removed"); }, &key, 0);
-    std::uint64_t self = 0;
-    self = c->OnGameStateChangePlaying.AddListener([&] {
+    int self = 0;  // identifies the listener that removes itself
+    c->OnGameStateChangePlaying.AddListener([&] {
         log.push_back("self");
-        c->OnGameStateChangePlaying.RemoveById(self);
-    });
+        c->OnGameStateChangePlaying.RemoveListener(&self, 0);
+    }, &self, 0);
     Enter(GameStates::PLAYING);
     EXPECT_EQ(log, (std::vector<std::string>{"adder", "self"}));
     log.clear();

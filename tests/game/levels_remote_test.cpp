@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/scene/ref.h"
+#include "engine/loop/ref.h"
 #include "engine/loop/runtime.h"
 #include "engine/scene/object.h"
 #include "engine/services/services.h"

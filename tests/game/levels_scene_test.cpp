@@ -5,10 +5,10 @@
 #include <sstream>
 #include <string>
 
+#include "devtools/IngameDebugConsole.h"
 #include "engine/script/script.h"
 #include "engine/services/services.h"
 #include "game_fixture.h"
-#include "levels/IngameDebugConsole.h"
 #include "levels/LevelManager.h"
 #include "levels/RemoteConfigController.h"
 #include "persistence/SaveLoadController.h"

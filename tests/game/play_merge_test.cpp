@@ -171,7 +171,7 @@ TEST_F(PlayMergeTest, MergeAmountBelowOneListsNoEmptyCell) {
     const auto& list = MergeManager::Instance->_canMergeList;
     EXPECT_EQ(std::count(list.begin(), list.end(), Cell(3, 3)), 0);
     EXPECT_EQ(std::count(list.begin(), list.end(), Cell(3, 4)), 1);
-    EXPECT_EQ(engine::Debug::CountPrefix("MinMergeAmount 0 is below 1"), 1);
+    EXPECT_EQ(engine::Debug::CountPrefix("MinMergeAmount 0 is outside 1.."), 1);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/ref.h"
+#include "engine/loop/ref.h"
 #include "engine/render/render.h"
 #include "engine/scene/object.h"
 #include "engine/services/services.h"

@@ -1,27 +1,49 @@
 // A tiny HTTP server on 127.0.0.1 for tests of the code that talks HTTP: it
 // listens on a free port, answers each request on its own thread of service,
 // one connection at a time, and stops (joining that thread) when destroyed.
+// loopback_tls_server.h makes the same server speak https.
 #pragma once
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
+
+/// How the server talks over one accepted connection: plain TCP here; the
+/// TLS server (loopback_tls_server.h) puts its own in its place.
+class ServerConnection {
+public:
+    virtual ~ServerConnection() = default;
+    /// The connection is ready for the request; false drops it.
+    virtual bool Start(int /*fd*/) { return true; }
+    virtual long Receive(int fd, char* buf, std::size_t n) { return ::recv(fd, buf, n, 0); }
+    virtual long Send(int fd, const char* buf, std::size_t n) { return ::send(fd, buf, n, MSG_NOSIGNAL); }
+    /// Bytes already received and decoded but not read yet.
+    virtual bool Buffered() { return false; }
+    virtual void End(int /*fd*/) {}
+    /// The scheme of the server's addresses.
+    virtual std::string Scheme() const { return "http"; }
+};
 
 // A tiny HTTP server: answers every request on 127.0.0.1 with what `reply`
 // returns for the request path; "" as reply means: keep the connection open
 // and never answer (until the server stops).
 class TestServer {
 public:
-    explicit TestServer(std::function<std::string(const std::string& path)> reply) : reply_(std::move(reply)) {
+    explicit TestServer(std::function<std::string(const std::string& path)> reply,
+                        std::unique_ptr<ServerConnection> connection = nullptr)
+        : reply_(std::move(reply)),
+          connection_(connection ? std::move(connection) : std::make_unique<ServerConnection>()) {
         fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
         int one = 1;
         ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
@@ -34,6 +56,7 @@ public:
         socklen_t len = sizeof a;
         ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
         port_ = ntohs(a.sin_port);
+        scheme_ = connection_->Scheme();
         thread_ = std::thread([this] { Loop(); });
     }
     ~TestServer() {
@@ -41,12 +64,18 @@ public:
         thread_.join();
         ::close(fd_);
     }
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string Url(const std::string& path) const {
+        return scheme_ + "://127.0.0.1:" + std::to_string(port_) + path;
+    }
     int requests() const { return requests_; }
 
     static std::string Ok(const std::string& body, int status = 200) {
         return "HTTP/1.1 " + std::to_string(status) + " X\r\nContent-Type: application/json\r\nContent-Length: " +
                std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+    }
+    /// A redirect (302) to `location`.
+    static std::string Redirect(const std::string& location) {
+        return "HTTP/1.1 302 Found\r\nLocation: " + location + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
     }
 
 private:
@@ -60,10 +89,16 @@ private:
         while (WaitReadable(fd_)) {
             int c = ::accept(fd_, nullptr, nullptr);
             if (c < 0) continue;
+            timeval limit{5, 0};  // a client that stops half-way cannot hold the server
+            ::setsockopt(c, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+            if (!connection_->Start(c)) {
+                ::close(c);
+                continue;
+            }
             std::string req;
             char buf[2048];
-            while (req.find("\r\n\r\n") == std::string::npos && WaitReadable(c)) {
-                ssize_t n = ::recv(c, buf, sizeof buf, 0);
+            while (req.find("\r\n\r\n") == std::string::npos && (connection_->Buffered() || WaitReadable(c))) {
+                const long n = connection_->Receive(c, buf, sizeof buf);
                 if (n <= 0) break;
                 req.append(buf, static_cast<size_t>(n));
             }
@@ -76,15 +111,18 @@ private:
             } else {
                 size_t done = 0;
                 while (done < answer.size()) {
-                    ssize_t n = ::send(c, answer.data() + done, answer.size() - done, MSG_NOSIGNAL);
+                    const long n = connection_->Send(c, answer.data() + done, answer.size() - done);
                     if (n <= 0) break;
                     done += static_cast<size_t>(n);
                 }
             }
+            connection_->End(c);
             ::close(c);
         }
     }
     std::function<std::string(const std::string&)> reply_;
+    std::unique_ptr<ServerConnection> connection_;
+    std::string scheme_;
     int fd_ = -1;
     int port_ = 0;
     std::atomic<bool> stop_{false};

@@ -17,6 +17,7 @@
 #include "app/window/meshes.h"
 #include "app/window/scene_view.h"
 #include "app/window/sdl_input.h"
+#include "devtools/IngameDebugConsole.h"
 #include "engine/loop/runtime.h"
 #include "engine/render/render.h"
 #include "engine/script/script.h"
@@ -27,7 +28,6 @@
 #include "core/GameStateManager.h"
 #include "core/StaticState.h"
 #include "game/scenes/GameSetup.h"
-#include "levels/IngameDebugConsole.h"
 #include "scenes/CameraScene.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "persistence/SaveLoadTestLogic.h"
+#include "devtools/SaveLoadTestLogic.h"
 
 #include <charconv>
 

@@ -1,4 +1,4 @@
-#include "levels/IngameDebugConsole.h"
+#include "devtools/IngameDebugConsole.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "core/TestLogic.h"
+#include "devtools/TestLogic.h"
 
 #include "core/GameStateManager.h"
 #include "engine/input/input.h"

@@ -1,4 +1,4 @@
-#include "levels/AdvancedFPSCounter.h"
+#include "devtools/AdvancedFPSCounter.h"
 
 #include <cmath>
 

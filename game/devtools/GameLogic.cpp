@@ -1,4 +1,4 @@
-#include "core/GameLogic.h"
+#include "devtools/GameLogic.h"
 
 #include "core/GameState.h"
 #include "core/GameStateFacade.h"
