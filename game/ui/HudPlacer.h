@@ -21,7 +21,7 @@
 
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
-#include "engine/scene/ref.h"
+#include "engine/loop/ref.h"
 #include "ui/HudLayout.h"
 
 namespace engine {

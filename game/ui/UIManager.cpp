@@ -59,8 +59,7 @@ void UIManager::DisableAllCanvases() {
 void UIManager::OnStateChangeCallback(GameStates /*state*/) {
     if (!LevelNumberText) return;
     const int level = LevelManager::Instance ? LevelManager::Instance->_levelNumber : 1;
-    const MyGameData* data = goals::Data();
-    LevelNumberText->text = HeaderText(level, data ? data->CurrentTargetIndex + 1 : 1);
+    LevelNumberText->text = HeaderText(level, live_record::CurrentTargetIndex() + 1);
 }
 
 std::string UIManager::HeaderText(int level, int stage) const {
