@@ -22,6 +22,7 @@ const char* AppUsage() {
            "       coinstack author ARGS...       tile layouts for level designers (coinstack author --help)\n"
            "       coinstack simulate ARGS...     many headless games by bots: the balance of the target sets\n"
            "                                      (coinstack simulate --help)\n"
+           "       coinstack replay FILE ...      play a recorded session back (coinstack replay --help)\n"
            "\n"
            "Options:\n"
            "  --headless            run without a window (needs --script or --frames)\n"
@@ -37,6 +38,8 @@ const char* AppUsage() {
            "  --remote-config URL   fetch remote configuration values from URL (HTTP GET, JSON object)\n"
            "  --camera free|target  the camera set-up: the pannable, zoomable free camera, or the\n"
            "                        target camera that keeps the board framed (the default)\n"
+           "  --record FILE         write the session's replay to FILE as well (the data folder\n"
+           "                        keeps the last five as replays/last-1.replay ...)\n"
            "  --frames N            run N frames, then quit\n"
            "  --fullscreen          window: start full screen\n"
            "  --screenshot FILE     window: write the last frame as PNG (with --frames N)\n"
@@ -140,6 +143,11 @@ int ParseAppOptions(int argc, char** argv, AppOptions& o) {
             CameraManager::CameraTypes type;
             if (!value(v) || !camera::ParseCameraType(v, type)) return Usage("--camera needs free or target");
             o.camera = v;
+        } else if (a == "--record") {
+            if (!value(v) || !*v) return Usage("--record needs a FILE");
+            if (std::error_code ec; std::filesystem::is_directory(v, ec))
+                return Usage(std::string("--record: ") + v + " is a folder, not a file");
+            o.recordPath = v;
         } else if (a == "--frames") {
             if (!value(v) || !ParseLong(v, 0, INT_MAX, n)) return Usage("--frames needs a count of 0 or more");
             o.frames = static_cast<int>(n);

@@ -28,6 +28,7 @@ struct AppOptions {
     std::string platform = "desktop";  // --platform android|ios|desktop: the device the game runs as
     std::string remoteConfigUrl;       // --remote-config URL: remote values over HTTP GET
     std::string camera;                // --camera free|target; empty: the scene's own set-up
+    std::string recordPath;            // --record FILE: the session's replay also goes to FILE
     bool verbose = false;              // --verbose: plain log lines on stderr too
     // window front end
     bool fullscreen = false;           // --fullscreen

@@ -16,6 +16,7 @@
 
 #include "app/app_options.h"
 #include "app/author_cli.h"
+#include "app/replay_session.h"
 #include "app/run.h"
 #include "app/save_cli.h"
 #include "app/simulate_cli.h"
@@ -42,14 +43,17 @@ int RunHeadless(const AppOptions& opts) {
 
     auto rt = StartGame(opts);
     if (!rt) return 2;
+    SessionRecording recording(*rt, opts, opts.recordPath, true);
     // A stop signal ends the stepping: the runtime is asked to quit, which ends
     // StepFrames and the script after the current line.
-    engine::script::Context ctx(*rt, std::cout, [&rt] {
+    engine::script::Context ctx(*rt, std::cout, [&rt, &recording] {
         if (stop_signals::Received()) {
             rt->RequestQuit();
             return;
         }
+        recording.BeforeFrame(engine::script::kHeadlessFrameTime);
         rt->Frame(engine::script::kHeadlessFrameTime);
+        recording.AfterFrame();
     });
 
     if (!opts.scriptPath.empty()) {
@@ -58,6 +62,7 @@ int RunHeadless(const AppOptions& opts) {
             // A failed `expect` or a bad line ends the run as a quit does: the
             // game saves what the session made of it.
             if (!ctx.quit) rt->Quit();
+            recording.Finish();
             std::cout.flush();
             std::fprintf(stderr, "%s\n", o.message.c_str());
             return o.exitCode;
@@ -71,6 +76,7 @@ int RunHeadless(const AppOptions& opts) {
         }
     }
     if (!ctx.quit) rt->Quit();  // `quit` ran the hooks already
+    recording.Finish();
     std::cout.flush();
     return stop_signals::ExitStatus(0);
 }
@@ -85,6 +91,11 @@ int main(int argc, char** argv) {
     if (argc >= 2 && std::string(argv[1]) == "save") return RunSaveCli(argc - 1, argv + 1);
     if (argc >= 2 && std::string(argv[1]) == "author") return RunAuthorCli(argc - 1, argv + 1);
     if (argc >= 2 && std::string(argv[1]) == "simulate") return RunSimulateCli(argc - 1, argv + 1);
+#ifdef COINSTACK_HAS_WINDOW
+    if (argc >= 2 && std::string(argv[1]) == "replay") return RunReplayCli(argc - 1, argv + 1, RunReplayWindow);
+#else
+    if (argc >= 2 && std::string(argv[1]) == "replay") return RunReplayCli(argc - 1, argv + 1, nullptr);
+#endif
 
     AppOptions opts;
     if (int rc = ParseAppOptions(argc, argv, opts); rc >= 0) return rc;

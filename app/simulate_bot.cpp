@@ -18,12 +18,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <random>
 #include <set>
 #include <sstream>
 #include <stdexcept>
 
 #include "app/app_options.h"
+#include "app/replay_session.h"
 #include "app/run.h"
 #include "persistence/LiveRecord.h"
 #include "board/CoinInputManager.h"
@@ -31,6 +33,7 @@
 #include "board/GridManager.h"
 #include "board/MergeManager.h"
 #include "board/ShuffleManager.h"
+#include "board/UndoManager.h"
 #include "engine/scene/object.h"
 #include "engine/script/script.h"
 #include "engine/ui/ui.h"
@@ -68,7 +71,7 @@ nlohmann::json ToJson(const GameFigures& g) {
         const SetFigures& s = g.sets[i];
         sets.push_back({{"set", i + 1},           {"completed", s.completed}, {"moves", s.moves},
                         {"stacks", s.stacks},     {"merges", s.merges},       {"boosters", s.boosters},
-                        {"shuffles", s.shuffles}, {"stuck", s.stuck},         {"earned", s.earned},
+                        {"shuffles", s.shuffles}, {"undos", s.undos}, {"stuck", s.stuck},         {"earned", s.earned},
                         {"spent", s.spent},       {"moneyAfter", s.moneyAfter},       {"frames", s.frames},       {"seconds", std::round(s.seconds * 1000) / 1000},
                         {"lines", s.lines}});
     }
@@ -94,6 +97,7 @@ GameFigures FromJson(const nlohmann::json& j) {
         f.merges = s.at("merges");
         f.boosters = s.at("boosters");
         f.shuffles = s.at("shuffles");
+        f.undos = s.value("undos", 0);
         f.stuck = s.at("stuck");
         f.earned = s.at("earned");
         f.spent = s.at("spent");
@@ -126,10 +130,11 @@ struct Cell {
 
 class Bot {
 public:
-    Bot(engine::Runtime& rt, Strategy s, std::uint64_t seed, int waitFrames)
+    Bot(engine::Runtime& rt, Strategy s, std::uint64_t seed, int waitFrames, int undoEvery,
+        SessionRecording* recording)
         : rt_(rt), strategy_(s), rng_(seed ^ 0x9e3779b97f4a7c15ull),
           waitFrameTime_(engine::script::kHeadlessFrameTime * static_cast<float>(waitFrames)),
-          ctx_(rt, out_, [this] { Step(); }) {}
+          ctx_(rt, out_, [this] { Step(); }), undoEvery_(undoEvery), recording_(recording) {}
 
     GameFigures Play(int sets) {
         GameFigures g;
@@ -207,9 +212,14 @@ private:
     bool shuffleShown_ = false;
 
     double seconds_ = 0, setSecondsStart_ = 0;
+    const int undoEvery_;
+    int movesSinceUndo_ = 0;
+    SessionRecording* recording_;
 
     void Step() {
+        if (recording_) recording_->BeforeFrame(frameTime_);
         rt_.Frame(frameTime_);
+        if (recording_) recording_->AfterFrame();
         ++frames_;
         seconds_ += frameTime_;
     }
@@ -386,6 +396,31 @@ private:
         Line(line);
     }
 
+    /// Every undoEvery_-th move is taken back and played again: the money it moved
+    /// is booked back first, so the figures count it once.
+    void MaybeUndo(SetFigures& s, const std::string& move) {
+        if (undoEvery_ <= 0 || ++movesSinceUndo_ < undoEvery_) return;
+        movesSinceUndo_ = 0;
+        for (int i = 0; i < kSettleFrameCap && !UndoManager::BoardAtRest() && !PopUpShown(); ++i) Wait(1);
+        // Cash still flying lands first: the undo waits for it.
+        for (int i = 0; i < kSettleFrameCap && MoneyManager::Instance && MoneyManager::Instance->MoneyInFlight() != 0;
+             ++i)
+            Wait(1);
+        if (!UndoManager::Instance || !UndoManager::Instance->Available()) return;
+        Account(s);
+        const float before = Money();
+        Act(s, "click UndoButton");
+        Settle();
+        const float back = Money() - before;  // < 0: earnings taken back; > 0: a price returned
+        if (back < 0) s.earned += back;
+        if (back > 0) s.spent -= back;
+        money_ = Money();
+        ++s.undos;
+        Act(s, move);
+        Settle();
+        Account(s);
+    }
+
     /// One decision: merge, draw a path, or (stuck) a booster or the shuffle.
     void Turn(SetFigures& s) {
         if (PopUpShown()) return;  // the loop books the completed set first
@@ -396,6 +431,7 @@ private:
             ++s.merges;
             Settle();
             Account(s);
+            MaybeUndo(s, "click MergeButton");
             return;
         }
         const bool tutorial = !live_record::DoneTutorial();
@@ -411,9 +447,11 @@ private:
             Act(s, PathLine(path));
             ++s.moves;
             Settle();
-            if (StackSignature() != before) ++s.stacks;
+            const bool stacked = StackSignature() != before;
+            if (stacked) ++s.stacks;
             else refused_.insert(s.lines.back());
             Account(s);
+            if (stacked) MaybeUndo(s, PathLine(path));
             return;
         }
         ++s.stuck;
@@ -491,7 +529,7 @@ private:
 }  // namespace
 
 GameFigures PlayGame(int game, std::uint64_t seed, Strategy strategy, int sets, const std::string& dataDir,
-                     int waitFrames, const std::string& assetsDir) {
+                     int waitFrames, const std::string& assetsDir, int undoEvery, const std::string& replayPath) {
     AppOptions opts;
     opts.headless = true;
     opts.dataDir = dataDir;
@@ -499,8 +537,17 @@ GameFigures PlayGame(int game, std::uint64_t seed, Strategy strategy, int sets, 
     opts.assetsDir = assetsDir;
     auto rt = StartGame(opts);
     if (!rt) throw std::runtime_error("the game could not start");
-    Bot bot(*rt, strategy, seed, waitFrames);
-    GameFigures g = bot.Play(sets);
+    std::unique_ptr<SessionRecording> recording;
+    if (!replayPath.empty()) recording = std::make_unique<SessionRecording>(*rt, opts, replayPath, false);
+    Bot bot(*rt, strategy, seed, waitFrames, undoEvery, recording.get());
+    GameFigures g;
+    try {
+        g = bot.Play(sets);
+    } catch (...) {
+        if (recording) recording->Finish();  // the failed game's replay is whole
+        throw;
+    }
+    if (recording) recording->Finish();
     g.game = game;
     g.seed = seed;
     return g;

@@ -20,6 +20,7 @@ struct SetFigures {
     int merges = 0;      // merge-button presses
     int boosters = 0;    // hammer and plus-one uses
     int shuffles = 0;    // times the free shuffle was offered
+    int undos = 0;       // moves taken back and played again
     int stuck = 0;       // positions with no legal path
     double earned = 0;   // money won (merges, the stage reward)
     double spent = 0;    // money paid (boosters)
@@ -62,8 +63,12 @@ constexpr int kMaxSets = 40;
 /// `waitFrames` frames of 1/30 s long (1: real time); the pointer's frames are
 /// always 1/30 s. Throws std::runtime_error when the game cannot start or
 /// refuses a line the bot relies on.
+/// `undoEvery` N > 0: after every Nth move (a path or a merge press) the bot takes
+/// it back with the undo button and plays it again; the figures book the undone
+/// money back. The game's replay is written to `replayPath` (empty: none).
 GameFigures PlayGame(int game, std::uint64_t seed, Strategy strategy, int sets, const std::string& dataDir,
-                     int waitFrames = kDefaultWaitFrames, const std::string& assetsDir = "");
+                     int waitFrames = kDefaultWaitFrames, const std::string& assetsDir = "", int undoEvery = 0,
+                     const std::string& replayPath = "");
 /// The figures back from ToJson's object; throws nlohmann::json's errors on another shape.
 GameFigures FromJson(const nlohmann::json& j);
 

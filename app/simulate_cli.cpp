@@ -1,12 +1,14 @@
 // `coinstack simulate --games N --sets K --seed S --strategy greedy|random|tutorial
-//                     [--jobs J] [--out DIR]`
+//                     [--jobs J] [--out DIR] [--undo-every N] [--keep-replays]`
 //
 // Every game runs in a process of its own, forked from this one, with its own
 // fresh data folder and the seed S + game index, so a game's figures depend on
 // nothing but its seed: at most J games run at once (J: the cores this process
 // may use), and the results, kept by game index, come out the same for any J.
-// A game whose process dies is reported with its seed, which replays it alone
-// (`--games 1 --seed SEED`).
+// Every game records its replay; a game whose process dies or fails is reported
+// with its seed, which plays it alone again (`--games 1 --seed SEED`), and its
+// replay is kept as DIR/failed-game-N.replay (`coinstack replay` plays it back).
+// --keep-replays keeps every game's as DIR/replays/game-N.replay.
 //
 // Output in DIR (default "simulation"): games.jsonl, summary.csv, chart.svg.
 // Each is written under a temporary name and renamed once everything is done,
@@ -40,12 +42,14 @@ namespace {
 
 const char* kUsage =
     "usage: coinstack simulate --games N --sets K --seed S --strategy greedy|random|tutorial [--jobs J] [--out DIR]\n"
-    "                          [--wait-frames F] [--assets DIR]\n"
+    "                          [--wait-frames F] [--assets DIR] [--undo-every N] [--keep-replays]\n"
     "  --games N        at most 1000000\n"
     "  --jobs J         games played at once, each in a process of its own (default: one per core, at most 256)\n"
     "  --out DIR        games.jsonl, summary.csv and chart.svg go there (default: simulation)\n"
     "  --wait-frames F  fast-forward: one frame while the game animates is F frames of 1/30 s (default 4)\n"
     "  --assets DIR     play the levels of another game data folder\n"
+    "  --undo-every N   the bot takes every Nth move back with the undo button and plays it again\n"
+    "  --keep-replays   keep every game's replay in DIR/replays (a failed game's is always kept)\n"
     "Each game plays with the seed S + its index; --games 1 --seed SEED replays one alone.\n";
 
 // Each game keeps its figures in memory until the end, and each job is a process:
@@ -66,6 +70,8 @@ struct Args {
     std::string out = "simulation";
     std::string assets;  // --assets DIR: another game data folder (a designer's levels)
     int waitFrames = simulate::kDefaultWaitFrames;
+    int undoEvery = 0;
+    bool keepReplays = false;
 };
 
 int Cores() {
@@ -82,6 +88,10 @@ int Parse(int argc, char** argv, Args& a) {
         if (opt == "--help" || opt == "-h") {
             std::fputs(kUsage, stdout);
             return 0;
+        }
+        if (opt == "--keep-replays") {
+            a.keepReplays = true;
+            continue;
         }
         if (i + 1 >= argc) return Usage(opt + " needs a value");
         const std::string val = argv[++i];
@@ -119,6 +129,8 @@ int Parse(int argc, char** argv, Args& a) {
         } else if (opt == "--wait-frames") {
             if (!whole(a.waitFrames, 1) || a.waitFrames > 8)
                 return Usage("--wait-frames must be a whole number from 1 to 8, not '" + val + "'");
+        } else if (opt == "--undo-every") {
+            if (!whole(a.undoEvery, 1)) return Usage("--undo-every must be a whole number of 1 or more, not '" + val + "'");
         } else if (opt == "--assets") {
             if (!fs::is_directory(val)) return Usage("--assets " + val + " is not a folder");
             a.assets = val;
@@ -164,7 +176,8 @@ struct Worker {
     // The game's own log lines go to a file in its folder, not into the run's output.
     if (!std::freopen((dataDir / "stderr.log").c_str(), "w", stderr)) rc = 3;
     try {
-        const simulate::GameFigures g = simulate::PlayGame(game, seed, a.strategy, a.sets, dataDir.string(), a.waitFrames, a.assets);
+        const simulate::GameFigures g = simulate::PlayGame(game, seed, a.strategy, a.sets, dataDir.string(), a.waitFrames,
+                                                           a.assets, a.undoEvery, (dataDir / "game.replay").string());
         std::ofstream f(result);
         f << simulate::ToJson(g).dump() << "\n";
         f.close();
@@ -257,11 +270,24 @@ int RunSimulateCli(int argc, char** argv) {
                 why = std::string("left an unreadable result: ") + e.what();
             }
         }
+        const fs::path replay = work / ("game-" + std::to_string(w.game)) / "game.replay";
         if (!why.empty()) {
             std::string tail;
             std::ifstream log(work / ("game-" + std::to_string(w.game)) / "stderr.log");
             for (std::string l; std::getline(log, l);) tail = l;
-            crashes.push_back({w.seed, who + " " + why + (tail.empty() ? "" : ": " + tail)});
+            // The replay as far as the game got (written every few seconds, and whole when it failed).
+            const fs::path kept = out / ("failed-game-" + std::to_string(w.game) + ".replay");
+            std::error_code cec;
+            std::string where = "; no replay was written";
+            if (fs::exists(replay, cec) && fs::copy_file(replay, kept, fs::copy_options::overwrite_existing, cec))
+                where = "; its replay: " + kept.string();
+            crashes.push_back({w.seed, who + " " + why + (tail.empty() ? "" : ": " + tail) + where});
+        } else if (a.keepReplays) {
+            std::error_code cec;
+            fs::create_directories(out / "replays", cec);
+            fs::copy_file(replay, out / "replays" / ("game-" + std::to_string(w.game) + ".replay"),
+                          fs::copy_options::overwrite_existing, cec);
+            if (cec) std::fprintf(stderr, "simulate: cannot keep the replay of %s: %s\n", who.c_str(), cec.message().c_str());
         }
     }
 

@@ -166,6 +166,22 @@ void DrawBanknote(ImDrawList* dl, const Frame& f, const engine::Color& c, float 
 }
 
 // A round button of the colour with a white cog: eight teeth round a ring.
+// The undo icon: an arrow bending back, from the lower right over the top to the
+// left, its head pointing down there.
+void DrawUndoArrow(ImDrawList* dl, const Frame& f, const engine::Color& c) {
+    constexpr float kPi = 3.14159265f;
+    const float line = std::max(1.5f, 0.11f * f.Min());
+    Poly arc;
+    constexpr int kSteps = 20;
+    for (int k = 0; k <= kSteps; ++k) {
+        const float a = kPi * (0.25f - 1.25f * static_cast<float>(k) / kSteps);
+        arc.push_back({0.54f + 0.3f * std::cos(a), 0.54f + 0.3f * std::sin(a)});
+    }
+    StrokePoly(dl, f, arc, ToU32(c), line, false);
+    const Uv tip = arc.back();
+    FillPoly(dl, f, {{tip.u - 0.15f, tip.v - 0.02f}, {tip.u + 0.15f, tip.v - 0.02f}, {tip.u, tip.v + 0.2f}}, ToU32(c));
+}
+
 void DrawGear(ImDrawList* dl, const Frame& f, const engine::Color& c) {
     FillPoly(dl, f, EllipsePoly(f), ToU32(c));
     const engine::Color white{1, 1, 1, c.a};
@@ -326,6 +342,8 @@ void UiPainter::PaintGraphic(engine::Graphic* g, ImDrawList* dl) {
         const engine::Color mark{1, 1, 1, color.a};
         StrokePoly(dl, f, {{0.32f, 0.32f}, {0.68f, 0.68f}}, ToU32(mark), line * 0.8f, false);
         StrokePoly(dl, f, {{0.68f, 0.32f}, {0.32f, 0.68f}}, ToU32(mark), line * 0.8f, false);
+    } else if (ContainsWord(sprite, {"undo"})) {
+        DrawUndoArrow(dl, f, color);
     } else if (ContainsWord(sprite, {"gear", "cog"})) {
         DrawGear(dl, f, color);
     } else if (ContainsWord(sprite, {"dark", "overlay", "shade", "dim"})) {

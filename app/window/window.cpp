@@ -162,6 +162,7 @@ bool WindowApp::BootGame() {
         if (audio_) engine::Audio::Service().SetOutput(audio_);
     });
     lastFrame_ = SDL_GetPerformanceCounter();
+    if (rt_ && record_) recording_ = std::make_unique<SessionRecording>(*rt_, o, o.recordPath, true);
     return rt_ != nullptr;
 }
 
@@ -169,6 +170,7 @@ void WindowApp::RunQuitHooks() {
     if (quitHooksRan_ || !rt_) return;
     quitHooksRan_ = true;
     rt_->Quit();
+    if (recording_) recording_->Finish();
 }
 
 // ============================================================ the frame
@@ -195,8 +197,9 @@ bool WindowApp::Step(FrameMode mode, StepTimes* times) {
         return true;
     }
     // 2. the engine frame
-    const double update = Update(mode.realTime ? std::min(sinceLast, kMaxFrameStep)
-                                               : engine::script::kHeadlessFrameTime);
+    const double update = Update(nextDt_ > 0       ? nextDt_
+                                 : mode.realTime ? std::min(sinceLast, kMaxFrameStep)
+                                                 : engine::script::kHeadlessFrameTime);
     if (rt_->quitRequested()) return false;  // the game asked to quit
     // 3. draw and present
     const double render = Render(true);
@@ -242,7 +245,9 @@ void WindowApp::PumpEvents(bool feedInput) {
 
 double WindowApp::Update(float dt) {
     const std::uint64_t t0 = SDL_GetPerformanceCounter();
+    if (recording_) recording_->BeforeFrame(dt);
     rt_->Frame(dt);
+    if (recording_) recording_->AfterFrame();
     return Seconds(SDL_GetPerformanceCounter() - t0);
 }
 
@@ -286,7 +291,9 @@ void WindowApp::Pace() {
     using Clock = std::chrono::steady_clock;
     int fps = rt_ ? rt_->time().targetFrameRate : -1;
     if (fps <= 0) fps = 60;
-    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+    const double seconds = nextDt_ > 0 ? nextDt_ / speed_ : 1.0 / fps;  // a replay's frame at its speed
+    nextDt_ = 0;
+    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     const Clock::time_point now = Clock::now();
     if (nextFrameDue_ == Clock::time_point{} || now > nextFrameDue_ + period) nextFrameDue_ = now;  // fell behind: start afresh
     nextFrameDue_ += period;
@@ -367,6 +374,7 @@ void WindowApp::SetPaused(bool focusLost, bool minimized) {
     paused_ = paused;
     if (paused) input_.ReleaseAll(rt_->input());
     if (audio_) audio_->SetPaused(paused);
+    if (recording_) recording_->recorder().Note(paused ? "pause" : "resume");
     rt_->Pause(paused);
 }
 

@@ -14,3 +14,11 @@
 /// closed or the script ran through, 1/2 as a script run, 1 when no window can
 /// be opened (the reason on one line of stderr), 128+signal after SIGINT/SIGTERM/SIGHUP.
 int RunWindow(const AppOptions& opts);
+
+namespace engine::script {
+struct Replay;
+}
+/// `coinstack replay FILE` in the window: the replay at `speed` times its pace,
+/// the final state as one dump line; the exit codes of the headless replay
+/// (window_replay.cpp).
+int RunReplayWindow(const AppOptions& opts, const engine::script::Replay& r, float speed);

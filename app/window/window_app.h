@@ -23,6 +23,7 @@
 #include <string>
 
 #include "app/app_options.h"
+#include "app/replay_session.h"
 #include "app/window/audio_device.h"
 #include "app/window/fonts.h"
 #include "app/window/frame_scene.h"
@@ -76,6 +77,11 @@ public:
     /// game cannot start (the reason on stderr).
     bool BootGame();
     engine::Runtime& runtime() { return *rt_; }
+    /// Off before BootGame: the session is not recorded (a replay being played).
+    void SetRecording(bool on) { record_ = on; }
+    /// The next Step's frame lasts `dt` seconds and is paced to `dt / speed` of real
+    /// time (a replay); 0 gives the mode's own time back.
+    void SetNextFrame(float dt, float speed) { nextDt_ = dt, speed_ = speed; }
     /// Runs the quit hooks once (closing, a signal, the end of a run).
     void RunQuitHooks();
 
@@ -153,6 +159,9 @@ private:
     SdlInput input_;
     std::shared_ptr<AudioDevice> audio_;  // null without a sound device
     std::unique_ptr<engine::Runtime> rt_;
+    std::unique_ptr<SessionRecording> recording_;  // after rt_: it goes first
+    bool record_ = true;
+    float nextDt_ = 0, speed_ = 1;
     int width_ = 0, height_ = 0;
     float scaleX_ = 1, scaleY_ = 1;  // drawable pixels per window coordinate
     bool closing_ = false;

@@ -16,6 +16,8 @@ public:
     int Next(int maxExclusive);
     /// Uniform integer in [minInclusive, maxExclusive).
     int Next(int minInclusive, int maxExclusive);
+    /// The generator itself (its state is saved and restored by session replays).
+    std::mt19937_64& generator() { return gen_; }
 
 private:
     std::mt19937_64 gen_;

@@ -390,7 +390,24 @@ void AddBuiltins(Registry& r) {
 
 // ============================================================ running
 
+namespace {
+LineObserver* g_observer = nullptr;
+Outcome RunLineUnobserved(Context& ctx, const std::string& line, int lineNo);
+}  // namespace
+
+void SetLineObserver(LineObserver* observer) { g_observer = observer; }
+
 Outcome RunLine(Context& ctx, const std::string& line, int lineNo) {
+    LineObserver* observer = g_observer;
+    if (!observer) return RunLineUnobserved(ctx, line, lineNo);
+    observer->LineStarts(ctx, line);
+    const Outcome o = RunLineUnobserved(ctx, line, lineNo);
+    observer->LineEnded(ctx, line, o);
+    return o;
+}
+
+namespace {
+Outcome RunLineUnobserved(Context& ctx, const std::string& line, int lineNo) {
     ctx.SetLine(lineNo);
     const std::string where = "script line " + std::to_string(lineNo) + ": ";
     Outcome o;
@@ -414,6 +431,7 @@ Outcome RunLine(Context& ctx, const std::string& line, int lineNo) {
     o.quit = ctx.quit || ctx.rt.quitRequested();
     return o;
 }
+}  // namespace
 
 Outcome Run(Context& ctx, std::istream& in) {
     return Run(ctx, [&in](std::string& line) { return static_cast<bool>(std::getline(in, line)); });
@@ -465,7 +483,8 @@ void RunQueuedLines(Context& ctx) {
         // The line's frames are ctx's frames (a window renders them too).
         Context local(ctx.rt, out, [&ctx] { ctx.StepFrames(1); });
         local.frameTime = ctx.frameTime;
-        const Outcome o = RunLine(local, line, 1);
+        // Unobserved: a session replay keeps what typed the line, which queues it again.
+        const Outcome o = RunLineUnobserved(local, line, 1);
         if (local.quit) ctx.quit = true;
         if (done) done(o, out.str());
     }

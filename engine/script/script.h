@@ -142,6 +142,16 @@ Outcome Run(Context& ctx, const std::function<bool(std::string& line)>& nextLine
 /// Splits a line into words (quotes, comments) as the runner does.
 std::vector<std::string> SplitWords(const std::string& line);
 
+/// Sees every line RunLine runs, before and after it (the session recorder).
+class LineObserver {
+public:
+    virtual ~LineObserver() = default;
+    virtual void LineStarts(Context& ctx, const std::string& line) = 0;
+    virtual void LineEnded(Context& ctx, const std::string& line, const Outcome& outcome) = 0;
+};
+/// Installs the one observer (null: none). The caller keeps it alive while installed.
+void SetLineObserver(LineObserver* observer);
+
 // ============================================================ lines typed in the game
 
 /// What a queued line did: its outcome and what it printed (dump lines).

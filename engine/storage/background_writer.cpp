@@ -1,4 +1,4 @@
-// BackgroundWriter: durable whole-file writes on one worker thread (see background_writer.h).
+// BackgroundWriter: whole-file writes on one worker thread, durable unless asked (see background_writer.h).
 #include "engine/storage/background_writer.h"
 
 #include <system_error>
@@ -16,9 +16,10 @@ constexpr bool kThreads = false;
 constexpr bool kThreads = true;
 #endif
 
-BackgroundWriter::Outcome WriteNow(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+BackgroundWriter::Outcome WriteNow(const std::string& path, const std::vector<std::uint8_t>& bytes, bool durable) {
     BackgroundWriter::Outcome o{path, {}};
-    if (!Storage::WriteFileAtomic(path, bytes, &o.error) && o.error.empty()) o.error = "cannot write " + path;
+    const bool ok = durable ? Storage::WriteFileAtomic(path, bytes, &o.error) : Storage::WriteFileReplace(path, bytes, &o.error);
+    if (!ok && o.error.empty()) o.error = "cannot write " + path;
     return o;
 }
 }  // namespace
@@ -47,7 +48,7 @@ void BackgroundWriter::Submit(const std::string& path, std::vector<std::uint8_t>
     }
     if (noThread_) {
         lk.unlock();
-        Outcome o = WriteNow(path, bytes);
+        Outcome o = WriteNow(path, bytes, durable_);
         lk.lock();
         Post(std::move(o));
         return;
@@ -89,7 +90,7 @@ void BackgroundWriter::Work() {
         queue_.pop_front();
         busy_ = true;
         lk.unlock();
-        Outcome o = WriteNow(job.path, job.bytes);
+        Outcome o = WriteNow(job.path, job.bytes, durable_);
         job = Job{};
         lk.lock();
         Post(std::move(o));

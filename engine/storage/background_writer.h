@@ -34,6 +34,10 @@ public:
     };
 
     BackgroundWriter() = default;
+    /// `durable` false: the files are replaced without the fsyncs (never torn, but a
+    /// power loss may keep the old bytes): for files rewritten often that a crash of
+    /// the program must not lose, such as a session's replay.
+    explicit BackgroundWriter(bool durable) : durable_(durable) {}
     ~BackgroundWriter();
     BackgroundWriter(const BackgroundWriter&) = delete;
     BackgroundWriter& operator=(const BackgroundWriter&) = delete;
@@ -62,6 +66,7 @@ private:
     std::deque<Job> queue_;
     bool busy_ = false;  // the worker is writing a job it took off the queue
     bool stop_ = false;
+    bool durable_ = true;
     std::vector<Outcome> done_;
     std::atomic<std::size_t> outcomes_{0};
     std::thread worker_;

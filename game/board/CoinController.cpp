@@ -1,6 +1,7 @@
 // CoinController: path growth (trigger contacts), back-cut (every frame) and
 // the stack move (release).
 #include "board/CoinController.h"
+#include "board/UndoManager.h"
 
 #include <algorithm>
 
@@ -147,6 +148,7 @@ void CoinController::StackTheCoins() {
             ? static_cast<size_t>(std::max(0, TutorialManager::Instance->CurrentTutorialData.StackAmount))
             : 0;
     if (n > 2 && n >= tutorialMinimum) {
+        UndoManager::MoveStarts();
         if (tutorial) TutorialCheck();
         if (CoinInputManager::Instance) CoinInputManager::Instance->_ignoreRaycast = true;
         StackGridsMark();

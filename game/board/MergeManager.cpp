@@ -9,6 +9,7 @@
 #include "board/GridManager.h"
 #include "board/MergeController.h"
 #include "board/ShuffleManager.h"
+#include "board/UndoManager.h"
 #include "goals/TutorialManager.h"
 #include "persistence/LiveRecord.h"
 #include "engine/scene/object.h"
@@ -64,6 +65,7 @@ void MergeManager::MergeListDotCircleSetActivity(bool state) {
 
 void MergeManager::MergeButton() {
     if (CoinInputManager::FunctionalClick || !CanMerge || TargetManager::IsNextTargetAnimation) return;
+    UndoManager::MoveStarts();
     CanMerge = false;
     TutorialCheck();
     MergeAnimation();

@@ -8,6 +8,7 @@
 #include "board/GridDataSaver.h"
 #include "board/GridManager.h"
 #include "board/MergeManager.h"
+#include "board/UndoManager.h"
 #include "persistence/LiveRecord.h"
 #include "engine/scene/object.h"
 #include "engine/ui/ui.h"
@@ -59,6 +60,7 @@ bool ShuffleManager::ShuffleButtonShown() const {
 // ============================================================ the shuffle
 
 void ShuffleManager::ShuffleButtonOnClick() {
+    UndoManager::MoveStarts();
     ShuffleButtonSetEnabled(false);
     MyGameData* data = live_record::Data();
     if (!data) return;

@@ -8,6 +8,7 @@
 #include "board/GridCell.h"
 #include "board/GridCoinAnimationController.h"
 #include "board/MergeManager.h"
+#include "board/UndoManager.h"
 #include "engine/scene/object.h"
 #include "engine/storage/log.h"
 #include "engine/tween/tween.h"
@@ -80,6 +81,7 @@ void JokerBase::CoinSelected(GridCell* gridCell) {
         engine::Debug::Log("JOKER KULLANAMAZSIN");
         return;
     }
+    UndoManager::MoveStarts();
     if (_crossButton) _crossButton->SetActive(false);
     if (JokerManager::Instance) JokerManager::Instance->GoCoin(gridCell);
     if (CoinInputManager::Instance)

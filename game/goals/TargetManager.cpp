@@ -7,6 +7,7 @@
 
 #include "board/CoinInputManager.h"
 #include "board/MyObjectPool.h"
+#include "board/UndoManager.h"
 #include "engine/loop/random.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/object.h"
@@ -252,6 +253,7 @@ void TargetManager::CheckTargetComplete() {
         if (entry && entry->_mergeAmount > 0) return;
     SetActive(_completeBG, true);
     IsNextTargetAnimation = true;
+    UndoManager::StageClosed();  // the stage is closed: no undo across it
     tw::DelayedCall(0.5f, [this] { NextTarget(); }, true, gameObject());
 }
 

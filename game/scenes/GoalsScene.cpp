@@ -9,6 +9,7 @@
 #include "board/GridManager.h"
 #include "board/Helper.h"
 #include "board/ShuffleManager.h"
+#include "board/UndoManager.h"
 #include "core/GameStateDependency.h"
 #include "engine/loop/runtime.h"
 #include "engine/render/render.h"
@@ -199,12 +200,14 @@ constexpr engine::Vec3 kPictureScale{1.15f, 1.15f, 1};
 /// The shuffle button: in the merge row, right of the merge button (HUD units from the row's centre).
 constexpr Vec2 kShuffleSize{240, ui::kMinButtonUnits};
 constexpr float kShuffleX = 320;
-/// The drawn icon on a booster, over its price; the undo button's place between them.
+/// The drawn icon on a booster, over its price.
 constexpr Vec2 kJokerIconSize{116, 116};
-constexpr Vec2 kUndoSlotSize{ui::kMinButtonUnits, ui::kMinButtonUnits};
+/// The undo button: in the middle of the booster row, between the two boosters.
+constexpr Vec2 kUndoSize{ui::kMinButtonUnits, ui::kMinButtonUnits};
+constexpr Vec2 kUndoPos{0, kRowY};
 static_assert(kCrossX + kCrossSize.x / 2 <= ui::kHudWidthUnits / 2, "the crosses stay inside the row");
 static_assert(kJokerX + kJokerSize.x / 2 < kCrossX - kCrossSize.x / 2, "a cross stands beside its booster");
-static_assert(kUndoSlotSize.x / 2 < kJokerX - kJokerSize.x / 2, "the undo button stands between the boosters");
+static_assert(kUndoSize.x / 2 < kJokerX - kJokerSize.x / 2, "the undo button stands between the boosters");
 
 using namespace scenes::palette;
 
@@ -268,6 +271,34 @@ Object* BuildPicture(Object* row, const char* name, const std::string& sprite, C
     return o;
 }
 
+/// The undo button, a round booster-style button with a drawn arrow, and the manager
+/// behind it. Its look is greyed while there is nothing to take back.
+void BuildUndoButton(Object* row) {
+    Object* buttonObj = UiRect(kUndoButtonName, row, kUndoPos, kUndoSize);
+    scenes::AddImage(buttonObj, "button_round", kJokerBack, true);
+    auto* button = buttonObj->AddComponent<engine::Button>();
+    auto look = [buttonObj](const char* name, Color color) {
+        Object* o = scenes::OnUiLayer(scenes::FullRect(name, buttonObj));
+        Object* icon = scenes::OnUiLayer(scenes::Rect("Icon", o, scenes::kCentre, {0, 14}, {96, 96}));
+        scenes::AddImage(icon, "icon_undo", color, false);
+        scenes::OnUiLayer(scenes::Label("Title", o, scenes::kCentre, {0, -50}, {kUndoSize.x, 40}, "UNDO", 30, color));
+        return o;
+    };
+    Object* managerObj = Object::Create("UndoManager");
+    auto* undo = managerObj->AddComponent<UndoManager>();
+    undo->_undoButton = button;
+    undo->_enabledLook = look("Enabled", kWhite);
+    undo->_disabledLook = look("Disabled", kDisabledColor);
+    undo->_enabledLook->SetActive(false);
+    button->onClick.AddListener(
+        [undo] {
+            if (UndoManager::Instance != undo) return;
+            SoundController::Play(sound_bank::kClick, 0.5f);
+            undo->Undo();
+        },
+        undo);
+}
+
 /// Gives the hint timer the time limit of the target set being played: every level
 /// start (first build, reload, next set) enters PLAYING.
 class HintTimeLimit : public Corvane::GameStatesFactory::GameStateDependency {
@@ -296,8 +327,6 @@ void BuildJokerObjects() {
                                            kHammerColor, "joker_hammer");
     auto* plusOne = BuildJoker<PlusOneJoker>(row, kPlusOneJokerName, kJokerX, JokerBase::Types::plusOne,
                                              "icon_plus_one", kPlusOneColor, "joker_plus_one");
-    // The middle of the row is kept for the undo button.
-    scenes::OnUiLayer(scenes::Rect(kUndoSlotName, row, scenes::kCentre, {0, kRowY}, kUndoSlotSize));
 
     Object* hammerPicture = BuildPicture(row, kHammerPictureName, "joker_hammer", kHammerColor, "icon_hammer");
     Object* plusOnePicture = BuildPicture(row, kPlusOnePictureName, "joker_plus_one", kPlusOneColor, "icon_plus_one");
@@ -330,6 +359,8 @@ void BuildJokerObjects() {
             if (ShuffleManager::Instance == shuffle) shuffle->ShuffleButtonOnClick();
         },
         shuffle);
+
+    BuildUndoButton(row);
 
     Object* helperObj = Object::Create("Helper");
     helperObj->AddComponent<Helper>();

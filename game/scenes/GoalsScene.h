@@ -7,11 +7,11 @@
 //
 // Booster row: the hammer and plus-one buttons with their price, looks, cross
 // buttons and flying pictures, the shuffle button, and the managers behind them
-// (JokerManager, ShuffleManager, Helper). They sit in the HUD's booster row
-// (ui::HudSlot::Boosters), below the merge row: the hammer at the left, the middle
-// kept for the undo button (kUndoSlotName), the plus-one at the right, each with
-// its cancel cross at its outer side; the shuffle button is in the merge row, right
-// of the merge button.
+// (JokerManager, ShuffleManager, Helper), and the undo button with UndoManager.
+// They sit in the HUD's booster row (ui::HudSlot::Boosters), below the merge row:
+// the hammer at the left, the undo button in the middle, the plus-one at the right,
+// each booster with its cancel cross at its outer side; the shuffle button is in
+// the merge row, right of the merge button.
 #pragma once
 
 namespace goals {
@@ -28,8 +28,8 @@ inline constexpr const char* kPlusOneJokerCrossName = "PlusOneJokerCross";
 inline constexpr const char* kShuffleButtonName = "ShuffleButton";
 inline constexpr const char* kHammerPictureName = "HammerJokerPicture";
 inline constexpr const char* kPlusOnePictureName = "PlusOneJokerPicture";
-/// The empty place in the middle of the booster row, where the undo button goes.
-inline constexpr const char* kUndoSlotName = "UndoSlot";
+/// The undo button, in the middle of the booster row.
+inline constexpr const char* kUndoButtonName = "UndoButton";
 
 /// Builds the tutorial objects of the game scene (called by the game scene builder).
 void BuildTutorialObjects();
@@ -39,7 +39,7 @@ void BuildJokerObjects();
 /// Adds the goals commands (`set money N`, `set target-index N`) and dump keys
 /// (`money`, `moneyText`, `targetIndex`, `targets`, `stageComplete`, `popup`,
 /// `tutorial` {done, step, caption, hand}, `joker` {"armed": "hammer"|"plusOne"|null,
-/// "usable"}, `shuffleButton` (shown), `hint` (cells whose coins pulse as a hint, as
+/// "usable"}, `shuffleButton` (shown), `undo` {"available"}, `hint` (cells whose coins pulse as a hint, as
 /// [row,col] pairs)) to the script language.
 void RegisterGoalsScript();
 

@@ -19,6 +19,7 @@
 #include "board/GridCell.h"
 #include "board/Helper.h"
 #include "board/ShuffleManager.h"
+#include "board/UndoManager.h"
 #include "engine/scene/object.h"
 #include "engine/script/script.h"
 #include "engine/ui/ui.h"
@@ -113,6 +114,7 @@ void DumpJokers(nlohmann::json& state) {
         state["joker"] = joker;
     }
     if (ShuffleManager::Instance) state["shuffleButton"] = ShuffleManager::Instance->ShuffleButtonShown();
+    state["undo"] = {{"available", UndoManager::Instance && UndoManager::Instance->Available()}};
     if (Helper::Instance) {
         nlohmann::json cells = nlohmann::json::array();
         for (GridCell* cell : Helper::Instance->HintedCells()) cells.push_back({cell->Row(), cell->myXindex});

@@ -138,6 +138,10 @@ void EventController::LevelResetEvent() {
     Send("LevelReset", "ResetCount=" + std::to_string(_reset) + ";" + CommonTail());
 }
 
+void EventController::UndoEvent() {
+    Send("Undo", "Stage=" + std::to_string(live_record::CurrentTargetIndex()) + ";" + CommonTail());
+}
+
 void EventController::BoosterBuyEvent() {
     Send("BoosterBuy", "Type=" + _boosterName + ";HammerCount=" + std::to_string(_hammerBoosterCount) +
                            ";PlusOneCount=" + std::to_string(_plusOneBoosterCount) + ";" + CommonTail());

@@ -61,6 +61,8 @@ public:
     void MergeEvent();
     void LevelResetEvent();
     void BoosterBuyEvent();
+    /// "Undo": the stage (target index) and the common tail, which holds the level.
+    void UndoEvent();
 
     // ---- text pieces ----
     std::string GetFakeLevel() const;

@@ -211,16 +211,7 @@ expect hint.2.1 >= 1
 expect shuffleButton == false
 '
 
-# ---- a stuck board: no merge, no three equal neighbours, little money
-# Values repeat in 2 x 2 blocks of 1 2 / 3 4, so no two neighbours are equal;
-# stacks of one or two coins.
-STUCK='
-rows, cols = 7, 6
-val = [[1, 2], [3, 4]]
-g["GridData"] = [{"Value": val[r % 2][c % 2], "Amount": 1 + (r * 3 + c * 5) % 2, "IsTutorialCoin": False}
-                 for c in range(cols) for r in range(rows)]
-g["CurrentTargetIndex"] = 1; g["MaxCoinValueData"] = 4; g["MinCoinValueData"] = 1; g["TargetCoinAmounts"] = []
-'
+# ---- a stuck board (STUCK, tests/lib/checks.sh): no merge, no three equal neighbours, little money
 fresh_save "$TMP/stuck" "g['DoneTutorial'] = True$STUCK"
 run "$TMP/stuck" "${START}dump\nclick ShuffleButton\nwait 3\ndump\nquit\n"
 pycheck "a stuck board without money for a joker offers the shuffle" <<EOF

@@ -49,12 +49,12 @@ outcome "missing assets folder" 2 "" "coinstack: --assets: no such folder: $TMP/
 outcome "save: unknown option" 2 "" "save: unknown option '--bogus' (see coinstack save --help)" -- "$BIN" save --bogus
 outcome "author: unknown action" 2 "" "author: unknown action 'paint' (see coinstack author --help)" -- "$BIN" author paint
 outcome "simulate: unknown option" 2 "" "simulate: unknown option '--bogus' (see coinstack simulate --help)" -- "$BIN" simulate --bogus 1
-for cmd in "" save author simulate; do
+for cmd in "" save author simulate replay; do
   "$BIN" $cmd --bogus >/dev/null 2>"$TMP/err"
   if [ "$(wc -l <"$TMP/err")" = 1 ]; then ok "${cmd:-coinstack}: a bad option is one line"; else fail "${cmd:-coinstack}: a bad option is one line" "$(cat "$TMP/err")"; fi
 done
 outcome "help" 0 "--script FILE" "" -- "$BIN" --help
-for sub in save author simulate; do
+for sub in save author simulate replay; do
   outcome "help names $sub" 0 "coinstack $sub --help" "" -- "$BIN" --help
   outcome "$sub --help" 0 "usage: coinstack $sub" "" -- "$BIN" $sub --help
 done

@@ -108,6 +108,49 @@ if [ "$rc" = 1 ] && grep -q "game 0 (seed 40).*--games 1 --seed 40" "$TMP/err" &
 else
   fail "a failed game is reported with the seed that replays it" "exit $rc: $(head -c 300 "$TMP/err"); out: $(ls "$TMP/failed" 2>/dev/null)"
 fi
+if grep -q "game 0 (seed 40).*its replay: $TMP/failed/failed-game-0.replay" "$TMP/err" &&
+   "$BIN" replay "$TMP/failed/failed-game-0.replay" --headless >"$TMP/out" 2>"$TMP/replay.err"; then
+  ok "a failed game's replay is kept, named in its error line, and plays back"
+else
+  fail "a failed game's replay is kept, named in its error line, and plays back" "$(grep 'game 0' "$TMP/err" | head -c 300) / $(tail -1 "$TMP/replay.err")"
+fi
+
+# ---- the games' replays: the same bytes for any number of jobs, each playing back
+# to the game's end
+sim --games 3 --sets 2 --seed 21 --strategy greedy --jobs 1 --keep-replays --out "$TMP/k1"
+sim --games 3 --sets 2 --seed 21 --strategy greedy --jobs 3 --keep-replays --out "$TMP/k3"
+same=1
+for g in 0 1 2; do cmp -s "$TMP/k1/replays/game-$g.replay" "$TMP/k3/replays/game-$g.replay" || same=0; done
+if [ $same = 1 ] && [ -s "$TMP/k1/replays/game-2.replay" ]; then
+  ok "one job and three jobs record the same replays"
+else
+  fail "one job and three jobs record the same replays" "$(ls -l "$TMP/k1/replays" "$TMP/k3/replays" 2>&1 | head -c 300)"
+fi
+for g in 0 1 2; do "$BIN" replay "$TMP/k3/replays/game-$g.replay" --headless >"$TMP/k3/played-$g" 2>"$TMP/k3/err-$g"; echo $? >"$TMP/k3/rc-$g"; done
+pycheck "each game's replay plays back to the game's final money and target set" "$TMP/k3/games.jsonl" <<'PY'
+games = [json.loads(l) for l in open(sys.argv[1])]
+d = os.path.join(os.environ["TMP"], "k3")
+for g in games:
+    n = g["game"]
+    rc = open(os.path.join(d, "rc-%d" % n)).read().strip()
+    want(rc == "0", "game %d: replay exit %s: %s" % (n, rc, open(os.path.join(d, "err-%d" % n)).read()[-200:]))
+    end = json.loads(open(os.path.join(d, "played-%d" % n)).read().strip().split("\n")[-1])
+    want(end["money"] == g["moneyEnd"] and end["targetIndex"] == len(g["sets"]), "game %d: replay ends with money %s, set %s; the game with %s, %d sets" % (n, end["money"], end["targetIndex"], g["moneyEnd"], len(g["sets"])))
+PY
+
+# ---- undo is economy-neutral: a bot taking every fifth move back and playing it
+# again ends every set with the same money
+sim --games 3 --sets 3 --seed 5 --strategy greedy --jobs 2 --out "$TMP/plain"
+sim --games 3 --sets 3 --seed 5 --strategy greedy --jobs 2 --undo-every 5 --out "$TMP/undo"
+pycheck "undoing every fifth move leaves the money of every set as it was" "$TMP/plain/games.jsonl" <<'PY'
+def money(path):
+    return [[(s["moneyAfter"], s["earned"], s["spent"]) for s in json.loads(l)["sets"]] for l in open(path)]
+undo_games = [json.loads(l) for l in open(os.path.join(os.environ["TMP"], "undo/games.jsonl"))]
+undos = sum(s["undos"] for g in undo_games for s in g["sets"])
+want(undos > 0, "the bot undid nothing")
+a, b = money(sys.argv[1]), money(os.path.join(os.environ["TMP"], "undo/games.jsonl"))
+want(a == b, "money per set without undo %s, with %d undos %s" % (a, undos, b))
+PY
 
 # ---- progress: a line on stderr while stderr is a terminal (script(1) gives the
 # run one), nothing extra when it is not

@@ -407,6 +407,26 @@ else
   fail "the size table's display (Xvfb 2560x1440) did not start"
 fi
 
+# ---- a window session recorded (real SDL mouse events, an undo, the pause hooks)
+# plays back headless and in the window to the same board, money and targets
+printf 'wait 1\nset tutorial done\nfinger-tap 270 150\nwait 3\nset-cell 5 3 2 5\nset-cell 5 4 2 1\nset-cell 5 5 2 1\nframes 2\nmouse-drag 5-3 5-4 5-5\nwait 3\nmouse-click UndoButton\nframes 2\nwindow-event minimized\nframes 2\nwindow-event restored\nmouse-drag 5-3 5-4 5-5\nwait 3\nmouse-click MergeButton\nwait 3\nscreenshot %s\ndump\nquit\n' "$TMP/undo.png" >"$TMP/rec.txt"
+"$BIN" --data-dir "$TMP/data7" --script "$TMP/rec.txt" --record "$TMP/window.replay" >"$TMP/rec.out" 2>"$TMP/rec.err"
+rrc=$?
+"$BIN" replay "$TMP/window.replay" --headless >"$TMP/rec.headless" 2>"$TMP/rec.herr"
+hrc=$?
+"$BIN" replay "$TMP/window.replay" --speed 8 >"$TMP/rec.window" 2>"$TMP/rec.werr"
+wrc=$?
+cat "$TMP/rec.out" "$TMP/rec.headless" "$TMP/rec.window" >"$TMP/rec.all"
+pycheck "a recorded window session replays headless and in the window to the same end" "$TMP/rec.all" <<EOF
+want($rrc == 0 and $hrc == 0 and $wrc == 0, "exits: session $rrc, headless replay $hrc ($(tail -1 "$TMP/rec.herr")), window replay $wrc ($(tail -1 "$TMP/rec.werr"))")
+want(len(dumps) == 3, "dumps: %d" % len(dumps))
+s, h, w = dumps
+want(s["board"]["cells"][5][5]["v"] == 3 and s["undo"]["available"], "set-up: the stack and merge did not happen (%s)" % s["board"]["cells"][5][5])
+for name, d in (("headless", h), ("window", w)):
+    for k in ("board", "money", "targets", "targetIndex", "state"):
+        want(d[k] == s[k], "%s replay: %s %s, session %s" % (name, k, str(d[k])[:80], str(s[k])[:80]))
+EOF
+
 # ---- a first start in a fresh folder, the machine's own sound driver: stderr is
 # empty, or on a machine without a sound card the one "no sound device" line
 # (libasound's own error lines are silenced while SDL opens it)

@@ -12,7 +12,7 @@
 # Usage in run.sh: size_table  (needs a display as large as the largest size)
 SHORT_OF_AREA="320x480"
 SIZES="320x480 360x640 390x844 540x960 600x800 768x1024 800x800 1024x768 1280x720 1366x768 1920x1080 2560x1440"
-HUD="LevelText GoalBackground GoalProgress MoneyCounter HapticButton SoundButton ReloadButton SettingsPanelButton HammerJoker PlusOneJoker UndoSlot"
+HUD="LevelText GoalBackground GoalProgress MoneyCounter HapticButton SoundButton ReloadButton SettingsPanelButton HammerJoker PlusOneJoker UndoButton"
 MENU="Board Title TapToPlayBand NoMergeButton $HUD"
 TUTORIAL="Board SelectAndDragText NoMergeButton $HUD"
 STUCK="Board ShuffleButton NoMergeButton PlusOneJokerCross $HUD"
@@ -61,7 +61,7 @@ sizes = sys.argv[2].split()
 phases = [("menu", sys.argv[3].split()), ("tutorial", sys.argv[4].split()), ("stuck", sys.argv[5].split())]
 short = set(sys.argv[6].split())
 buttons = {"HapticButton", "SoundButton", "ReloadButton", "SettingsPanelButton", "NoMergeButton", "MergeButton",
-           "HammerJoker", "PlusOneJoker", "UndoSlot", "ShuffleButton", "HammerJokerCross", "PlusOneJokerCross"}
+           "HammerJoker", "PlusOneJoker", "UndoButton", "ShuffleButton", "HammerJokerCross", "PlusOneJokerCross"}
 blocks, cur = [], None
 for l in lines:
     if l.startswith("{"):
