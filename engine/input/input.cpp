@@ -10,6 +10,7 @@ void InputState::FeedPointerDown(Vec2 p) {
     pointer = p;
     held = true;
     downThisFrame = true;
+    lastPressTouch = false;  // a finger's press sets it again right after
 }
 void InputState::FeedPointerMove(Vec2 p) { pointer = p; }
 void InputState::FeedPointerUp(Vec2 p) {
@@ -40,6 +41,7 @@ bool InputState::FeedTouchDown(int id, Vec2 p) {
         primaryFinger = id;
         FeedPointerDown(p);
     }
+    lastPressTouch = true;
     return true;
 }
 bool InputState::FeedTouchMove(int id, Vec2 p) {
@@ -99,6 +101,7 @@ Touch Input::GetTouch(int i) {
 bool Input::GetKeyDown(const std::string& k) { return Runtime::Current().input().keysDown.count(k) > 0; }
 bool Input::GetKey(const std::string& k) { return Runtime::Current().input().keysHeld.count(k) > 0; }
 float Input::mouseScrollDelta() { return Runtime::Current().input().scrollDelta; }
+bool Input::lastPressWasTouch() { return Runtime::Current().input().lastPressTouch; }
 
 int Screen::width() { return static_cast<int>(Runtime::Current().input().screen.x); }
 int Screen::height() { return static_cast<int>(Runtime::Current().input().screen.y); }

@@ -54,6 +54,9 @@ struct InputState {
     bool FeedTouchUp(int fingerId, Vec2 p);
     /// The finger driving the primary pointer; -1 while none does.
     int primaryFinger = -1;
+    /// True when the latest press was a finger's, false when it was the mouse's (or
+    /// a script's `press`); what the game calls the press ("Tap" or "Click").
+    bool lastPressTouch = false;
     void FeedKeyDown(const std::string& key);
     void FeedKeyUp(const std::string& key);
     /// Adds typed text (UTF-8) to this frame's typedText.
@@ -76,6 +79,8 @@ struct Input {
     static bool GetKeyDown(const std::string& key);
     static bool GetKey(const std::string& key);
     static float mouseScrollDelta();
+    /// True when the latest press was a finger's (InputState::lastPressTouch).
+    static bool lastPressWasTouch();
 };
 
 /// Static access to the screen size (pixels).

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "board/CoinFace.h"
 #include "board/GridCell.h"
 #include "board/MergeController.h"
 #include "board/MyObjectPool.h"
@@ -36,6 +37,7 @@ void Coin::OnEnable() {
     // A pulse left running when the coin went back to the pool must not follow it out.
     tw::Kill(_coinModel->transform());
     _coinModel->transform()->SetLocalScale(kRest);
+    _coinModel->transform()->SetLocalPosition({0, 0, 0});
 }
 
 // ============================================================ value
@@ -67,6 +69,12 @@ void Coin::SetMyValue(int value) {
 void Coin::SetMyMaterial(const std::string& value) {
     MyMaterialInstance = engine::LoadMaterial("CoinMaterials/New Material " + value);
     if (_mRenderer && MyMaterialInstance) _mRenderer->material = MyMaterialInstance;
+    // The digits in the ink that reads on this face: dark on the light colours.
+    if (MyMaterialInstance) {
+        const engine::Color ink = coin_face::DigitInk(MyMaterialInstance->color);
+        if (_topValueText) _topValueText->color = ink;
+        if (_downValueText) _downValueText->color = ink;
+    }
 }
 
 void Coin::CheckMyValue() {
@@ -136,6 +144,7 @@ void Coin::ScaleAnimation(float scaleMultiply, int loopCount, float duration) {
     engine::Transform* model = _coinModel->transform();
     tw::Kill(model);
     model->SetLocalScale(kRest);
+    model->SetLocalPosition({0, 0, 0});
     tw::DOScale(model, kRestingScale * scaleMultiply, duration).SetLoops(loopCount, tw::LoopType::Yoyo).SetLink(_coinModel);
 }
 
@@ -144,4 +153,24 @@ void Coin::StopScaleAnimation() {
     engine::Transform* model = _coinModel->transform();
     tw::Kill(model);
     tw::DOScale(model, kRestingScale, 0.2f).SetLink(_coinModel);
+    // A hint's lift settles back too.
+    if (model->localPosition() != engine::Vec3(0, 0, 0)) tw::DOLocalMove(model, {0, 0, 0}, 0.2f).SetLink(_coinModel);
+}
+
+void Coin::HintAnimation(float lift, float duration) {
+    if (!_coinModel) return;
+    engine::Transform* model = _coinModel->transform();
+    tw::Kill(model);
+    model->SetLocalScale(kRest);
+    model->SetLocalPosition({0, 0, 0});
+    tw::DOScale(model, kRestingScale * 1.1f, duration).SetLoops(-1, tw::LoopType::Yoyo).SetLink(_coinModel);
+    // Up at once, then a bob that never comes down below kHintLow of the lift: the
+    // hinted coins stand raised in any still of the board.
+    engine::Object* link = _coinModel;
+    tw::DOLocalMoveY(model, lift, 0.25f)
+        .SetEase(tw::Ease::OutBack)
+        .SetLink(link)
+        .OnComplete([model, link, lift, duration] {
+            tw::DOLocalMoveY(model, lift * kHintLow, duration).SetLoops(-1, tw::LoopType::Yoyo).SetLink(link);
+        });
 }

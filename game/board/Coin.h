@@ -64,8 +64,14 @@ public:
     void DestroySelf();
     /// Yoyo pulse of the model to 1.2·scaleMultiply; loopCount -1 is endless.
     void ScaleAnimation(float scaleMultiply, int loopCount, float duration);
-    /// Stops the pulse; the model scales back to rest over 0.2 s.
+    /// Stops the pulse (and a hint's lift); the model goes back to rest over 0.2 s.
     void StopScaleAnimation();
+    /// The idle hint: the model rises `lift` world units over 0.25 s and bobs between
+    /// that and kHintLow of it, pulsing to 1.1 times its size, each `duration` s, until
+    /// StopScaleAnimation.
+    void HintAnimation(float lift, float duration);
+    /// Share of the lift the hinted coins keep at the bottom of their bob.
+    static constexpr float kHintLow = 0.6f;
 
 private:
     void SetMyMaterial(const std::string& value);

@@ -24,8 +24,10 @@ class LineController;
 
 class GridCell : public engine::Component {
 public:
-    /// Local height of one coin in the stack (world units).
-    static constexpr float kCoinStep = 0.17f;
+    /// Local height of one coin in the stack (world units). Thick enough that a stack
+    /// shows its count under the steep board camera: at 0.17 three coins looked
+    /// barely taller than one.
+    static constexpr float kCoinStep = 0.26f;
 
     MergeController* MyMergeController = nullptr;
     GridCoinAnimationController* MyCoinsAnimationController = nullptr;

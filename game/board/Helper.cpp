@@ -80,7 +80,9 @@ bool Helper::FindStackeableCoins() {
 void Helper::CoinsStartAnimation(std::vector<GridCell*>& gridCellList) {
     if (_gameStateAdapter.CheckGameState(GameStates::PLAYING) && live_record::DoneTutorial()) {
         for (GridCell* cell : gridCellList) {
-            for (Coin* coin : cell->MyCoins) coin->ScaleAnimation(1.1f, -1, 0.5f);
+            // Lifted as well as pulsing: a 10 % pulse alone did not show in a still
+            // and was easy to miss.
+            for (Coin* coin : cell->MyCoins) coin->HintAnimation(kHintLift, 0.5f);
             if (std::find(_hintedCells.begin(), _hintedCells.end(), cell) == _hintedCells.end())
                 _hintedCells.push_back(cell);
         }

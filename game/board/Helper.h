@@ -3,7 +3,7 @@
 // Idle time counts while no path is being drawn. When it reaches `_timeLimit`
 // (5 s on the first target set, 20 s later; see SetTimeLimit) the board is
 // asked for a hint: the coins of the first stackable region (three or more
-// connected cells of one value, in AllGridCells order) pulse slowly, or, when
+// connected cells of one value, in AllGridCells order) rise and pulse slowly, or, when
 // there is none but the player can afford a joker, both joker buttons shake.
 // Nothing is hinted while a merge is possible, outside PLAYING or before the
 // tutorial is done. Every press that starts a path stops the hints and
@@ -26,6 +26,8 @@ public:
     float _elapsedTime = 0;
     /// Idle seconds before a hint (SetTimeLimit).
     float _timeLimit = 5;
+    /// World units the hinted coins rise (Coin::HintAnimation).
+    static constexpr float kHintLift = 0.7f;
     /// True from a press that starts a path until the pointer goes up: no idle time counts.
     bool _isClick = false;
     /// The region to hint.
@@ -40,7 +42,7 @@ public:
 
     /// Called by the board input on every press that starts a path.
     void GetMouseButton();
-    /// Every coin of the listed cells pulses endlessly (1.1x, 0.5 s); the list is emptied.
+    /// Every coin of the listed cells rises kHintLift and pulses endlessly (1.1x, 0.5 s); the list is emptied.
     void CoinsStartAnimation(std::vector<GridCell*>& gridCellList);
     /// Shakes both joker buttons when the player can afford a joker.
     void ShowJoker();

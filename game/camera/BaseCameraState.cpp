@@ -27,7 +27,15 @@ void MoveToward(Transform* camera, Vec3 goal, float t) {
     if (Finite(next)) camera->SetPosition(next);
 }
 void TurnToward(Transform* camera, engine::Quat goal, float t) {
-    camera->SetRotation(glm::normalize(glm::slerp(camera->rotation(), goal, t)));
+    const engine::Quat now = camera->rotation();
+    // Within a hair of the goal (0.05 degrees), the goal itself: slerp and normalize
+    // can step between two neighbouring floats for ever, and a board left alone
+    // then never stands still (every frame drawn afresh).
+    if (std::fabs(glm::dot(now, goal)) > 1 - 1e-7f) {
+        if (now != goal) camera->SetRotation(goal);
+        return;
+    }
+    camera->SetRotation(glm::normalize(glm::slerp(now, goal, t)));
 }
 }  // namespace
 

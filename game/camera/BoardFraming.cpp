@@ -23,7 +23,7 @@ namespace {
 // Half a tile around a cell centre (the tile is 1 unit wide, the coins 0.9).
 constexpr float kTileHalf = 0.5f;
 // From the bottom of the tiles (their top face is just under the bottom coin)...
-constexpr float kBoxBottom = -0.2f;
+constexpr float kBoxBottom = -0.22f;
 
 /// The largest authored board, 7 columns × 8 rows around the origin: framed until the
 /// first board is built.
@@ -237,15 +237,69 @@ void BoardFraming::ApplyFree(bool changed) {
     if (!cam) return;
     if (FreeFollow->Angles != lastAngles_) changed = true;
     lastAngles_ = FreeFollow->Angles;
-    if (placed_ && !changed) return;
     const engine::Quat rotation = FreeRig->transform()->rotation() * engine::QuatFromEuler(FreeFollow->Angles);
+    if (placed_ && !changed) {
+        KeepBoardInView(rotation, centreRig_);
+        return;
+    }
     engine::Vec3 p;
     if (!FittedPosition(cam, rotation, p)) return;
-    // The camera stands its zoom distance back from the rig along its view.
+    // The camera stands its zoom distance back from the rig along its view. The
+    // board is framed at the nearest zoom: every zoom level shows it whole (further
+    // out, smaller), so no zoom runs the camera past a board framed large.
     const engine::Vec3 forward = rotation * engine::Vec3(0, 0, 1);
-    FreeRig->transform()->SetPosition(p + forward * FreeFollow->ZoomOutOffsetCurrent());
+    centreRig_ = p + forward * std::min(FreeFollow->_zoomMinValue, FreeFollow->ZoomOutOffsetCurrent());
+    FreeRig->transform()->SetPosition(centreRig_);
     FreeFollow->SetOffsetAndAngleFromEditor();
     placed_ = true;
+}
+
+void BoardFraming::KeepBoardInView(engine::Quat rotation, engine::Vec3 centre) {
+    const engine::Camera* cam = FreeFollow->gameObject()->GetComponent<engine::Camera>();
+    const engine::Vec3 f = rotation * engine::Vec3(0, 0, 1);
+    // Where the camera stands for a rig position once it has followed it.
+    auto cameraFor = [&](engine::Vec3 rig) {
+        return rig + FreeFollow->PositionOffset - f * FreeFollow->ZoomOutOffsetCurrent();
+    };
+    auto shows = [&](engine::Vec3 rig) {
+        return BoardShareOnScreen(cam, rotation, cameraFor(rig), Framed) >= kPanKeepShare;
+    };
+    const engine::Vec3 rig = FreeRig->transform()->position();
+    if (shows(rig)) return;
+    // The framed centre at the rig's height: on the same view axis, so the zoom
+    // (which slides the camera along that axis) keeps it centred.
+    if (std::fabs(f.y) > 1e-4f) centre += f * ((rig.y - centre.y) / f.y);
+    centre.y = rig.y;
+    // Zoomed in so far that not even the centred board shows half: centred it is.
+    float lo = 0, hi = 1;
+    if (shows(centre))
+        for (int i = 0; i < 24; ++i) {
+            const float mid = 0.5f * (lo + hi);
+            (shows(centre + (rig - centre) * mid) ? lo : hi) = mid;
+        }
+    const engine::Vec3 kept = centre + (rig - centre) * lo;
+    if (std::isfinite(kept.x) && std::isfinite(kept.y) && std::isfinite(kept.z)) FreeRig->transform()->SetPosition(kept);
+}
+
+float BoardShareOnScreen(const engine::Camera* cam, engine::Quat rotation, engine::Vec3 position, const FramedBox& box) {
+    if (!cam) return 0;
+    const float th = std::tan(glm::radians(std::clamp(cam->fieldOfView, 1.0f, 170.0f)) * 0.5f);
+    const float tw = th * cam->aspect();
+    const engine::Vec3 r = glm::normalize(rotation * engine::Vec3(1, 0, 0));
+    const engine::Vec3 u = glm::normalize(rotation * engine::Vec3(0, 1, 0));
+    const engine::Vec3 f = glm::normalize(rotation * engine::Vec3(0, 0, 1));
+    constexpr int kSamples = 16;  // a side: 256 points over the board
+    int seen = 0;
+    for (int i = 0; i < kSamples; ++i)
+        for (int j = 0; j < kSamples; ++j) {
+            const float a = (static_cast<float>(i) + 0.5f) / kSamples, b = (static_cast<float>(j) + 0.5f) / kSamples;
+            const engine::Vec3 w{box.min.x + (box.max.x - box.min.x) * a, 0, box.min.z + (box.max.z - box.min.z) * b};
+            const engine::Vec3 q = w - position;
+            const float z = glm::dot(q, f);
+            if (!(z > cam->nearClipPlane)) continue;
+            if (std::fabs(glm::dot(q, r) / z) <= tw && std::fabs(glm::dot(q, u) / z) <= th) ++seen;
+        }
+    return static_cast<float>(seen) / (kSamples * kSamples);
 }
 
 }  // namespace camera

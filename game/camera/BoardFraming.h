@@ -12,7 +12,10 @@
 //     at once, and the behaviour eases only what the states and the testers change;
 //   - the free camera: the rig is placed so that the camera, at its current zoom
 //     distance and angles, frames the board; only when the window's size, the board
-//     or the angles change, so the player's pan and zoom stay theirs.
+//     or the angles change, so the player's pan and zoom stay theirs. Whatever the
+//     pan, pinch, wheel or double tap did, the rig is then kept where at least half
+//     of the board shows (kPanKeepShare): past that it is drawn back toward the
+//     framed centre, in every view, the map view too.
 //
 // Fitting: with the camera's rotation fixed, the left/right edges of the region
 // constrain only the camera's sideways offset and its distance, the top/bottom
@@ -39,10 +42,14 @@ class SmoothCamera;
 
 namespace camera {
 
-/// Coins of the tallest stack the framing leaves room for.
-inline constexpr int kFramedStackCoins = 10;
+/// Coins of the tallest stack the framing leaves room for (1.8 world units, about
+/// the height ten of the thinner coins once took).
+inline constexpr int kFramedStackCoins = 7;
 /// Share of its size the board gives up at most to keep the caption bands clear.
 inline constexpr float kCaptionBandKeep = 0.8f;
+
+/// Share of the board's area the free camera keeps on screen, whatever the pan.
+inline constexpr float kPanKeepShare = 0.5f;
 
 /// The world box the camera frames.
 struct FramedBox {
@@ -56,6 +63,11 @@ FramedBox BoxAroundCells(engine::Vec3 lo, engine::Vec3 hi);
 /// and screen, frames `box` in the HUD's free region. False (out untouched) when the
 /// box cannot be framed (degenerate screen).
 bool FramedPosition(const engine::Camera* cam, engine::Quat rotation, const FramedBox& box, engine::Vec3& out);
+
+/// Share (0..1) of the board's area (the box's x–z rectangle at the tiles' height)
+/// that a camera at `position`, turned by `rotation`, with `cam`'s lens and screen,
+/// shows on screen; sampled on a grid of points.
+float BoardShareOnScreen(const engine::Camera* cam, engine::Quat rotation, engine::Vec3 position, const FramedBox& box);
 
 /// On the smooth camera's target: frames the current board every frame, before the
 /// input reads the pointer and again after the frame's changes, before the camera
@@ -83,12 +95,16 @@ private:
     bool FittedPosition(const engine::Camera* cam, engine::Quat rotation, engine::Vec3& out);
     void ApplyTarget(bool changed);
     void ApplyFree(bool changed);
+    /// Draws the free rig back toward `centre` (same height) until kPanKeepShare of
+    /// the board shows; `rotation` is the camera's.
+    void KeepBoardInView(engine::Quat rotation, engine::Vec3 centre);
     bool haveBoard_ = false;
     bool snapPending_ = true;
     bool placed_ = false;
     engine::Vec2 lastScreen_{0, 0};
     FramedBox lastBox_;
     engine::Vec3 lastAngles_{0, 0, 0};
+    engine::Vec3 centreRig_{0, 0, 0};  // the rig where the framing placed it
     struct FitKey {
         std::array<float, 20> v{};  // screen, region, lens, rotation, box
         bool operator==(const FitKey& o) const { return v == o.v; }

@@ -48,7 +48,9 @@ void CameraParentController::MoveWithTouch(TouchPhase touchPhase) {
             const float width = static_cast<float>(engine::Screen::width());
             if (!_cameraFollow || !(width > 0)) return;
             _positionDifferenceTouch = d;
-            _positionDifferenceTransform = {d.x * _moveFactor / width, 0, d.y * _moveFactor / width};
+            // Screen y grows downward: a finger moving down must pull the board down,
+            // so the rig goes forward (away from the player) by the same amount.
+            _positionDifferenceTransform = {d.x * _moveFactor / width, 0, -d.y * _moveFactor / width};
             const engine::Transform* cam = _cameraFollow->transform();
             const Vec3 right = cam->rotation() * Vec3(1, 0, 0);
             const Vec3 forward = cam->rotation() * Vec3(0, 0, 1);

@@ -1,5 +1,7 @@
 #include "core/InputManager.h"
 
+#include <cmath>
+
 #include "board/CoinInputManager.h"
 #include "camera/CameraManager.h"
 #include "core/PlayerController.h"
@@ -60,9 +62,12 @@ void InputManager::GetInputValues() {
 }
 
 bool InputManager::CheckDoubleTap() {
-    const float now = engine::Time::unscaledTime();
+    const double now = engine::Runtime::Current().time().unscaledTime;
     _currentTouchTime = now;
-    return now - _prevTouchTime < _doubleTapLimit;
+    // In whole microseconds: as floats, a press exactly 0.3 s after the last one came
+    // out a hair under the limit and counted as a double tap.
+    auto micros = [](double s) { return std::llround(s * 1e6); };
+    return micros(now - _prevTouchTime) < micros(static_cast<double>(_doubleTapLimit));
 }
 
 bool InputManager::IsPointerOverUIObject() const {

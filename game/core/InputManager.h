@@ -27,9 +27,10 @@ public:
     /// Pointer at the press and at the previous drag frame, pixels; zero while no press runs.
     engine::Vec3 _inputInitialPosition{0, 0, 0};
     engine::Vec3 _inputPreviousPosition{0, 0, 0};
-    /// Unscaled time of the latest press, and of the press that began the last completed touch.
-    float _currentTouchTime = 0;
-    float _prevTouchTime = -1000;
+    /// Unscaled time of the latest press, and of the press that began the last completed
+    /// touch: seconds, kept in double so that long sessions do not blur the interval.
+    double _currentTouchTime = 0;
+    double _prevTouchTime = -1000;
     /// Longest press-to-press interval of a double tap, seconds.
     float _doubleTapLimit = 0.3f;
 
@@ -38,7 +39,8 @@ public:
 
     /// One frame of the pointer (see the header comment).
     void GetInputValues();
-    /// Stamps the press time; true when it follows the previous touch's press closely enough.
+    /// Stamps the press time; true when it follows the previous touch's press by less than
+    /// _doubleTapLimit, compared in whole microseconds (exactly the limit is not a double tap).
     bool CheckDoubleTap();
     /// True when the pointer is over at least one UI element.
     bool IsPointerOverUIObject() const;

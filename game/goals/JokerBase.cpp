@@ -61,6 +61,7 @@ void JokerBase::OnClick() {
     if (Money() < BuyPrice()) {
         if (MoneyManager::Instance) MoneyManager::Instance->NoMoneyEffect();
         NoMoneyAnimation();
+        manager->ShowMessage(JokerManager::NoMoneyText(BuyPrice()));
         return;
     }
     CoinInputManager::FunctionalClick = true;
@@ -68,6 +69,7 @@ void JokerBase::OnClick() {
         CoinInputManager::Instance->AddFunctionalMethod(
             CoinInputManager::FunctionalMethod::Of(this, &JokerBase::CoinSelected));
     manager->CurrentJoker = this;
+    manager->HideMessage();
     manager->JokerOnClick();
     SoundController::Play(sound_bank::kArmed, 0.6f);
     if (_crossButton) _crossButton->SetActive(true);
@@ -79,6 +81,10 @@ void JokerBase::CoinSelected(GridCell* gridCell) {
                                                                 : nullptr;
     if (!ring || !ring->activeSelf()) {
         engine::Debug::Log("JOKER KULLANAMAZSIN");
+        // Still armed: the player is told why, and may pick a ringed cell.
+        if (JokerManager* manager = JokerManager::Instance)
+            manager->ShowMessage(JokerManager::CannotActText(static_cast<int>(JokerType), live_record::MaxCoinValue()));
+        SoundController::Play(sound_bank::kNoMoney, 0.4f);
         return;
     }
     UndoManager::MoveStarts();
@@ -115,7 +121,9 @@ void JokerBase::NoMoneyAnimation() {
     tw::Kill(transform());
     if (!rect) return;
     if (_initialPos) rect->anchoredPosition = _initialPos->anchoredPosition;
-    engine::tween::DOShakeAnchorPos(rect, 1.0f, 5.0f, 10, 10.0f, false, true);
+    // 24 canvas units: a shake of 5 moved the button by 2 or 3 pixels on a phone,
+    // which nobody saw.
+    engine::tween::DOShakeAnchorPos(rect, 1.0f, kShakeStrength, 10, 10.0f, false, true);
 }
 
 void JokerBase::StopAnimation() {

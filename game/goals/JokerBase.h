@@ -28,6 +28,9 @@ class Text;
 }  // namespace engine
 class GridCell;
 
+/// Strength (canvas units) of a booster's shake.
+inline constexpr float kShakeStrength = 24.0f;
+
 class JokerBase : public engine::Component {
 public:
     enum class Types : int { hammer = 0, plusOne = 1 };

@@ -50,6 +50,37 @@ void JokerManager::JokerOnClick() {
     if (MergeManager::Instance) MergeManager::Instance->MergeListDotCircleSetActivity(false);
 }
 
+// ============================================================ refusals
+
+void JokerManager::ShowMessage(const std::string& text) {
+    if (!_messageObject) return;
+    if (_messageText) _messageText->text = text;
+    _messageObject->SetActive(true);
+    tw::Kill(&_messageObject);
+    tw::DelayedCall(kMessageSeconds, [this] { _messageObject->SetActive(false); }, true, gameObject())
+        .SetTarget(&_messageObject);
+}
+
+void JokerManager::HideMessage() {
+    tw::Kill(&_messageObject);
+    if (_messageObject) _messageObject->SetActive(false);
+}
+
+std::string JokerManager::ShownMessage() const {
+    if (!_messageObject || !_messageObject->activeInHierarchy() || !_messageText) return "";
+    return _messageText->text;
+}
+
+std::string JokerManager::CannotActText(int jokerType, int topValue) {
+    const std::string below = std::to_string(topValue);
+    return jokerType == static_cast<int>(JokerBase::Types::plusOne) ? "+1 works only on coins below " + below
+                                                                      : "Hammer works only on coins below " + below;
+}
+
+std::string JokerManager::NoMoneyText(float price) { return "Not enough money: " + JokerBase::PriceText(price) + " needed"; }
+
+// ============================================================ the rings
+
 void JokerManager::CoinAnim(bool state) {
     if (!GridManager::Instance) return;
     const int topValue = live_record::MaxCoinValue();

@@ -14,12 +14,15 @@
 // screen pixels, so the flight aims at the cell's screen point directly.
 #pragma once
 
+#include <string>
+
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
 
 namespace engine {
 class Object;
 class RectTransform;
+class Text;
 }  // namespace engine
 class GridCell;
 class JokerBase;
@@ -53,6 +56,12 @@ public:
     /// True when a joker may be armed. False from arming until the effect is over
     /// (for the hammer: until its refill completes) or the joker is cancelled.
     bool IsUsableJoker = true;
+    /// The line over the booster row that says why a booster did nothing, and its
+    /// text (scene values; hidden at rest); none in scenes without it.
+    engine::Object* _messageObject = nullptr;
+    engine::Text* _messageText = nullptr;
+    /// Seconds a refusal's line stays up.
+    static constexpr float kMessageSeconds = 1.8f;
 
     void Awake() override;
     void OnDestroy() override;
@@ -67,6 +76,16 @@ public:
     void CoinAnim(bool state);
     /// Hides the last picture at its full scale (the tester's reset).
     void CurrentJokerDisabled();
+    /// Shows `text` on the message line for kMessageSeconds (a newer one replaces it).
+    void ShowMessage(const std::string& text);
+    /// Hides the message line (a booster armed: an older refusal no longer holds).
+    void HideMessage();
+    /// The text on the message line; empty while it is hidden.
+    std::string ShownMessage() const;
+    /// Why a booster refuses a cell it cannot act on: only cells below `topValue`.
+    static std::string CannotActText(int jokerType, int topValue);
+    /// Why a booster does not arm: the price it needs.
+    static std::string NoMoneyText(float price);
 
 private:
     /// The picture grows from 0 to `_currentScale` over its button in 0.3 s.

@@ -106,32 +106,47 @@ void TutorialManager::SetCellOverlay(bool state) {
     if (cells.size() > 1 && cells[1]) cells[1]->SetTutoDark(state);
 }
 
-void TutorialManager::ShowStep(bool selectAndDrag, bool clickToMerge, bool cellOverlay, bool stackDark2,
-                               bool mergeDark) {
+void TutorialManager::ShowStep(bool selectAndDrag, bool clickToMerge, bool stackDark2, bool mergeDark) {
     Show(_selectAndDragTEXT, selectAndDrag);
     Show(_clickToMergeTEXT, clickToMerge);
-    SetCellOverlay(cellOverlay);
+    if (clickToMerge) SetText(_clickToMergeTEXT, MergeCaptionText(engine::Input::lastPressWasTouch()));
     Show(_stackTutoDark_2, stackDark2);
     Show(_mergeTutoDark, mergeDark);
+    if (selectAndDrag || clickToMerge) Show(_tutorialDoneTEXT, false);
 }
 
+void TutorialManager::SetText(engine::Object* o, const std::string& text) {
+    if (!o) return;
+    if (auto* t = o->GetComponent<engine::Text>(); t && t->text != text) t->text = text;
+}
+
+std::string TutorialManager::MergeCaptionText(bool touch) { return touch ? "Tap to merge" : "Click to merge"; }
+
+void TutorialManager::Update() {
+    if (_clickToMergeTEXT && _clickToMergeTEXT->activeInHierarchy())
+        SetText(_clickToMergeTEXT, MergeCaptionText(engine::Input::lastPressWasTouch()));
+}
+
+// The first stack used to dim the board's second cell too (index 1, bottom left on
+// the authored board), which no step uses: a dark square over an unrelated cell.
 void TutorialManager::StackTutorial_1() {
-    ShowStep(true, false, true, false, false);
+    ShowStep(true, false, false, false);
+    SetCellOverlay(false);
     if (_hand) _hand->StackTuto_1();
 }
 
 void TutorialManager::MergeTutorial() {
-    ShowStep(false, true, false, false, true);
+    ShowStep(false, true, false, true);
     if (_hand) _hand->MergeTuto();
 }
 
 void TutorialManager::MergeTutorialDisable() {
-    ShowStep(false, false, false, false, false);
+    ShowStep(false, false, false, false);
     if (_hand) _hand->SetActive(false);
 }
 
 void TutorialManager::StackTutorial_2() {
-    ShowStep(true, false, false, true, false);
+    ShowStep(true, false, true, false);
     if (_hand) _hand->StackTuto_2();
 }
 
@@ -145,6 +160,13 @@ void TutorialManager::TutorialEnd() {
     Show(_mergeTutoDark, false);
     Show(_clickToMergeTEXT, false);
     Show(_selectAndDragTEXT, false);
+    // A closing word, so the guide does not just stop: it goes by itself.
+    if (_tutorialDoneTEXT) {
+        Show(_tutorialDoneTEXT, true);
+        tw::Kill(&_tutorialDoneTEXT);
+        tw::DelayedCall(kDoneSeconds, [this] { Show(_tutorialDoneTEXT, false); }, true, gameObject())
+            .SetTarget(&_tutorialDoneTEXT);
+    }
 }
 
 bool TutorialManager::IsTutorialCell(const GridCell* cell) {
@@ -157,6 +179,7 @@ bool TutorialManager::IsTutorialCell(const GridCell* cell) {
 std::string TutorialManager::ShownCaption() const {
     if (_selectAndDragTEXT && _selectAndDragTEXT->activeInHierarchy()) return "stack";
     if (_clickToMergeTEXT && _clickToMergeTEXT->activeInHierarchy()) return "merge";
+    if (_tutorialDoneTEXT && _tutorialDoneTEXT->activeInHierarchy()) return "done";
     return "";
 }
 

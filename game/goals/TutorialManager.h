@@ -56,6 +56,10 @@ public:
     engine::Object* _mergeTutoDark = nullptr;    // overlay of the merge steps
     engine::Object* _selectAndDragTEXT = nullptr;  // the stacking caption
     engine::Object* _clickToMergeTEXT = nullptr;   // the merging caption
+    /// The closing line shown for kDoneSeconds when the tutorial ends (scene value;
+    /// none in scenes without it).
+    engine::Object* _tutorialDoneTEXT = nullptr;
+    static constexpr float kDoneSeconds = 3.0f;
     HandController* _hand = nullptr;
     /// The steps; filled from the level resource when empty.
     std::vector<TutorialData> Tutorials;
@@ -64,6 +68,9 @@ public:
 
     void Awake() override;
     void Start() override;
+    /// Keeps the merging caption's verb on the latest input: "Tap" after a finger's
+    /// press, "Click" after the mouse's.
+    void Update() override;
     void OnDestroy() override;
 
     /// Called at the first press in MAIN_MENU, right after the change to PLAYING.
@@ -82,8 +89,10 @@ public:
 
     /// Index of the step in force; -1 before the first SetCurrentTutorial.
     int CurrentIndex() const { return _currentIndex; }
-    /// Which caption shows now: "stack", "merge" or "" (none).
+    /// Which caption shows now: "stack", "merge", "done" (the closing line) or "" (none).
     std::string ShownCaption() const;
+    /// The merging caption for a finger ("Tap to merge") or a mouse ("Click to merge").
+    static std::string MergeCaptionText(bool touch);
     /// Reads the steps from the loaded level resource when Tutorials is empty.
     void LoadTutorials();
     /// One step of a level's "Tutorials" list; false (with the problem) for a
@@ -93,11 +102,13 @@ public:
     static constexpr long long kMaxStepNumber = 1'000'000;
 
 private:
-    /// The dimming overlay of the second cell of the board (index 1).
+    /// The dimming overlay of the second cell of the board (index 1); only ever hidden
+    /// now: that cell is no part of any step.
     void SetCellOverlay(bool state);
-    /// What one step shows: the two captions, the second cell's overlay and the
-    /// dark covers of the second stack and of the merge.
-    void ShowStep(bool selectAndDrag, bool clickToMerge, bool cellOverlay, bool stackDark2, bool mergeDark);
+    /// What one step shows: the two captions and the dark covers of the second stack
+    /// and of the merge (none of which lies over the board).
+    void ShowStep(bool selectAndDrag, bool clickToMerge, bool stackDark2, bool mergeDark);
+    void SetText(engine::Object* o, const std::string& text);
     int _currentIndex = -1;
 };
 

@@ -190,8 +190,7 @@ void BuildPlayObjects() {
     AddLabel(noMerge, "MERGE", kMergeButtonSize);
 
     engine::Object* buttonObj = MakeUiObject(kMergeButtonName, canvasObj, anchor, at, kMergeButtonSize);
-    scenes::AddImage(buttonObj, "button_merge", kMergeButtonColor, true);
-    auto* button = buttonObj->AddComponent<engine::Button>();
+    auto* button = scenes::AddButton(buttonObj, scenes::AddImage(buttonObj, "button_merge", kMergeButtonColor, true));
     AddLabel(buttonObj, "MERGE", kMergeButtonSize);
     // Nothing can merge before the board is built.
     buttonObj->SetActive(false);

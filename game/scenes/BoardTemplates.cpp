@@ -17,6 +17,9 @@ namespace board {
 
 namespace {
 
+// Just above the tile's top face (-0.115), under the bottom coin's rim.
+constexpr float kRingHeight = -0.09f;
+
 /// A child object at a local pose (scale 1 unless given).
 engine::Object* Child(engine::Object* parent, const char* name, engine::Vec3 localPos = {0, 0, 0},
                       engine::Vec3 euler = {0, 0, 0}, engine::Vec3 scale = {1, 1, 1}) {
@@ -37,9 +40,11 @@ engine::MeshRenderer* Mesh(engine::Object* o, const char* mesh, engine::Color co
     return r;
 }
 
-/// A flat spinning ring over the cell (merge ring, booster ring), hidden.
+/// A flat spinning ring lying on the cell's tile around the stack (merge ring,
+/// booster ring), hidden. The ring's band spans 0.4..0.5 of `size` in radius; the
+/// coins are 0.45 across in radius, so what shows is the band outside them.
 engine::Object* Ring(engine::Object* cell, const char* name, engine::Color color, float size, float spin) {
-    engine::Object* ring = Child(cell, name, {0, 0.02f, 0}, {0, 0, 0}, {size, 1, size});
+    engine::Object* ring = Child(cell, name, {0, kRingHeight, 0}, {0, 0, 0}, {size, 1, size});
     Mesh(ring, "ring", color, false);
     auto* dots = ring->AddComponent<DotCircle>();
     dots->_returnSpeed = spin;
@@ -76,7 +81,7 @@ GridCell* MakeGridCell() {
         box->size = {kCellColliderSize, 0.3f, kCellColliderSize};
 
         // The tile the stack stands on: its top face sits just under the bottom coin.
-        engine::Object* tile = Child(obj, "Tile", {0, -0.125f, 0}, {0, 0, 0}, {1.0f, 0.1f, 1.0f});
+        engine::Object* tile = Child(obj, "Tile", {0, -0.165f, 0}, {0, 0, 0}, {1.0f, 0.1f, 1.0f});
         Mesh(tile, "cell", {0.86f, 0.80f, 0.70f, 1}, false);
 
         auto* line = obj->AddComponent<engine::LineRenderer>();
@@ -101,7 +106,13 @@ GridCell* MakeGridCell() {
         anim->_selectParticle = Burst(obj, "SelectParticle", 12, 0.12f, 1.5f, 0.5f);
         anim->JokerDotCircle = Ring(obj, "JokerRing", {1.0f, 0.35f, 0.25f, 1}, 1.05f, -120);
         merge->MergeParticle = Burst(obj, "MergeParticle", 24, 0.16f, 2.5f, 0.6f);
-        merge->_mergeDotCircle = Ring(obj, "MergeRing", {1.0f, 0.92f, 0.30f, 1}, 0.95f, 90);
+        // The merge ring: a broad gold band round the stack with a dark edge outside it,
+        // so it reads on the pale tile and beside coins of any colour (the thin yellow
+        // ring it replaces showed as a sliver past the coins' rim).
+        merge->_mergeDotCircle = Ring(obj, "MergeRing", {1.0f, 0.78f, 0.08f, 1}, 1.12f, 90);
+        engine::Object* edge = Child(merge->_mergeDotCircle, "MergeRingEdge", {0, -0.005f, 0}, {0, 0, 0},
+                                     {1.22f / 1.12f, 1, 1.22f / 1.12f});
+        Mesh(edge, "ring", {0.30f, 0.16f, 0.02f, 1}, false);
 
         // The tutorial dims a cell with this overlay, just above a short stack and the
         // size of the tile, so that under the tilted camera it stays over its own cell.
@@ -120,15 +131,16 @@ engine::Object* MakeCoin() {
         box->size = {0.9f, GridCell::kCoinStep, 0.9f};
         auto* coin = obj->AddComponent<Coin>();
 
-        // Model at the resting scale; the disc inside is 0.9 wide and 0.144 thick in the world.
+        // Model at the resting scale; the disc inside is 0.9 wide and 0.216 thick in the
+        // world, a little under the stack's step, so the coins of a stack read apart.
         const float s = Coin::kRestingScale;
         engine::Object* model = Child(obj, "Model", {0, 0, 0}, {0, 0, 0}, {s, s, s});
-        engine::Object* disc = Child(model, "Disc", {0, 0, 0}, {0, 0, 0}, {0.75f, 0.12f, 0.75f});
+        engine::Object* disc = Child(model, "Disc", {0, 0, 0}, {0, 0, 0}, {0.75f, 0.18f, 0.75f});
         Mesh(disc, "coin", {1, 1, 1, 1});
-        engine::Object* top = Child(model, "TopValue", {0, 0.061f, 0}, {90, 0, 0});
+        engine::Object* top = Child(model, "TopValue", {0, 0.091f, 0}, {90, 0, 0});
         // Turned half about z as well: after the half-turn flip of a flight the lower
         // face reads exactly as the upper one does at rest.
-        engine::Object* down = Child(model, "DownValue", {0, -0.061f, 0}, {-90, 0, 180});
+        engine::Object* down = Child(model, "DownValue", {0, -0.091f, 0}, {-90, 0, 180});
         for (engine::Object* face : {top, down}) {
             auto* text = face->AddComponent<engine::TextMesh>();
             text->color = {1, 1, 1, 1};

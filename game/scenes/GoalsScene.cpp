@@ -26,8 +26,6 @@
 #include "scenes/UiBuild.h"
 #include "scenes/UiScene.h"
 #include "ui/HudPlacer.h"
-#include "services/SoundBank.h"
-#include "services/SoundController.h"
 
 namespace goals {
 
@@ -41,7 +39,17 @@ bool TutorialDone() { return live_record::DoneTutorial(); }
 namespace {
 
 using namespace scenes::palette;
-constexpr float kBottomBand = 420;  // canvas units of the button row at the bottom
+// The tutorial's dims over HUD groups (HUD units from the group's centre): the
+// button rows from the merge row's top to the booster row's bottom, the goal bar
+// with the header over it. The booster row stands under the merge row and the
+// header over the goal bar in every layout (ui/HudLayout.h).
+/// A dim over the group of `slot` and the group `next` to it (below: `down`), as a
+/// child of the first: its centre and size in the first group's units.
+void DimOver(ui::HudSlot slot, ui::HudSlot next, bool down, Vec2& at, Vec2& size) {
+    const Vec2 a = ui::GroupSize(slot), b = ui::GroupSize(next);
+    size = {std::max(a.x, b.x), a.y + ui::kGapUnits + b.y};
+    at = {0, down ? a.y / 2 - size.y / 2 : -a.y / 2 + size.y / 2};
+}
 const Vec2 kFingertip{0.5f, 0.96f};  // where the hand picture's finger ends (rect units, y up)
 
 /// Keeps the hand's waypoints over the tutorial cells and the merge button.
@@ -124,16 +132,19 @@ void BuildTutorialObjects() {
     Object* stackDark1 = scenes::FullRect("StackTutoDark_1", root);
     scenes::AddImage(stackDark1, "dark", kDim, false);
     stackDark1->SetActive(false);
-    // Second stack: dims the button row so the eye goes to the board.
-    Object* stackDark2 = scenes::Rect("StackTutoDark_2", root, scenes::kBottom, {0, kBottomBand / 2}, {1080, kBottomBand});
-    scenes::AddImage(stackDark2, "dark", kDim, false);
+    // Second stack: dims the button rows (the merge row and the booster row under
+    // it, in every layout) so the eye goes to the board.
+    Vec2 at, size;
+    Object* stackDark2 = ui::MakeHudGroup("StackTutoDark_2", root, ui::HudSlot::Merge);
+    DimOver(ui::HudSlot::Merge, ui::HudSlot::Boosters, true, at, size);
+    scenes::AddImage(scenes::Rect("Dim", stackDark2, scenes::kCentre, at, size), "dark", kDim, false);
     stackDark2->SetActive(false);
-    // Merge steps: dims everything above the button row.
-    Object* mergeDark = scenes::FullRect("MergeTutoDark", root);
-    mergeDark->GetComponent<engine::RectTransform>()->anchorMin = {0, 0};
-    mergeDark->GetComponent<engine::RectTransform>()->sizeDelta = {0, -kBottomBand};
-    mergeDark->GetComponent<engine::RectTransform>()->anchoredPosition = {0, kBottomBand / 2};
-    scenes::AddImage(mergeDark, "dark", kDim, false);
+    // Merge steps: dims the header and the goal bar over it, so the eye goes to the
+    // merging cell and the button. It used to dim everything above the button
+    // row, the board's cells with it, the merging cell too.
+    Object* mergeDark = ui::MakeHudGroup("MergeTutoDark", root, ui::HudSlot::Goal);
+    DimOver(ui::HudSlot::Goal, ui::HudSlot::Header, false, at, size);
+    scenes::AddImage(scenes::Rect("Dim", mergeDark, scenes::kCentre, at, size), "dark", kDim, false);
     mergeDark->SetActive(false);
 
     // The captions stand in the HUD's caption band (ui::HudSlot::Caption), clear of the board.
@@ -145,6 +156,8 @@ void BuildTutorialObjects() {
     Object* mergeText =
         scenes::Label("ClickToMergeText", band, scenes::kCentre, {0, 0}, bandSize, kMergeCaptionText, 64, kWhite);
     mergeText->SetActive(false);
+    Object* doneText = scenes::Label("TutorialDoneText", band, scenes::kCentre, {0, 0}, bandSize, kTutorialDoneText, 56, kGold);
+    doneText->SetActive(false);
 
     // The hand and its waypoints (screen points under the canvas).
     Object* hand = scenes::Rect("TutorialHand", root, scenes::kCentre, {0, 0}, {110, 140});
@@ -177,6 +190,7 @@ void BuildTutorialObjects() {
     tm->_mergeTutoDark = mergeDark;
     tm->_selectAndDragTEXT = stackText;
     tm->_clickToMergeTEXT = mergeText;
+    tm->_tutorialDoneTEXT = doneText;
     tm->_hand = hc;
     managerObj->AddComponent<TutorialWaypoints>()->hand = hc;
 }
@@ -232,8 +246,7 @@ Joker* BuildJoker(Object* row, const char* name, float x, JokerBase::Types type,
     Object* rest = UiRect(std::string(name) + "Rest", row, at, {0, 0});
 
     Object* buttonObj = UiRect(name, row, at, kJokerSize);
-    scenes::AddImage(buttonObj, "button_round", kJokerBack, true);
-    auto* button = buttonObj->AddComponent<engine::Button>();
+    auto* button = scenes::AddButton(buttonObj, scenes::AddImage(buttonObj, "button_round", kJokerBack, true));
     auto* joker = buttonObj->AddComponent<Joker>();
     joker->JokerType = type;
     joker->_initialPos = rest->GetComponent<engine::RectTransform>();
@@ -250,13 +263,8 @@ Joker* BuildJoker(Object* row, const char* name, float x, JokerBase::Types type,
 Object* BuildCross(Object* row, const char* name, JokerBase* joker, float x) {
     Object* o = UiRect(name, row, {x < 0 ? -kCrossX : kCrossX, kRowY}, kCrossSize);
     // The round red button draws its own white X.
-    scenes::AddImage(o, "button_cross", kCrossColor, true);
-    o->AddComponent<engine::Button>()->onClick.AddListener(
-        [joker] {
-            SoundController::Play(sound_bank::kClick, 0.5f);
-            joker->JokerCloseButton();
-        },
-        joker);
+    auto* button = scenes::AddButton(o, scenes::AddImage(o, "button_cross", kCrossColor, true));
+    button->onClick.AddListener([joker] { joker->JokerCloseButton(); }, joker);
     o->SetActive(false);
     return o;
 }
@@ -275,8 +283,7 @@ Object* BuildPicture(Object* row, const char* name, const std::string& sprite, C
 /// behind it. Its look is greyed while there is nothing to take back.
 void BuildUndoButton(Object* row) {
     Object* buttonObj = UiRect(kUndoButtonName, row, kUndoPos, kUndoSize);
-    scenes::AddImage(buttonObj, "button_round", kJokerBack, true);
-    auto* button = buttonObj->AddComponent<engine::Button>();
+    auto* button = scenes::AddButton(buttonObj, scenes::AddImage(buttonObj, "button_round", kJokerBack, true));
     auto look = [buttonObj](const char* name, Color color) {
         Object* o = scenes::OnUiLayer(scenes::FullRect(name, buttonObj));
         Object* icon = scenes::OnUiLayer(scenes::Rect("Icon", o, scenes::kCentre, {0, 14}, {96, 96}));
@@ -293,7 +300,6 @@ void BuildUndoButton(Object* row) {
     button->onClick.AddListener(
         [undo] {
             if (UndoManager::Instance != undo) return;
-            SoundController::Play(sound_bank::kClick, 0.5f);
             undo->Undo();
         },
         undo);
@@ -343,11 +349,20 @@ void BuildJokerObjects() {
     manager->_hammerObjDefaultScale = kPictureScale;
     manager->_plusOneObjDefaultScale = kPictureScale;
     manager->_currentScale = kPictureScale;
+    // Why a booster did nothing: a line in the caption band, where the menu's title
+    // and "Tap to play" stand (the menu is gone once a booster can be pressed).
+    Object* hud = ui::GamePlayCanvas();
+    Object* messageBand = hud ? ui::MakeHudGroup("JokerMessageBand", hud, ui::HudSlot::Caption) : row;
+    Object* message = UiRect(kJokerMessageName, messageBand, {0, 0}, {ui::kHudWidthUnits, 90});
+    scenes::AddImage(message, "panel", kMessageBand, false);
+    Object* messageText = scenes::OnUiLayer(scenes::Label("Text", message, scenes::kCentre, {0, 0}, {ui::kHudWidthUnits, 90}, "", 44, kWhite));
+    message->SetActive(false);
+    manager->_messageObject = message;
+    manager->_messageText = messageText->GetComponent<engine::Text>();
 
     Object* shuffleObj = UiRect(kShuffleButtonName, mergeRow, {kShuffleX, 0}, kShuffleSize);
-    scenes::AddImage(shuffleObj, "button_shuffle", kShuffleColor, true);
+    auto* shuffleButton = scenes::AddButton(shuffleObj, scenes::AddImage(shuffleObj, "button_shuffle", kShuffleColor, true));
     scenes::OnUiLayer(scenes::Label("Label", shuffleObj, scenes::kCentre, {0, 0}, kShuffleSize, "SHUFFLE", 48, kWhite));
-    auto* shuffleButton = shuffleObj->AddComponent<engine::Button>();
     // Shown only once a check finds the player stuck.
     shuffleObj->SetActive(false);
 

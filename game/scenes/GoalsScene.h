@@ -18,12 +18,15 @@ namespace goals {
 
 inline constexpr const char* kTutorialCanvasName = "TutorialCanvas";
 inline constexpr const char* kStackCaptionText = "Select and drag the same coins";
-inline constexpr const char* kMergeCaptionText = "Click to merge";
+inline constexpr const char* kMergeCaptionText = "Click to merge";  // "Tap to merge" after a finger's press
+inline constexpr const char* kTutorialDoneText = "Well done! Now meet the goals";
 
 /// Object names of the booster row scripts and the window use.
 inline constexpr const char* kHammerJokerName = "HammerJoker";
 inline constexpr const char* kPlusOneJokerName = "PlusOneJoker";
 inline constexpr const char* kHammerJokerCrossName = "HammerJokerCross";
+/// The line that says why a booster did nothing.
+inline constexpr const char* kJokerMessageName = "JokerMessage";
 inline constexpr const char* kPlusOneJokerCrossName = "PlusOneJokerCross";
 inline constexpr const char* kShuffleButtonName = "ShuffleButton";
 inline constexpr const char* kHammerPictureName = "HammerJokerPicture";

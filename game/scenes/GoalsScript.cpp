@@ -8,7 +8,8 @@
 // Dump: "money" (the amount), "moneyText" (what the counter shows), "targetIndex",
 //       "targets" ([{"value","remaining","done"}] in goal-bar order; remaining is the
 //       exact remainder), "stageComplete", "popup", "tutorial" {done, step, caption,
-//       hand}, "joker" {"armed": "hammer" | "plusOne" | null, "usable"},
+//       hand}, "joker" {"armed": "hammer" | "plusOne" | null, "usable",
+//       "message" (the refusal line shown, "" when none)},
 //       "shuffleButton" (shown), "hint" ([row,col] pairs of the cells whose coins
 //       pulse as a hint).
 #include <string>
@@ -111,6 +112,7 @@ void DumpJokers(nlohmann::json& state) {
         else
             joker["armed"] = jm->CurrentJoker->JokerType == JokerBase::Types::plusOne ? "plusOne" : "hammer";
         joker["usable"] = jm->IsUsableJoker;
+        joker["message"] = jm->ShownMessage();
         state["joker"] = joker;
     }
     if (ShuffleManager::Instance) state["shuffleButton"] = ShuffleManager::Instance->ShuffleButtonShown();

@@ -30,6 +30,8 @@ inline constexpr Color kCash{0.35f, 0.80f, 0.40f, 1};
 inline constexpr Color kFailTitle{1.0f, 0.45f, 0.42f, 1};
 /// The band behind "Tap to play".
 inline constexpr Color kTapToPlayBand{0, 0, 0, 0.70f};
+/// Behind a booster's refusal line.
+inline constexpr Color kMessageBand{0.35f, 0.05f, 0.05f, 0.85f};
 inline constexpr Color kSpiral{1.0f, 0.85f, 0.35f, 0.6f};
 
 // ---- merge button ----

@@ -78,8 +78,7 @@ Object* MakePanel(Object* canvas, const char* name, const char* title, float hei
     AddImage(*card, "panel", kPanel, true);
     Label(std::string(name) + "Title", *card, kTop, {0, -80}, {700, 100}, title, 64);
     Object* x = Rect(closeName, *card, kTopRight, {-75, -75}, {100, 100});
-    *close = x->AddComponent<engine::Button>();
-    (*close)->targetGraphic = AddImage(x, "buttoncross", kRed, true);
+    *close = scenes::AddButton(x, AddImage(x, "buttoncross", kRed, true));
     panel->SetActive(false);
     return panel;
 }
@@ -255,15 +254,12 @@ void BuildSettingsObjects() {
         BuildCameraPanel(canvas, ctrl);
         BuildControlPanel(canvas, ctrl);
 
-        // The gear: in the money group, right of the money counter (a development
-        // build has the tester panel's button at the group's end).
+        // The gear: in the money group, right of the money counter.
         Object* group = HudGroup(HudSlot::MoneyGear);
         if (ctrl->GamePlayCanvas && group) {
             Object* gear = Rect(kSettingsPanelButtonName, group, kCentre, MoneyGearPosition(1),
                                 {kMinButtonUnits, kMinButtonUnits});
-            auto* img = AddImage(gear, "gear", kInk, true);
-            auto* button = gear->AddComponent<engine::Button>();
-            button->targetGraphic = img;
+            auto* button = scenes::AddButton(gear, AddImage(gear, "gear", kInk, true));
             button->onClick.AddListener([ctrl] { ctrl->OnSettingsButtonClicked(); }, ctrl);
         } else {
             engine::Debug::LogWarning("Settings: the scene has no playing screen; the settings cannot be opened");

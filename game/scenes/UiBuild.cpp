@@ -52,14 +52,18 @@ Object* Label(const std::string& name, Object* parent, Vec2 anchor, Vec2 pos, Ve
     return o;
 }
 
+engine::Button* AddButton(Object* o, engine::Image* graphic) {
+    auto* b = o->AddComponent<engine::Button>();
+    b->targetGraphic = graphic;
+    // Heard before the button's own listeners run (a listener may change the sound setting).
+    b->onClick.AddListener([] { SoundController::Play(sound_bank::kClick, 0.5f); }, b);
+    return b;
+}
+
 engine::Button* MakeButton(const std::string& name, Object* parent, Vec2 anchor, Vec2 pos, Vec2 size,
                            const std::string& caption, int fontSize, engine::Color color) {
     Object* o = Rect(name, parent, anchor, pos, size);
-    auto* img = AddImage(o, "button", color, true);
-    auto* b = o->AddComponent<engine::Button>();
-    b->targetGraphic = img;
-    // Heard before the button's own listeners run (a listener may change the sound setting).
-    b->onClick.AddListener([] { SoundController::Play(sound_bank::kClick, 0.5f); }, b);
+    auto* b = AddButton(o, AddImage(o, "button", color, true));
     if (!caption.empty()) Label(name + "Text", o, kCentre, {0, 0}, size, caption, fontSize);
     return b;
 }

@@ -37,6 +37,9 @@ engine::Object* Label(const std::string& name, engine::Object* parent, engine::V
                       engine::Color color = {1, 1, 1, 1});
 /// A button: a "button" picture in `color` that takes the press and clicks when
 /// pressed, with the caption (when not empty) in a white label "<name>Text" over it.
+/// A button on `o` drawn by `graphic` that clicks (the click sound) before its own
+/// listeners run: every button of the game is made here, so every one is heard.
+engine::Button* AddButton(engine::Object* o, engine::Image* graphic);
 engine::Button* MakeButton(const std::string& name, engine::Object* parent, engine::Vec2 anchor, engine::Vec2 pos,
                            engine::Vec2 size, const std::string& caption, int fontSize, engine::Color color);
 /// Puts `o` on the "UI" layer; returns `o`.

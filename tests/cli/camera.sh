@@ -12,7 +12,9 @@ pycheck "free camera: a drag pans, two fingers pinch into the map view, the whee
 want(len(dumps) == 4, "%d dumps" % len(dumps))
 a, b, c, d = [x["camera"] for x in dumps]
 want(a["type"] == "FREE_CAMERA" and a["state"] == "Running", "camera %s" % a)
-want(b["position"][0] < a["position"][0] - 20, "a rightward drag moves the camera left: x %s -> %s" % (a["position"][0], b["position"][0]))
+# 0.83 of the width at the gain of 30 would be 25 units; the bounds stop the rig where
+# half of the board still shows, about 5 units over.
+want(a["position"][0] - 8 < b["position"][0] < a["position"][0] - 3, "a rightward drag moves the camera left, as far as the bounds: x %s -> %s" % (a["position"][0], b["position"][0]))
 want(abs(b["position"][1] - a["position"][1]) < 1e-3, "the pan keeps the height")
 want(c["mapView"] and c["zoomLevel"] == 1, "pinch: %s" % c)
 want(not d["mapView"] and d["zoomDistance"] < c["zoomDistance"], "wheel: %s" % d)

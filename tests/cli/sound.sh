@@ -21,8 +21,8 @@ want(len(picks) == 3, "three picks: %s" % stack)
 want(picks[0]["pitch"] < picks[1]["pitch"] < picks[2]["pitch"], "rising: %s" % picks)
 want(len(ticks) == 2, "the two flying coins tick: %s" % stack)
 want(all(t["frame"] > picks[2]["frame"] for t in ticks), "ticks after the path: %s" % stack)
-want([p["effect"] for p in a[2]["played"]] == ["pop"], "the merge pops, nothing shown twice: %s" % a[2]["played"])
-want(a[2]["played"][0]["pitch"] > 1, "the pop of value 3 is above value 2's: %s" % a[2]["played"])
+want([p["effect"] for p in a[2]["played"]] == ["click", "pop"], "the merge button clicks, the merge pops, nothing shown twice: %s" % a[2]["played"])
+want(a[2]["played"][1]["pitch"] > 1, "the pop of value 3 is above value 2's: %s" % a[2]["played"])
 PY
 else
   fail "the first stack and merge" "$(why)"

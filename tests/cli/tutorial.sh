@@ -107,7 +107,7 @@ EOF
 pycheck "after the second merge the tutorial is done" <<'EOF'
 want(len(dumps) == 13, "run ended early")
 t = dumps[12]["tutorial"]
-want(t["done"] and t["caption"] is None and not t["hand"], "tutorial %s, want done with no caption or hand" % t)
+want(t["done"] and t["caption"] == "done" and not t["hand"], "tutorial %s, want done with its closing line and no hand" % t)
 EOF
 export_save "$T" "$TMP/done.json"
 if grep -q '"DoneTutorial": true' "$TMP/done.json"; then ok "the finished tutorial is saved (DoneTutorial true)"

@@ -74,9 +74,9 @@ run "$TMP/freecam" "${START}${OPEN}click CameraSettingsButton\ndump\nslider Came
 pycheck "free camera: the sliders move the camera; the reset restores the offset and the X and Y angles, not Z" <<'EOF2'
 def sliders(d): return {s["name"]: s["value"] for s in d["settings"]["sliders"]}
 a, b, c = [sliders(x) for x in dumps]
-want(a["CameraRotX"] == 75 and a["CameraPosX"] == 0, "loaded %s" % a)
+want(a["CameraRotX"] == 62 and a["CameraPosX"] == 0, "loaded %s" % a)
 want(b["CameraPosX"] == 3 and b["CameraRotX"] == 50 and b["CameraRotZ"] == 10, "moved %s" % b)
-want(c["CameraPosX"] == 0 and c["CameraRotX"] == 75 and c["CameraRotY"] == 0, "reset %s" % c)
+want(c["CameraPosX"] == 0 and c["CameraRotX"] == 62 and c["CameraRotY"] == 0, "reset %s" % c)
 want(c["CameraRotZ"] == 10, "the reset leaves Z: %s" % c["CameraRotZ"])
 EOF2
 saved "$TMP/freecam"
@@ -84,7 +84,7 @@ python3 - "$TMP/saved.json" <<'EOF2' && ok "free camera: the saved angles keep Z
 import json, sys
 s = json.load(open(sys.argv[1]))["Settings"]
 a, o = s["FreeCameraAngles"], s["FreeCameraPositionOffset"]
-sys.exit(0 if (a["X"], a["Y"], a["Z"], o["X"]) == (75, 0, 10, 0) else 1)
+sys.exit(0 if (a["X"], a["Y"], a["Z"], o["X"]) == (62, 0, 10, 0) else 1)
 EOF2
 run "$TMP/targetcam" "${START}${OPEN}click CameraSettingsButton\nslider CameraPosY 4\nclick CameraSettingsClose\nclick SettingsPanelClose\nwait 2\ndump\n${OPEN}click CameraSettingsButton\nclick CameraSettingsReset\nclick CameraSettingsClose\nclick SettingsPanelClose\nwait 2\ndump\nquit\n" --development
 pycheck "target camera: the position slider raises the camera; the reset brings it back" <<'EOF2'

@@ -45,10 +45,9 @@ TEST_F(FlightTest, StackOfFourOntoTwoFliesOneAfterAnotherAndRefillsAfterTheTopLa
     Fine(0.06f);  // the top coin (index 5) lands at 0.20 + 0.6 s
     EXPECT_FALSE(target->MyCoinsOnMove);
     EXPECT_EQ(source->MyCoins.size(), 1u);  // refilled
-    const float heights[] = {0.34f, 0.51f, 0.68f, 0.85f};
-    for (size_t k = 0; k < 4; ++k) {
+    for (size_t k = 0; k < 4; ++k) {  // on top of the two coins there: steps 2 to 5
         ASSERT_EQ(target->MyCoins[k + 2], flying[k]);
-        ExpectNear(flying[k]->transform()->localPosition(), {0, heights[k], 0});
+        ExpectNear(flying[k]->transform()->localPosition(), {0, GridCell::kCoinStep * static_cast<float>(k + 2), 0});
         ExpectNear(flying[k]->transform()->localEulerAngles(), {0, 0, 0}, 1e-3f);
     }
 }
@@ -67,7 +66,7 @@ TEST_F(FlightTest, CoinHandedOnMidAirFollowsOnlyItsNewFlight) {
     b->AddMyCoinList(coin);
     b->MyCoinMovementController->NewCoinsStartMove(false, 0, 0.6f);
     Fine(2.2f);  // past the end of the first flight too
-    ExpectNear(coin->transform()->localPosition(), {0, 0.17f, 0});
+    ExpectNear(coin->transform()->localPosition(), {0, GridCell::kCoinStep, 0});
     EXPECT_EQ(coin->transform()->parent(), b->transform());
 }
 

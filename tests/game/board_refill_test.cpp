@@ -55,7 +55,7 @@ TEST_F(RefillTest, HoleInAColumnPullsEveryStackAboveDownOneCell) {
     Seconds(1.5f);
     for (int r = 0; r < 5; ++r)
         for (size_t i = 0; i < Cell(r, 0)->MyCoins.size(); ++i)
-            ExpectNear(Cell(r, 0)->MyCoins[i]->transform()->localPosition(), {0, 0.17f * static_cast<float>(i), 0});
+            ExpectNear(Cell(r, 0)->MyCoins[i]->transform()->localPosition(), {0, GridCell::kCoinStep * static_cast<float>(i), 0});
 }
 
 TEST_F(RefillTest, FullyEmptiedColumnGetsOneCoinPerCellFromStaggeredStarts) {

@@ -139,18 +139,19 @@ TEST_F(CameraRigTest, DoubleTapTogglesAroundHalfZoomAndLeavesTheMapViewOnTheTapp
     EXPECT_EQ(RigAt(), at);
 }
 
-TEST_F(CameraRigTest, FullWidthDragMovesTheRigItsGainAgainstTheFinger) {
+TEST_F(CameraRigTest, FullWidthDragMovesTheRigItsGainSoTheBoardFollowsTheFinger) {
     Gain(10);
     const Vec3 right = cam->right(), forward = cam->forward();
     const Vec3 start = RigAt();
     Pan({0, 500}, {1000, 500});
     EXPECT_FLOAT_EQ(rig->MoveFactor(), 10);
     EXPECT_NEAR(glm::distance(RigAt(), start - 10.0f * right), 0, 1e-4f);
-    // The same pixel length downward moves it along the flattened forward vector.
+    // The same pixel length downward moves it forward along the flattened forward
+    // vector: screen y grows downward, and the board must come down with the finger.
     const Vec3 mid = RigAt();
     Pan({500, 0}, {500, 1000});
     const Vec3 flat{forward.x, 0, forward.z};
-    EXPECT_NEAR(glm::distance(RigAt(), mid - 10.0f * flat), 0, 1e-4f);
+    EXPECT_NEAR(glm::distance(RigAt(), mid + 10.0f * flat), 0, 1e-4f);
     EXPECT_NEAR(glm::distance(RigAt(), mid), 10 * glm::length(flat), 1e-4f);
     EXPECT_FLOAT_EQ(RigAt().y, start.y) << "the rig keeps its height";
 }

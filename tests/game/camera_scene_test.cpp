@@ -5,7 +5,11 @@
 // bad cases.
 #include <cmath>
 #include <fstream>
+#include <functional>
+#include <string>
 
+#include "board/GridCell.h"
+#include "board/GridManager.h"
 #include "camera/BaseCameraState.h"
 #include "camera/CameraBehaviourAssets.h"
 #include "camera/CameraFollow.h"
@@ -66,18 +70,94 @@ protected:
 
 // ---------------------------------------------------------------- free camera
 
-TEST_F(CameraSceneTest, FreeCameraFullWidthDragMovesTheRigItsMoveFactorAgainstTheRightVector) {
+TEST_F(CameraSceneTest, FreeCameraDragMovesTheRigItsMoveFactorAgainstTheRightVector) {
     Launch(Types::FREE_CAMERA);
     ASSERT_NE(rig, nullptr);
     Play();
+    // A tenth of the width: the full width's move factor (30 units) would leave the
+    // bounds below, which then hold the rig.
     const float w = rt->input().screen.x, y = Free().y;
     const Vec3 right = Cam()->right();
     const Vec3 start = RigAt();
-    Press({0, y});
-    MoveTo({w, y});
+    Press({0.45f * w, y});
+    MoveTo({0.55f * w, y});
     Release();
-    EXPECT_NEAR(glm::distance(RigAt(), start - rig->MoveFactor() * right), 0, 1e-3f);
+    EXPECT_NEAR(glm::distance(RigAt(), start - 0.1f * rig->MoveFactor() * right), 0, 1e-3f);
     EXPECT_GT(rig->MoveFactor(), 10.0f) << "the record's gain at the zoom of the pan start";
+}
+
+// The board is under the finger: it follows a drag sideways and up or down alike.
+TEST_F(CameraSceneTest, FreeCameraBoardFollowsTheFingerBothWays) {
+    Launch(Types::FREE_CAMERA);
+    Play();
+    const Vec2 screen = rt->input().screen;
+    auto boardCentre = [&] { return CellPoint(GridManager::Instance->AllGridCells[GridManager::Instance->AllGridCells.size() / 2]); };
+    const struct {
+        const char* name;
+        Vec2 move;
+    } drags[] = {{"right", {0.08f, 0}}, {"left", {-0.08f, 0}}, {"down", {0, 0.05f}}, {"up", {0, -0.05f}}};
+    for (const auto& d : drags) {
+        const Vec2 before = boardCentre();
+        const Vec2 from{0.5f * screen.x, 0.5f * screen.y};
+        Press(from);
+        DragTo(from + d.move * screen, 4);
+        Release();
+        Frames(10);  // the camera follows the rig; the next press is no double tap
+        const Vec2 moved = boardCentre() - before;
+        const Vec2 finger = d.move * screen;
+        EXPECT_GT(glm::dot(moved, finger), 0.5f * glm::dot(finger, finger)) << d.name << ": the board moved " << moved.x << ", " << moved.y;
+    }
+}
+
+// However far a finger drags, at least half of the board stays on screen: at the start
+// zoom, fully zoomed in and in the map view.
+TEST_F(CameraSceneTest, FreeCameraBoundsKeepHalfTheBoardOnScreenInEveryView) {
+    Launch(Types::FREE_CAMERA);
+    Play();
+    Vec2 screen = rt->input().screen;
+    auto shareShown = [&] {
+        // The board's rectangle sampled on a grid, through the real camera.
+        Vec3 lo{1e9f, 0, 1e9f}, hi{-1e9f, 0, -1e9f};
+        for (GridCell* c : GridManager::Instance->AllGridCells) {
+            lo = glm::min(lo, c->transform()->position());
+            hi = glm::max(hi, c->transform()->position());
+        }
+        lo -= Vec3(0.5f, 0, 0.5f), hi += Vec3(0.5f, 0, 0.5f);
+        int seen = 0, n = 0;
+        for (int i = 0; i < 20; ++i)
+            for (int j = 0; j < 20; ++j, ++n) {
+                const Vec3 w{lo.x + (hi.x - lo.x) * (i + 0.5f) / 20, 0, lo.z + (hi.z - lo.z) * (j + 0.5f) / 20};
+                const Vec3 s = Cam()->WorldToScreenPoint(w);
+                seen += s.z > 0 && s.x >= 0 && s.x <= screen.x && s.y >= 0 && s.y <= screen.y;
+            }
+        return static_cast<float>(seen) / n;
+    };
+    const struct {
+        const char* name;
+        std::function<void()> enter;
+    } views[] = {{"start zoom", [&] { follow->Zoom(0.5f), follow->IsAtTheZoomOutMapView = false; }},
+                 {"zoomed in", [&] { rig->ZoomInFull(), follow->IsAtTheZoomOutMapView = false; }},
+                 {"map view", [&] { rig->ZoomOutToMapView(); }}};
+    for (Vec2 size : {Vec2{1080, 1920}, Vec2{1920, 1080}}) {  // a phone upright, a desktop window
+        rt->input().screen = screen = size;
+        Frames(2);
+        for (const auto& v : views) {
+            v.enter();
+            for (Vec2 dir : {Vec2{1, 0}, Vec2{-1, 0}, Vec2{0, 1}, Vec2{0, -1}, Vec2{1, 1}}) {
+                for (int k = 0; k < 3; ++k) {  // three long drags the same way
+                    const Vec2 from = 0.5f * screen - 0.4f * dir * screen;
+                    Press(from);
+                    DragTo(from + 0.8f * dir * screen, 4);
+                    Release();
+                    Frames(10);  // no double tap
+                }
+                Frames(2);
+                EXPECT_GE(shareShown(), 0.45f) << size.x << "x" << size.y << ", " << v.name << ", dragged " << dir.x
+                                               << ", " << dir.y;
+            }
+            EXPECT_EQ(v.name == std::string("map view"), follow->IsAtTheZoomOutMapView) << v.name;
+        }
+    }
 }
 
 TEST_F(CameraSceneTest, FreeCameraPinchDoubleTapAndWheel) {
@@ -107,16 +187,19 @@ TEST_F(CameraSceneTest, FreeCameraPinchDoubleTapAndWheel) {
         Tap(Free());
         EXPECT_FLOAT_EQ(follow->ZoomOutCurrentValue, after) << "double tap at level " << level;
     }
-    // Taps 0.3 s apart are two single taps.
-    Seconds(1);
-    follow->Zoom(0.5f);
-    Tap(Free());
-    Frames(8);
-    Tap(Free());
-    EXPECT_FLOAT_EQ(follow->ZoomOutCurrentValue, 0.5f);
+    // Presses exactly 0.3 s apart (nine frames of 1/30 s) are two single taps; eight
+    // frames apart, a double tap.
+    for (auto [frames, after] : {std::pair{9, 0.5f}, std::pair{8, 1.0f}}) {
+        Seconds(1);
+        follow->Zoom(0.5f);
+        Tap(Free());            // press, release: two frames
+        Frames(frames - 2);
+        Tap(Free());
+        EXPECT_FLOAT_EQ(follow->ZoomOutCurrentValue, after) << "presses " << frames << " frames apart";
+    }
 
-    // The wheel: each step toward the player zooms in a tenth of a level, from the
-    // level its distance gives (as a pinch does).
+    // The wheel: each step away from the player zooms in a tenth of a level, as maps
+    // do, from the level its distance gives (as a pinch does).
     const float from = follow->ZoomOutOffsetCurrent() / follow->ZoomMaxValue();
     rt->input().scrollDelta = 2;
     Frames(1);
@@ -190,6 +273,20 @@ TEST_F(CameraSceneTest, FreeCameraFramesTheBoardAndANaNFingerMovesNothing) {
 }
 
 // ---------------------------------------------------------------- target camera
+
+// Left alone, the target camera comes to rest exactly: a turn that kept stepping
+// between two neighbouring floats had every idle frame drawn afresh.
+TEST_F(CameraSceneTest, TargetCameraComesToRestExactly) {
+    Launch(Types::TARGET_CAMERA);
+    Seconds(3);
+    const engine::Quat q = Cam()->transform()->rotation();
+    const Vec3 p = Cam()->transform()->position();
+    for (int f = 0; f < 10; ++f) {
+        Frames(1);
+        ASSERT_EQ(Cam()->transform()->rotation(), q) << "frame " << f;
+        ASSERT_EQ(Cam()->transform()->position(), p) << "frame " << f;
+    }
+}
 
 TEST_F(CameraSceneTest, TargetCameraSwitchesItsBehaviourByListPosition) {
     Launch(Types::TARGET_CAMERA);

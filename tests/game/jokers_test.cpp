@@ -46,9 +46,16 @@ TEST_F(JokersTest, ArmsOnlyWhenTheMoneyCoversThePrice) {
         EXPECT_EQ(CoinInputManager::FunctionalClick, c.arms);
         EXPECT_EQ(ShownByName(goals::kHammerJokerCrossName), c.arms);
         EXPECT_EQ(Shown(Jokers()->_hammerObject), c.arms);
-        // Short of money: the button shakes and the counter pulses.
+        // Short of money: the button shakes where it shows, the counter pulses and
+        // a line says why.
         EXPECT_EQ(engine::tween::IsTweening(Hammer()->transform()), !c.arms);
         EXPECT_EQ(engine::tween::IsTweening(MoneyManager::Instance->transform()), !c.arms);
+        EXPECT_EQ(Jokers()->ShownMessage(), c.arms ? "" : "Not enough money: 100 needed");
+        float shake = 0;
+        auto* rect = Hammer()->gameObject()->GetComponent<engine::RectTransform>();
+        for (int f = 0; f < 10; ++f, Frames(1))
+            shake = std::max(shake, glm::length(rect->anchoredPosition - Hammer()->_initialPos->anchoredPosition));
+        EXPECT_EQ(shake >= 8, !c.arms) << "the shake's largest step, canvas units: " << shake;
         EXPECT_EQ(Money(), c.money);
         if (c.arms) Click(goals::kHammerJokerCrossName);
         Seconds(1.2f);
@@ -75,9 +82,10 @@ TEST_F(JokersTest, ArmedJokerRingsOnlyCellsBelowTheTopValueAndHidesTheMergeMarke
     EXPECT_FALSE(RingShown(Cell(0, 0)));  // distinct values lie above the range
     EXPECT_FALSE(mergeRing());
 
-    // The top-value cell: only the log line; the joker stays armed.
+    // The top-value cell: the log line and a line that says why; the joker stays armed.
     Tap(top);
     EXPECT_EQ(CountLines("JOKER KULLANAMAZSIN"), 1);
+    EXPECT_EQ(Jokers()->ShownMessage(), "Hammer works only on coins below " + std::to_string(TopValue()));
     EXPECT_EQ(Jokers()->CurrentJoker, Hammer());
     EXPECT_TRUE(CoinInputManager::FunctionalClick);
     EXPECT_EQ(top->MyCoins.size(), 1u);
@@ -92,6 +100,25 @@ TEST_F(JokersTest, ArmedJokerRingsOnlyCellsBelowTheTopValueAndHidesTheMergeMarke
     EXPECT_EQ(Money(), 400);
     EXPECT_TRUE(mergeRing());
     EXPECT_EQ(CountLines("JOKER KULLANAMAZSIN"), 1);
+}
+
+// +1 on a coin at the top value: still armed, and told why, until a ringed cell or
+// the cross; the line goes by itself.
+TEST_F(JokersTest, PlusOneOnTheTopValueSaysWhyAndStaysArmed) {
+    PaintDistinct();
+    GridCell* top = Cell(2, 2);
+    Fill(top, TopValue(), 2);
+    SetMoney(500);
+    Click(goals::kPlusOneJokerName);
+    Tap(top);
+    EXPECT_EQ(Jokers()->CurrentJoker, PlusOne());
+    EXPECT_EQ(Jokers()->ShownMessage(), "+1 works only on coins below " + std::to_string(TopValue()));
+    EXPECT_EQ(top->Value(), TopValue());
+    Seconds(JokerManager::kMessageSeconds + 0.1f);
+    EXPECT_EQ(Jokers()->ShownMessage(), "");
+    EXPECT_EQ(Jokers()->CurrentJoker, PlusOne()) << "still armed";
+    Click(goals::kPlusOneJokerCrossName);
+    EXPECT_EQ(Money(), 500);
 }
 
 TEST_F(JokersTest, HammerEmptiesTheCellChargesOnceAndFreesTheJokersOnlyAfterTheRefill) {

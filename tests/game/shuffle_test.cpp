@@ -98,6 +98,15 @@ TEST_F(ShuffleSceneTest, IdlePlayPulsesTheFirstRegionOfThreeUntilAPathStarts) {
     std::sort(want.begin(), want.end());
     EXPECT_EQ(hinted, want);
     for (GridCell* cell : region) EXPECT_TRUE(Pulsing(cell));
+    // The hinted coins stand raised in every frame of the hint, as any still shows
+    // them, and the others stay down.
+    auto lift = [](GridCell* cell) { return cell->MyCoins.back()->_coinModel->transform()->localPosition().y; };
+    Seconds(0.3f);  // risen
+    for (int f = 0; f < 45; ++f, Frames(1)) {
+        for (GridCell* cell : region)
+            ASSERT_GE(lift(cell), Coin::kHintLow * Helper::kHintLift - 1e-3f) << "frame " << f;
+        ASSERT_EQ(lift(Cell(0, 0)), 0.0f);
+    }
     EXPECT_FALSE(Pulsing(Cell(0, 0)));
     EXPECT_EQ(PromptLines(), 0);  // a move exists: the jokers are not prompted
     EXPECT_FALSE(engine::tween::IsTweening(Hammer()->transform()));
@@ -109,6 +118,7 @@ TEST_F(ShuffleSceneTest, IdlePlayPulsesTheFirstRegionOfThreeUntilAPathStarts) {
     Release();
     Seconds(0.4f);
     for (GridCell* cell : region) EXPECT_FALSE(Pulsing(cell));
+    for (GridCell* cell : region) EXPECT_NEAR(lift(cell), 0, 1e-4f) << "settled back";
 }
 
 TEST_F(ShuffleSceneTest, TheHintWaitsFiveSecondsOnTheFirstSetAndTwentyLater) {

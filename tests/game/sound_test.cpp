@@ -5,6 +5,8 @@
 // effects themselves: every one is made, short, quiet at its edges, never loud.
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <string>
 
 #include "engine/services/audio.h"
 #include "game_fixture.h"
@@ -166,6 +168,39 @@ TEST_F(SoundTest, ButtonsClickAndBoostersSoundTheirOwnEffects) {
     Frames(1);
     Click(goals::kHammerJokerName);
     EXPECT_EQ(PlaysOf(sound_bank::kArmed).size(), 1u);
+}
+
+// Every button of the game scene, shown or not, clicks when pressed: the gear and
+// the panels' close buttons did not. Each is pressed with sound on; a press that
+// mutes, reloads or rebuilds still clicks first.
+TEST_F(SoundTest, EveryButtonOfTheGameClicks) {
+    auto live = [&](engine::Object* o) {  // a reset game reloads the scene at once, freeing the rest
+        const auto& now = rt->objects();
+        return std::find(now.begin(), now.end(), o) != now.end() && !o->IsDestroyed();
+    };
+    std::set<std::string> pressed;
+    for (bool again = true; again;) {
+        again = false;
+        std::vector<engine::Object*> buttons;
+        for (engine::Object* o : rt->objects())
+            if (o->GetComponent<engine::Button>() && !pressed.count(o->name())) buttons.push_back(o);
+        for (engine::Object* o : buttons) {
+            if (!live(o)) {  // the scene was replaced: on with the new one's other buttons
+                Frames(2);
+                again = true;
+                break;
+            }
+            pressed.insert(o->name());
+            SoundController::SetSounds(true);
+            const size_t before = PlaysOf(sound_bank::kClick).size();
+            o->GetComponent<engine::Button>()->OnPointerClick();
+            EXPECT_EQ(PlaysOf(sound_bank::kClick).size(), before + 1) << o->name() << " pressed without a click";
+        }
+    }
+    EXPECT_GE(pressed.size(), 15u);
+    EXPECT_TRUE(pressed.count("SettingsPanelButton") && pressed.count("SettingsPanelClose") &&
+                pressed.count("CameraSettingsClose"))
+        << "the gear and the panels' close buttons are among them";
 }
 
 // ---- the effects themselves

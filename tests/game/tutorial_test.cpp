@@ -17,13 +17,22 @@ protected:
     static TutorialManager* Tutorial() { return TutorialManager::Instance; }
     static bool HandShown() { return Tutorial()->_hand->gameObject()->activeInHierarchy(); }
     static engine::Vec3 HandPos() { return Tutorial()->_hand->transform()->position(); }
-    /// Which dark covers show, as "cell stack merge" flags: the second board
-    /// cell's, the second stacking step's and the merge steps'.
+    /// Which dark covers show, as "stack merge" flags: the second stacking step's
+    /// and the merge steps'; "!" when any cover, a cell's own or a dimming rectangle,
+    /// lies over a board cell (no step dims the board: a stray square over an
+    /// unrelated cell once did).
     static std::string Covers() {
-        auto on = [](const engine::Object* o) { return o && o->activeSelf() ? "1" : "0"; };
-        const auto& cells = GridManager::Instance->AllGridCells;
-        return std::string(on(cells.size() > 1 ? cells[1]->_tutoDark : nullptr)) + on(Tutorial()->_stackTutoDark_2) +
-               on(Tutorial()->_mergeTutoDark);
+        auto on = [](const engine::Object* o) { return o && o->activeInHierarchy(); };
+        for (GridCell* cell : GridManager::Instance->AllGridCells) {
+            if (on(cell->_tutoDark)) return "!";
+            const engine::Vec2 p = CellPoint(cell);
+            for (engine::Object* dim : {Tutorial()->_stackTutoDark_1, Tutorial()->_stackTutoDark_2, Tutorial()->_mergeTutoDark}) {
+                if (!on(dim)) continue;
+                const auto r = dim->GetComponent<engine::RectTransform>()->ScreenRect();
+                if (p.x >= r.x && p.x <= r.x + r.w && p.y >= r.y && p.y <= r.y + r.h) return "!";
+            }
+        }
+        return std::string(on(Tutorial()->_stackTutoDark_2) ? "1" : "0") + (on(Tutorial()->_mergeTutoDark) ? "1" : "0");
     }
 
     void ClickMerge() {
@@ -73,7 +82,7 @@ TEST_F(TutorialTest, FirstPressShowsTheFirstStackStepWithTheSlidingHand) {
     EXPECT_EQ(Tutorial()->CurrentIndex(), 0);
     EXPECT_EQ(Tutorial()->CurrentTutorialData.CoinValue, 2);
     EXPECT_EQ(Tutorial()->ShownCaption(), "stack");
-    EXPECT_EQ(Covers(), "100");
+    EXPECT_EQ(Covers(), "00");
     ASSERT_TRUE(HandShown());
     // The hand slides from the first tutorial cell to the last, once a second.
     const engine::Vec3 start = HandPos();
@@ -116,18 +125,18 @@ TEST_F(TutorialTest, TwoStacksAndTwoMergesFinishTheTutorialForGood) {
     Seconds(0.6f);
     EXPECT_EQ(Tutorial()->CurrentIndex(), 1);
     EXPECT_EQ(Tutorial()->ShownCaption(), "merge");
-    EXPECT_EQ(Covers(), "001");
+    EXPECT_EQ(Covers(), "01");
     EXPECT_TRUE(HandShown());
 
     ClickMerge();
     EXPECT_EQ(Tutorial()->ShownCaption(), "");
-    EXPECT_EQ(Covers(), "000");
+    EXPECT_EQ(Covers(), "00");
     EXPECT_FALSE(HandShown());
     Seconds(2.2f);
     EXPECT_EQ(Cell(3, 3)->Value(), 3);
     EXPECT_EQ(Tutorial()->CurrentIndex(), 2);
     EXPECT_EQ(Tutorial()->ShownCaption(), "stack");
-    EXPECT_EQ(Covers(), "010");
+    EXPECT_EQ(Covers(), "10");
     EXPECT_TRUE(HandShown());
     // The hand draws the path start -> middle -> end in 1.3 s and then starts over.
     const auto& way = Tutorial()->_hand->P_Holder[2].Position;
@@ -139,13 +148,17 @@ TEST_F(TutorialTest, TwoStacksAndTwoMergesFinishTheTutorialForGood) {
     Seconds(0.8f);
     EXPECT_EQ(Tutorial()->CurrentIndex(), 3);
     EXPECT_EQ(Tutorial()->ShownCaption(), "merge");
-    EXPECT_EQ(Covers(), "001");
+    EXPECT_EQ(Covers(), "01");
     ClickMerge();
     EXPECT_TRUE(Data()->DoneTutorial);
-    EXPECT_EQ(Covers(), "000");
+    EXPECT_EQ(Covers(), "00");
     EXPECT_FALSE(HandShown());
+    // It ends with a word, which goes by itself.
+    EXPECT_EQ(Tutorial()->ShownCaption(), "done");
     Seconds(1);
     EXPECT_EQ(Cell(5, 5)->Value(), 4);
+    Seconds(TutorialManager::kDoneSeconds);
+    EXPECT_EQ(Tutorial()->ShownCaption(), "");
 
     // A new launch skips the tutorial: the first press starts free play.
     rt->Quit();
@@ -158,6 +171,30 @@ TEST_F(TutorialTest, TwoStacksAndTwoMergesFinishTheTutorialForGood) {
     EXPECT_FALSE(HandShown());
     Seconds(2);
     EXPECT_FALSE(Input()->_ignoreRaycast);
+}
+
+// The merging caption names the press the player makes: the latest press decides.
+TEST_F(TutorialTest, TheMergeCaptionSaysTapAfterAFingerAndClickAfterTheMouse) {
+    auto caption = [] { return Tutorial()->_clickToMergeTEXT->GetComponent<engine::Text>()->text; };
+    // A finger starts play and draws the first stack.
+    auto finger = [&](engine::Vec2 p, char what) {
+        auto& in = rt->input();
+        what == 'd' ? in.FeedTouchDown(0, p) : what == 'm' ? in.FeedTouchMove(0, p) : in.FeedTouchUp(0, p);
+        Frames(1);
+    };
+    finger(CellPoint(Cell(0, 0)), 'd');
+    finger(CellPoint(Cell(0, 0)), 'u');
+    finger(TopCoinPoint(Cell(3, 1)), 'd');
+    for (auto [r, c] : {std::pair{3, 1}, std::pair{3, 2}, std::pair{3, 3}})
+        for (int k = 0; k < 5; ++k) finger(CellPoint(Cell(r, c)), 'm');
+    finger(CellPoint(Cell(3, 3)), 'u');
+    Seconds(0.8f);
+    ASSERT_EQ(Tutorial()->ShownCaption(), "merge");
+    EXPECT_EQ(caption(), "Tap to merge");
+    // A mouse press elsewhere (on no button) turns it to "Click".
+    Press({5, 5});
+    Release();
+    EXPECT_EQ(caption(), "Click to merge");
 }
 
 TEST_F(TutorialTest, QuittingMidwayStartsAgainFromTheFirstStepOnTheAuthoredBoard) {

@@ -301,8 +301,11 @@ if "$BIN" --data-dir "$TMP/data4" --level-editor --script "$TMP/editor.txt" >"$T
     ok "level editor: the layout reaches past the board ($lx $ly $lw $lh around $bx $by $bw $bh)"
     pixels "level editor: the far border shows outside and exit tiles" colors "$TMP/editor.png" \
       "$lx" "$ly" "$lw" $((by - ly)) 2
+    # At least 40 %: under the board camera's 62 degrees (75 before) the floor's side
+    # border narrows toward the far rows, a trapezoid, so a corner of the rectangle
+    # left of the board stays background (48 % of it changes, 50 % was asked at 75).
     pixels "level editor: the side border is drawn where the plain game shows none" differ "$TMP/menu.png" \
-      "$TMP/editor.png" "$lx" "$by" $((bx - lx)) "$bh" 50
+      "$TMP/editor.png" "$lx" "$by" $((bx - lx)) "$bh" 40
   else
     fail "level editor: the layout reaches past the board" "layout ${lx:-?} ${ly:-?} ${lw:-?} ${lh:-?}, board ${bx:-?} ${by:-?}"
   fi
@@ -437,6 +440,39 @@ if [ "$first" = 0 ] && ! grep -q "ALSA lib" "$TMP/first.err" &&
   ok "a first start prints nothing on stderr but, without a sound card, the one line ($(wc -l <"$TMP/first.err") line)"
 else
   fail "a first start prints nothing on stderr but the one no-sound line" "exit $first: $(head -c 400 "$TMP/first.err")"
+fi
+
+# ---- the idle hint shows in a still: the hinted cells' coins stand raised in a
+# screenshot taken mid-hint, the other cells do not change. A third of each hinted
+# cell's rectangle must change: the lift changes 40 to 45 %, the 10 % pulse it
+# replaced 21 to 23 % (measured on the same board and frame)
+{
+  echo "wait 1"
+  echo "set tutorial done"
+  echo "finger-tap 270 150"
+  echo "wait 3"
+  echo "screenshot $TMP/hint-before.png"
+  echo "wait 3.5"
+  echo "screenshot $TMP/hint-during.png"
+  echo "dump"
+  for r in 0 1 2 3 4 5 6; do for c in 0 1 2 3 4 5; do echo "screen-rect $r-$c"; done; done
+  echo "quit"
+} >"$TMP/hint.txt"
+if "$BIN" --data-dir "$TMP/data8" --script "$TMP/hint.txt" >"$TMP/hint.out" 2>"$TMP/err8"; then
+  hinted="$(grep '^{' "$TMP/hint.out" | tail -1 | python3 -c 'import json,sys; print(" ".join("%d-%d" % tuple(c) for c in json.load(sys.stdin)["hint"]))')"
+  if [ -n "$hinted" ]; then
+    for cell in $hinted; do
+      read -r x y w h <<<"$(grep "^screen-rect $cell " "$TMP/hint.out" | cut -d' ' -f3-6)"
+      pixels "the idle hint: cell $cell's coins show raised in a still" differ "$TMP/hint-before.png" \
+        "$TMP/hint-during.png" "$x" "$y" "$w" "$h" 33
+    done
+    pixels "the idle hint: an unhinted cell (the board's far corner) stays as it was" same "$TMP/hint-before.png" \
+      "$TMP/hint-during.png" $(grep "^screen-rect 6-5 " "$TMP/hint.out" | cut -d' ' -f3-6) 1
+  else
+    fail "the idle hint runs on the first board" "no hinted cells: $(grep '^{' "$TMP/hint.out" | tail -1 | head -c 200)"
+  fi
+else
+  fail "the idle hint's run" "$(tail -3 "$TMP/err8" | tr '\n' ' ')"
 fi
 
 # ---- without a display: one clear line and a non-zero exit
