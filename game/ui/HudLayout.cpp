@@ -87,23 +87,39 @@ HudBoxes HudLayoutFor(engine::Vec2 screen, bool development) {
         if (!development) out.slot[static_cast<int>(HudSlot::Debug)] = {g, y, 0, 0};
     } else {
         const float colW = WithMargins(std::max(kHudWidthUnits, size(HudSlot::MoneyGear).x)) * p;
-        // Left column, from the top: buttons, header, goal bar, caption band; the debug corner at the bottom.
-        auto left = [&](HudSlot s) { return 0.5f * (colW - width(s)); };
-        float y = g;
-        y += box(HudSlot::TopButtons, left(HudSlot::TopButtons), y) + g;
-        y += box(HudSlot::Header, left(HudSlot::Header), y) + g;
-        y += box(HudSlot::Goal, left(HudSlot::Goal), y) + g;
-        box(HudSlot::Caption, left(HudSlot::Caption), y);
-        box(HudSlot::Debug, left(HudSlot::Debug), H - g - size(HudSlot::Debug).y * p);
-        if (!development) out.slot[static_cast<int>(HudSlot::Debug)].w = out.slot[static_cast<int>(HudSlot::Debug)].h = 0;
-        // Right column: money and gear at the top; the merge and booster rows at the bottom, under the thumb.
+        // Every group in one column at the right, when two columns would squeeze the
+        // board (a window not much wider than tall) and one column holds them all.
+        const HudSlot stack[] = {HudSlot::MoneyGear, HudSlot::TopButtons, HudSlot::Header, HudSlot::Goal,
+                                 HudSlot::Caption, HudSlot::Debug};
+        float stackUnits = kGapUnits + size(HudSlot::Merge).y + kGapUnits + size(HudSlot::Boosters).y + kGapUnits;
+        for (HudSlot s : stack)
+            if (s != HudSlot::Debug || development) stackUnits += size(s).y + kGapUnits;
+        const bool oneColumn = W - 2 * colW < 0.75f * H && stackUnits * p <= H;
         auto right = [&](HudSlot s) { return W - colW + 0.5f * (colW - width(s)); };
-        box(HudSlot::MoneyGear, right(HudSlot::MoneyGear), g);
+        if (oneColumn) {
+            float y = g;
+            for (HudSlot s : stack)
+                if (s != HudSlot::Debug || development) y += box(s, right(s), y) + g;
+        } else {
+            // Left column, from the top: buttons, header, goal bar, caption band; the debug corner at the bottom.
+            auto left = [&](HudSlot s) { return 0.5f * (colW - width(s)); };
+            float y = g;
+            y += box(HudSlot::TopButtons, left(HudSlot::TopButtons), y) + g;
+            y += box(HudSlot::Header, left(HudSlot::Header), y) + g;
+            y += box(HudSlot::Goal, left(HudSlot::Goal), y) + g;
+            box(HudSlot::Caption, left(HudSlot::Caption), y);
+            box(HudSlot::Debug, left(HudSlot::Debug), H - g - size(HudSlot::Debug).y * p);
+            // Right column: money and gear at the top.
+            box(HudSlot::MoneyGear, right(HudSlot::MoneyGear), g);
+        }
+        if (!development) out.slot[static_cast<int>(HudSlot::Debug)].w = out.slot[static_cast<int>(HudSlot::Debug)].h = 0;
+        // The merge and booster rows at the bottom of the right column, under the thumb.
         float yb = H - g - size(HudSlot::Boosters).y * p;
         box(HudSlot::Boosters, right(HudSlot::Boosters), yb);
         yb -= g + size(HudSlot::Merge).y * p;
         box(HudSlot::Merge, right(HudSlot::Merge), yb);
-        out.board = {colW, g, std::max(0.0f, W - 2 * colW), H - 2 * g};
+        const float left = oneColumn ? g : colW;
+        out.board = {left, g, std::max(0.0f, W - colW - left), H - 2 * g};
     }
     return out;
 }

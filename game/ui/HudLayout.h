@@ -21,7 +21,8 @@
 // margins) but, in portrait, no more than the height's share (kPortraitUnitsTall);
 // never below kMinButtonUnits = 44 px for the smallest button. In landscape the
 // board takes the window's height and the HUD two columns of at least the widest
-// group's width beside it.
+// group's width beside it; a window not much wider than tall (1024 x 768) puts
+// every group in one column at the right, so that the board keeps its width.
 #pragma once
 
 #include "engine/core/math.h"
