@@ -142,12 +142,21 @@ void BM_SaveGameDataOnTheFrameThread(benchmark::State& state) {
     GlobalVariables::GameData = state.range(0) == 0 ? MidGameRecord() : LargestRecord();
     Corvane::SaveLoadManager::DataManagerFacade().Save(*GlobalVariables::GameData, "GameData");
     SaveLoadController* c = LoadedController(*data.rt);
-    for (auto _ : state) c->SaveGameData();
+    for (auto _ : state) {
+        c->SaveGameData();
+        if (state.range(1) == 0) continue;
+        state.PauseTiming();
+        SaveLoadController::WaitForSaves();  // the next save finds the writer idle
+        state.ResumeTiming();
+    }
     SaveLoadController::WaitForSaves();  // the last write lands before the folder goes
     GlobalVariables::GameData.reset();
 }
-// Argument 0: the mid-game record; 1: the largest the game keeps (~2.9 MB).
-BENCHMARK(BM_SaveGameDataOnTheFrameThread)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+// First argument 0: the mid-game record; 1: the largest the game keeps (~2.9 MB).
+// Second: 0 saves back to back (a save finds the last one still waiting);
+// 1 each after the writer is done with the last (saves seconds apart in play).
+BENCHMARK(BM_SaveGameDataOnTheFrameThread)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 // A landed move's save point: MoveLanded() and the end of the frame that saves
 // (the controller's LateUpdate) on the mid-game record, as a stack, a merge, a

@@ -51,9 +51,28 @@ target_link_options(index PRIVATE
   -sEXPORTED_RUNTIME_METHODS=ccall,cwrap
   # the page's JS functions SDL's audio calls (emscripten's own SDL port would add them)
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${S}/app/web/sdl_js_functions.json
+  # the canvas's pixel ratio, capped by the quality tier
+  "SHELL:--js-library ${S}/app/web/pixel_ratio.js"
   "SHELL:--preload-file ${S}/assets@/assets"
   "SHELL:--preload-file ${FONT}@${FONT}")
+set_property(TARGET index APPEND PROPERTY LINK_DEPENDS ${S}/app/web/pixel_ratio.js)
+
+# The app icons: the game's coins drawn by app/web/coin_icon.py (only when
+# the script or the coin colours change).
+file(GLOB COIN_MATERIALS CONFIGURE_DEPENDS ${S}/assets/CoinMaterials/*.json)
+add_custom_command(OUTPUT ${WEB_OUT}/icon-192.png ${WEB_OUT}/icon-512.png
+  COMMAND python3 ${S}/app/web/coin_icon.py ${S}/assets ${WEB_OUT}
+  DEPENDS ${S}/app/web/coin_icon.py ${COIN_MATERIALS}
+  COMMENT "Drawing the page's icons")
+add_custom_target(web_icons ALL DEPENDS ${WEB_OUT}/icon-192.png ${WEB_OUT}/icon-512.png)
+add_dependencies(index web_icons)
+
 # The page is app/web/shell.html as it is: it loads index.js only when the
-# browser offers WebGL2, and says so plainly when it does not.
+# browser offers WebGL2, and says so plainly when it does not. Beside it the
+# manifest, and the service worker stamped with this build's version over
+# every file it keeps for offline play.
+set(OFFLINE_FILES index.html index.js index.wasm index.data manifest.webmanifest icon-192.png icon-512.png)
 add_custom_command(TARGET index POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy ${S}/app/web/shell.html ${WEB_OUT}/index.html)
+  COMMAND ${CMAKE_COMMAND} -E copy ${S}/app/web/shell.html ${WEB_OUT}/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy ${S}/app/web/manifest.webmanifest ${WEB_OUT}/manifest.webmanifest
+  COMMAND python3 ${S}/app/web/stamp_worker.py ${S}/app/web/sw.js ${WEB_OUT} ${OFFLINE_FILES})

@@ -10,10 +10,17 @@
 //
 // Each browser frame: one WindowApp::Step at the real frame time (the browser
 // paces it), the command lines queued from the URL or the console, then the
-// save folder is written back to IndexedDB when any file in it changed. A save
-// counts as written once that sync has finished (the shell counts them in
+// save folder is written back to IndexedDB as soon as a file in it changed (a
+// save lands after every move the game keeps): one sync at a time, and the
+// changes made while one runs go in one more sync after it. A save counts as
+// written once that sync has finished (the shell counts them in
 // Module.coinstackSyncs). Hiding the page pauses the game as a phone app sent
 // to the background does, which saves.
+//
+// The canvas is drawn in device pixels: its CSS size × the device's pixel
+// ratio, capped by the quality tier (Module.coinstackPixelCap, read by
+// pixel_ratio.js); a new tier, a resize or a turn of the phone sizes it anew.
+// Haptics go to navigator.vibrate, a short pattern per kind.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 #include <sys/stat.h>
@@ -27,7 +34,9 @@
 
 #include "app/app_options.h"
 #include "app/window/window_app.h"
+#include "engine/render/render.h"
 #include "engine/script/script.h"
+#include "engine/services/services.h"
 
 namespace {
 
@@ -42,6 +51,8 @@ std::unique_ptr<window::WindowApp> g_app;
 std::unique_ptr<engine::script::Context> g_console;
 std::string g_saveState;  // names, sizes and times of the save folder's files at the last sync
 bool g_syncing = false, g_syncAgain = false;
+constexpr double kSyncRetryMs = 2000;
+double g_retryAt = 0;  // after a failed sync: no new one before this time (ms)
 
 std::string SaveFolderState() {
     std::string state;
@@ -62,12 +73,21 @@ void SyncSaveFolder();
 
 extern "C" EMSCRIPTEN_KEEPALIVE void coinstack_web_synced(int failed) {
     g_syncing = false;
-    if (failed) std::fprintf(stderr, "Web: the save folder could not be stored in IndexedDB\n");
+    if (failed) {
+        // The folder as it stands is not in IndexedDB: tried again in a while
+        // (not every frame: a full or refused store fails again at once).
+        std::fprintf(stderr, "Web: the save folder could not be stored in IndexedDB; trying again in %.0f s\n",
+                     kSyncRetryMs / 1000);
+        g_saveState.clear();
+        g_retryAt = emscripten_get_now() + kSyncRetryMs;
+        return;
+    }
     if (g_syncAgain) SyncSaveFolder();
 }
 
 // Writes the save folder back to IndexedDB when it changed since the last sync.
 void SyncSaveFolder() {
+    if (emscripten_get_now() < g_retryAt) return;
     const std::string state = SaveFolderState();
     if (state == g_saveState && !g_syncAgain) return;
     if (g_syncing) {
@@ -83,6 +103,56 @@ void SyncSaveFolder() {
             Module._coinstack_web_synced(err ? 1 : 0);
         });
     });
+}
+
+// ---- device pixels
+
+// The most device pixels per CSS pixel the quality level draws: 2 on the two
+// lowest levels, 3 above (a phone's screen has at most 3).
+float PixelCap(int qualityLevel) { return qualityLevel <= 1 ? 2.0f : 3.0f; }
+
+float g_pixelCap = 0;
+
+// Sizes the canvas anew when the cap changed (a new quality tier): the
+// window's size stays its CSS size, the backing store follows the ratio.
+void ApplyPixelCap() {
+    const float cap = PixelCap(engine::QualitySettings::GetQualityLevel());
+    if (cap == g_pixelCap) return;
+    g_pixelCap = cap;
+    EM_ASM({ Module.coinstackPixelCap = $0; }, cap);
+    double w = 0, h = 0;
+    emscripten_get_element_css_size("#canvas", &w, &h);
+    if (w >= 1 && h >= 1) g_app->Resize(static_cast<int>(w), static_cast<int>(h));
+}
+
+// ---- haptics
+
+// The game's haptics on the phone's vibration motor, where the browser has
+// one (navigator.vibrate); each kind a short pattern of its own, in ms
+// (buzz, pause, buzz …). The game plays them only while Vibration is on.
+const char* VibrationPattern(engine::HapticTypes type) {
+    using engine::HapticTypes;
+    switch (type) {
+        case HapticTypes::Selection: return "[8]";
+        case HapticTypes::LightImpact: return "[12]";
+        case HapticTypes::SoftImpact: return "[18]";
+        case HapticTypes::MediumImpact: return "[25]";
+        case HapticTypes::RigidImpact: return "[30]";
+        case HapticTypes::HeavyImpact: return "[40]";
+        case HapticTypes::Success: return "[15,60,25]";
+        case HapticTypes::Warning: return "[30,80,30]";
+        case HapticTypes::Failure: return "[40,60,40,60,40]";
+        case HapticTypes::None: return nullptr;
+    }
+    return nullptr;
+}
+
+void Vibrate(engine::HapticTypes type) {
+    const char* pattern = VibrationPattern(type);
+    if (!pattern) return;
+    EM_ASM({
+        if (navigator.vibrate) try { navigator.vibrate(JSON.parse(UTF8ToString($0))); } catch (e) {}
+    }, pattern);
 }
 
 void ShowFailure(const std::string& text) {
@@ -101,11 +171,15 @@ void Frame() {
     }
     if (engine::script::QueuedLineCount() > 0) engine::script::RunQueuedLines(*g_console);
     SyncSaveFolder();
+    ApplyPixelCap();
     // For the page's readers (the web test's figures): frames drawn, when the
     // first one was, and what the last ones cost.
     EM_ASM({
         Module.coinstackFrames = (Module.coinstackFrames || 0) + 1;
-        if (!Module.coinstackFirstFrameAt) Module.coinstackFirstFrameAt = performance.now();
+        if (!Module.coinstackFirstFrameAt) {
+            Module.coinstackFirstFrameAt = performance.now();
+            if (Module.coinstackFirstFrame) Module.coinstackFirstFrame();
+        }
         var t = Module.coinstackFrameMs || (Module.coinstackFrameMs = []);
         t.push($0 * 1000);
         if (t.length > 600) t.shift();
@@ -157,19 +231,25 @@ extern "C" EMSCRIPTEN_KEEPALIVE void coinstack_web_start() {
         ShowFailure("cannot start WebGL2: " + err);
         return;
     }
-    // The renderer's still layer (a cached picture of what stands still, blitted
-    // in each frame) gives frames without the 3D scene on WebGL now and then;
-    // the page redraws everything every frame instead.
-    g_app->SetCaching(false);
     if (!g_app->BootGame()) {
         ShowFailure("the game could not start (see the console)");
         return;
     }
+    if (engine::LocalHaptics* haptics = engine::Services::LocalHapticEngine()) haptics->SetMotor(Vibrate);
     g_console = std::make_unique<engine::script::Context>(g_app->runtime(), std::cout,
                                                           [] { g_app->Step(kLineFrames); });
     // ?bench=N: the window's frame figures (game board, a full board, an empty
     // frame) on this page's WebGL, printed to the console before play begins.
-    if (g_opts.benchFrames > 0) window::RunBench(*g_app, g_opts.benchFrames);
+    // Each frame is drawn and waited for: the figures are the raster work, as
+    // the desktop's swap waits for it.
+    if (g_opts.benchFrames > 0) {
+        g_app->SetDrawEveryFrame(true);
+        g_app->SetFinishEachFrame(true);
+        window::RunBench(*g_app, g_opts.benchFrames);
+        g_app->SetDrawEveryFrame(false);
+        g_app->SetFinishEachFrame(false);
+    }
+    ApplyPixelCap();
     g_saveState = SaveFolderState();
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnResize);

@@ -2,6 +2,7 @@
 #include "app/window/audio_device.h"
 
 #include <cstdint>
+#include <system_error>
 
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
 #include <dlfcn.h>
@@ -43,9 +44,10 @@ private:
 };
 }  // namespace
 
-std::shared_ptr<AudioDevice> AudioDevice::Open() {
-    auto silent = [](const std::string& why) {
-        engine::Debug::LogWarning("Audio: no sound device (" + why + "); the game plays without sound");
+std::shared_ptr<AudioDevice> AudioDevice::Open(std::string* line, bool* warning) {
+    auto silent = [&](const std::string& why) {
+        *line = "Audio: no sound device (" + why + "); the game plays without sound";
+        *warning = true;
         return nullptr;
     };
     QuietAlsa quiet;
@@ -72,8 +74,51 @@ std::shared_ptr<AudioDevice> AudioDevice::Open() {
     if (SDL_GetNumAudioDevices(0) > 0)
         if (const char* name = SDL_GetAudioDeviceName(0, 0); name && *name) dev->name_ += std::string(": ") + name;
     SDL_PauseAudioDevice(dev->device_, 0);
-    engine::Debug::Log("Audio: playing through " + dev->name_);
+    *line = "Audio: playing through " + dev->name_;
+    *warning = false;
     return dev;
+}
+
+// ============================================================ opening on a worker
+
+namespace {
+// The web page is built without pthreads: there the device opens in the caller.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kThreads = false;
+#else
+constexpr bool kThreads = true;
+#endif
+}  // namespace
+
+void AudioOpening::Begin() {
+    if (begun_) return;
+    begun_ = true;
+    auto open = [this] {
+        device_ = AudioDevice::Open(&line_, &warning_);
+        done_.store(true, std::memory_order_release);
+    };
+    if (kThreads) {
+        try {
+            worker_ = std::thread(open);
+            return;
+        } catch (const std::system_error&) {
+        }
+    }
+    open();
+}
+
+bool AudioOpening::Take(std::shared_ptr<AudioDevice>* out, bool wait) {
+    if (!begun_ || taken_ || (!wait && !done_.load(std::memory_order_acquire))) return false;
+    if (worker_.joinable()) worker_.join();
+    taken_ = true;
+    if (warning_) engine::Debug::LogWarning(line_);
+    else engine::Debug::Log(line_);
+    *out = std::move(device_);
+    return true;
+}
+
+AudioOpening::~AudioOpening() {
+    if (worker_.joinable()) worker_.join();
 }
 
 AudioDevice::~AudioDevice() {

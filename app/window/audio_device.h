@@ -7,12 +7,19 @@
 // the driver as usual ("disk" with SDL_DISKAUDIOFILE writes the stream to a
 // file, which is how the window test listens). Without a usable device the
 // game logs one line and plays silently: the audio service still records.
+//
+// AudioOpening opens it on a worker thread: finding the device (or finding
+// that there is none, ~110 ms with the default drivers on a machine without
+// sound) no longer holds up the first frame. The frame thread takes the device
+// once the worker is done; sounds asked for until then are not heard.
 #pragma once
 
 #include <SDL.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "engine/services/audio.h"
 #include "engine/services/audio_mixer.h"
@@ -26,8 +33,10 @@ public:
     /// Samples per callback: about 11 ms at 48 kHz.
     static constexpr int kBufferSamples = 512;
 
-    /// Opens and starts the default device; null after one log line when there is none.
-    static std::shared_ptr<AudioDevice> Open();
+    /// Opens and starts the default device; null when there is none. The line
+    /// to log in `line` (`warning` when there is no device): this may run on
+    /// another thread than the frame's, which logs it.
+    static std::shared_ptr<AudioDevice> Open(std::string* line, bool* warning);
     ~AudioDevice() override;
     AudioDevice(const AudioDevice&) = delete;
     AudioDevice& operator=(const AudioDevice&) = delete;
@@ -46,6 +55,31 @@ private:
     SDL_AudioDeviceID device_ = 0;
     std::string name_;
     engine::AudioMixer mixer_{kSampleRate};
+};
+
+/// The default device opened on a worker thread (in the caller where the
+/// build has no threads).
+class AudioOpening {
+public:
+    AudioOpening() = default;
+    ~AudioOpening();  // waits for the worker
+    AudioOpening(const AudioOpening&) = delete;
+    AudioOpening& operator=(const AudioOpening&) = delete;
+
+    /// Starts opening the device (once).
+    void Begin();
+    /// On the frame thread: true once, when the worker is done (with `wait`,
+    /// once it is); the device (null without one) in `out`, its line logged.
+    bool Take(std::shared_ptr<AudioDevice>* out, bool wait = false);
+    bool pending() const { return begun_ && !taken_; }
+
+private:
+    std::thread worker_;
+    std::atomic<bool> done_{false};
+    bool begun_ = false, taken_ = false;
+    std::shared_ptr<AudioDevice> device_;
+    std::string line_;
+    bool warning_ = false;
 };
 
 }  // namespace window

@@ -53,6 +53,15 @@ struct Target {
     void Release();
 };
 
+/// Clears one pixel of the bound draw framebuffer (scissor state kept). A
+/// browser hands the page a fresh canvas after each frame it shows and clears
+/// it lazily, at the first clear or draw call into it (Chromium's WebGL does
+/// so); a blit does not count, so a frame that began with one lost it to that
+/// clear at its next draw and showed without its 3D scene. Called before a
+/// blit into the window, it makes the browser's clear come first; a desktop
+/// window pays one scissored pixel.
+void TouchTarget();
+
 /// Location of a uniform (-1 when the program lacks it).
 inline GLint Uniform(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
 

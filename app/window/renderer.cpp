@@ -141,7 +141,7 @@ bool Renderer::Init(std::string* err) {
 
     // shadow maps: depth textures compared in the sampler
     for (ShadowMap* m : {&fullMap_, &stillMap_}) {
-        const bool complete = m->target.Ensure(kShadowSize, kShadowSize, false, false);
+        const bool complete = m->target.Ensure(shadowSize_, shadowSize_, false, false);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         if (!complete) {
             if (err) *err = "shadow framebuffer incomplete";
@@ -149,6 +149,7 @@ bool Renderer::Init(std::string* err) {
         }
     }
     drawMap_ = fullMap_.target.depth;
+    if (!multisample_.Init(err)) return false;
     glGenSamplers(1, &hardSampler_);
     glGenSamplers(1, &softSampler_);
     for (GLuint s : {hardSampler_, softSampler_}) {
@@ -211,6 +212,7 @@ bool Renderer::BuildMeshes() {
 
 void Renderer::Shutdown() {
     if (!litProgram_) return;
+    multisample_.Shutdown();
     for (auto& m : meshes_) {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
@@ -346,7 +348,7 @@ void Renderer::SetLitUniforms(GLuint p, const FrameScene& scene, const glm::mat4
     glUniform3fv(gl::Uniform(p, "uLightColor"), 1, glm::value_ptr(lightColor));
     glUniform3fv(gl::Uniform(p, "uCameraPos"), 1, glm::value_ptr(scene.cameraPosition));
     glUniform1i(gl::Uniform(p, "uShadowMode"), shadowMode);
-    glUniform2f(gl::Uniform(p, "uShadowTexel"), 1.0f / kShadowSize, 1.0f / kShadowSize);
+    glUniform2f(gl::Uniform(p, "uShadowTexel"), 1.0f / shadowSize_, 1.0f / shadowSize_);
     glUniform1f(gl::Uniform(p, "uNormalBias"), texelWorld * 1.5f);
     glUniform1i(gl::Uniform(p, "uShadowMap"), 0);
     glUniform1i(gl::Uniform(p, "uInstances"), 1);
@@ -424,8 +426,15 @@ void Renderer::DrawScene(const FrameScene& scene, int width, int height, bool cl
     for (const MeshBatch& b : scene.meshes) anyTransparent |= !b.transparent.empty();
     if (anyTransparent) {
         SetLitUniforms(litProgram_, scene, viewProj, lightVP_, 0, texelWorld_);
+        // Unshadowed, but the program's shadow sampler still needs a depth map
+        // with its comparing sampler on unit 0 (the texts left the glyph atlas
+        // there): WebGL refuses the draw otherwise.
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, drawMap_);
+        glBindSampler(0, hardSampler_);
         for (size_t s = 0; s < firstTransparent_.size(); ++s)
             DrawInstances(s, firstTransparent_[s], scene.meshes[s].transparent.size(), litProgram_);
+        glBindSampler(0, 0);
     }
     DrawParticles(scene, viewProj);
 
@@ -438,14 +447,17 @@ void Renderer::DrawScene(const FrameScene& scene, int width, int height, bool cl
     glUseProgram(0);
 }
 
-void Renderer::Render(const FrameScene& scene, int width, int height, float renderScale) {
+void Renderer::Render(const FrameScene& scene, int width, int height, float renderScale, const PixelRegion* kept) {
     renderScale = std::clamp(renderScale, 0.1f, 2.0f);
     const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * renderScale)));
     const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * renderScale)));
+    kept_ = kept;
     if (sw == width && sh == height) {
         RenderAtSize(scene, width, height);
+        kept_ = nullptr;
         return;
     }
+    kept_ = nullptr;  // the scaled 3D is stretched onto the whole frame
     GLint target = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
     if (!scaledTarget_.Ensure(sw, sh, true, true)) {
@@ -455,14 +467,24 @@ void Renderer::Render(const FrameScene& scene, int width, int height, float rend
         return;
     }
     RenderAtSize(scene, sw, sh);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, scaledTarget_.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
     // A whole-number scale-up (a render scale of 1/2, 1/3 …) shows whole
     // coarse pixels; any other factor is filtered.
     const bool whole = width % sw == 0 && height % sh == 0 && width / sw == height / sh;
-    glBlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, whole ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    if (Multisample::TargetSamples() > 0) {
+        multisample_.Copy(scaledTarget_.color, width, height, !whole);
+    } else {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, scaledTarget_.fbo);
+        gl::TouchTarget();
+        glBlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, whole ? GL_NEAREST : GL_LINEAR);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     glViewport(0, 0, width, height);
+    damage_ = {};
+    damage_.Add(PixelRect{0, 0, width, height});
+    stats_.whole = true;
+    stats_.wholeWhy = "a render scale other than 1";
+    lastDrawnWhole_ = true;
 }
 
 // The frame over the still layer, step by step (each step a pass mark of the
@@ -475,8 +497,17 @@ void Renderer::RenderAtSize(const FrameScene& scene, int width, int height) {
     GLint targetFbo = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &targetFbo);
     const auto target = static_cast<GLuint>(targetFbo);
+    frameW_ = width, frameH_ = height;
+    SizeShadowMaps(width, height);
+    // A multisampled target (the page's canvas): the layer is drawn
+    // multisampled too and resolved (renderer_still.cpp).
+    const int samples = Multisample::TargetSamples();
+    if (samples != targetSamples_) stillValid_ = false;
+    targetSamples_ = samples;
     if (!caching_ || stillBroken_ || !scene.hasCamera) {
         DrawWhole(scene, width, height);
+        FindDamage({}, !caching_ ? "the still layer is off" : stillBroken_ ? "no still layer" : "no camera");
+        lastDrawnWhole_ = true;
         return;
     }
     gProfile.Start();
@@ -497,17 +528,23 @@ void Renderer::RenderAtSize(const FrameScene& scene, int width, int height) {
     gProfile.Mark(PassProfile::kClassify);
     if (share > kFullRedrawShare && stillValid_ && !rebuild) {
         DrawWhole(scene, width, height);
+        FindDamage(region, "most of the screen is redrawn in full");
         gProfile.Mark(PassProfile::kFull);
         return;
     }
+    layerChanged_ = {};
     if (rebuild) {
         if (!RedrawLayer(width, height)) {
             glBindFramebuffer(GL_FRAMEBUFFER, target);
             DrawWhole(scene, width, height);
+            FindDamage({}, "no still layer");
+            lastDrawnWhole_ = true;
             return;
         }
         gProfile.Mark(PassProfile::kLayer);
     }
+    const bool layerWhole = layerChanged_.area() >= static_cast<long>(width) * height;
+    FindDamage(region, layerWhole ? "the still layer is redrawn whole" : nullptr);
     CopyLayer(target, width, height);
     gProfile.Mark(PassProfile::kCopy);
     DrawMoving(width, height);
@@ -518,16 +555,61 @@ void Renderer::RenderAtSize(const FrameScene& scene, int width, int height) {
     }
 }
 
+void Renderer::FindDamage(const PixelRegion& region, const char* whole) {
+    const PixelRect frame{0, 0, frameW_, frameH_};
+    const bool asked = kept_ != nullptr;
+    damage_ = {};
+    if (!whole && !asked) whole = "the frame before is not kept";
+    if (!whole && lastDrawnWhole_) whole = "the frame before was drawn whole";
+    if (!whole) {
+        // the region where it is and where it was; what is drawn over the
+        // layer likewise, unless it is exactly what the last frame drew there
+        damage_ = region;
+        damage_.Add(lastRegion_);
+        if (overlayHash_ != lastOverlayHash_) {
+            damage_.Add(movedOver_);
+            damage_.Add(lastOverlay_);
+        }
+        damage_.Add(layerChanged_);
+        damage_.Add(*kept_);
+        damage_.Clip(frameW_, frameH_);
+        if (static_cast<double>(damage_.area()) > kFullRedrawShare * static_cast<double>(frame.area()))
+            whole = "most of the screen changed";
+    }
+    lastRegion_ = region;
+    lastOverlay_ = movedOver_;
+    lastOverlayHash_ = overlayHash_;
+    lastDrawnWhole_ = false;
+    stats_.whole = whole != nullptr;
+    stats_.wholeWhy = whole && asked ? whole : "";
+    if (whole) damage_ = {}, damage_.Add(frame);
+}
+
 void Renderer::DrawWhole(const FrameScene& scene, int width, int height) {
     stats_.redrawn = scene.hasCamera;
     stats_.redrawnShare = scene.hasCamera ? 1 : 0;
     DrawScene(scene, width, height, true, ShadowWork::Refit);
 }
 
+// Only where the frame changed: elsewhere the target still shows the layer. A
+// whole copy first touches one pixel, so that a browser's lazy clear of its
+// canvas comes before it; into a multisampled target a drawn copy (always whole:
+// a canvas keeps nothing from the frame before).
 void Renderer::CopyLayer(GLuint target, int width, int height) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    if (targetSamples_ > 0) {
+        multisample_.Copy(stillTarget_.color, width, height, false);
+        return;
+    }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, stillTarget_.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (stats_.whole) {
+        gl::TouchTarget();
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    } else {
+        for (const PixelRect& r : damage_.rects)
+            glBlitFramebuffer(r.x0, r.y0, r.x1, r.y1, r.x0, r.y0, r.x1, r.y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, target);
 }
 
@@ -536,6 +618,12 @@ void Renderer::DrawMoving(int width, int height) {
     const bool anyMoving = moving_.InstanceCount() || !moving_.texts.empty() || !moving_.lines.empty() ||
                            !moving_.particles.empty();
     if (!anyMoving) return;
+    // the damage where something is drawn over the layer, each pixel once
+    std::vector<PixelRect> rects;
+    if (!stats_.whole)
+        for (const PixelRect& r : damage_.Disjoint())
+            if (movedOver_.Meets(r)) rects.push_back(r);
+    if (!stats_.whole && rects.empty()) return;  // the target shows it as it is
     // Among themselves, moving things use the window's depth. Only opaque
     // ones write it: without them the depth would stay cleared, which the
     // blended things always pass, so neither clear nor test is needed.
@@ -543,14 +631,30 @@ void Renderer::DrawMoving(int width, int height) {
     for (const MeshBatch& b : moving_.meshes) opaque += b.casters.size() + b.receivers.size();
     windowDepth_ = opaque > 0;
     if (windowDepth_) {
+        // only where the frame changed: what moves lies inside that
         glDepthMask(GL_TRUE);
-        glClear(GL_DEPTH_BUFFER_BIT);
+        if (stats_.whole) {
+            glClear(GL_DEPTH_BUFFER_BIT);
+        } else {
+            glEnable(GL_SCISSOR_TEST);
+            for (const PixelRect& r : rects) {
+                glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+                glClear(GL_DEPTH_BUFFER_BIT);
+            }
+            glDisable(GL_SCISSOR_TEST);
+        }
     }
     glActiveTexture(GL_TEXTURE3);
     glBindTexture(GL_TEXTURE_2D, stillTarget_.depth);
     glActiveTexture(GL_TEXTURE0);
     stillTest_ = true;
-    DrawScene(moving_, width, height, false, ShadowWork::Keep);
+    // Only inside the damage, each pixel once (blended things must not be
+    // drawn twice): elsewhere the target already shows them as they are.
+    if (stats_.whole) {
+        DrawScene(moving_, width, height, false, ShadowWork::Keep);
+    } else {
+        for (const PixelRect& r : rects) DrawScene(moving_, width, height, false, ShadowWork::Keep, &r);
+    }
     stillTest_ = false;
     windowDepth_ = true;
     glActiveTexture(GL_TEXTURE3);

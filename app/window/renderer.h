@@ -44,6 +44,8 @@
 
 #include "app/window/frame_scene.h"
 #include "app/window/gl.h"
+#include "app/window/multisample.h"
+#include "app/window/pixel_region.h"
 
 namespace window {
 
@@ -68,7 +70,17 @@ public:
     /// Clears colour and depth first. `renderScale` (the quality level's render
     /// scale, 0.1 .. 2) draws the 3D at that fraction of the size and stretches
     /// it onto the framebuffer.
-    void Render(const FrameScene& scene, int width, int height, float renderScale = 1);
+    ///
+    /// `kept`: the framebuffer still holds, whole, the last frame this
+    /// renderer drew into it, and the caller redraws the pixels of `*kept`
+    /// over this one (the HUD where it changed). Then only where the frame
+    /// differs from that one (and under `*kept`) is drawn: damage() after
+    /// Render. Without it (null), or where that is most of the screen, all
+    /// of it is drawn.
+    void Render(const FrameScene& scene, int width, int height, float renderScale = 1,
+                const PixelRegion* kept = nullptr);
+    /// The pixels the last Render drew (the whole frame when stats().whole).
+    const PixelRegion& damage() const { return damage_; }
 
     /// Off: every instance is drawn every frame (no still layer), and the
     /// next frame draws the whole shadow map afresh.
@@ -83,6 +95,8 @@ public:
         bool shadowRedrawn = false;
         bool stillRedrawn = false;  // the still layer was redrawn
         bool redrawn = false;       // every instance was drawn (no still layer used)
+        bool whole = true;          // every pixel was drawn (damage() is the frame)
+        const char* wholeWhy = "";  // why, when the caller asked for only the changes
     };
     /// Figures of the last Render.
     const Stats& stats() const { return stats_; }
@@ -100,37 +114,17 @@ private:
     static constexpr size_t kTexelsPerText = 13;
     static constexpr size_t kCopyVertexBudget = 65536;  // vertices of all copies of one shape
     static constexpr size_t kMaxCopies = 256;
-    static constexpr int kShadowSize = 1024;
+    /// Shadow maps are square, about half the window's longer side (a power of
+    /// two in this range): about a texel per pixel where the board is, so a
+    /// caster costs no more texels than pixels.
+    static constexpr int kMinShadowSize = 512, kMaxShadowSize = 2048;
 
     bool BuildMeshes();
+    /// Sizes both shadow maps for a frame of this size (drawn afresh when that changes).
+    void SizeShadowMaps(int width, int height);
     void UploadInstances(const FrameScene& scene);
     /// Instances [first, first + count) of one shape with the bound program.
     void DrawInstances(size_t slot, size_t first, size_t count, GLuint program);
-    /// Window pixels (GL's: origin bottom left), [x0, x1) × [y0, y1).
-    struct PixelRect {
-        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        bool empty() const { return x1 <= x0 || y1 <= y0; }
-        bool Meets(const PixelRect& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
-        long area() const { return empty() ? 0 : static_cast<long>(x1 - x0) * (y1 - y0); }
-        void Grow(const PixelRect& r);
-    };
-    /// A few rectangles covering what was added to them (near ones joined).
-    struct PixelRegion {
-        static constexpr size_t kMaxRects = 6;
-        std::vector<PixelRect> rects;
-        void Add(PixelRect r);
-        void Add(const PixelRegion& o) {
-            for (const PixelRect& r : o.rects) Add(r);
-        }
-        void Clip(int width, int height);
-        long area() const;
-        bool empty() const { return rects.empty(); }
-        bool Meets(const PixelRect& r) const {
-            for (const PixelRect& o : rects)
-                if (o.Meets(r)) return true;
-            return false;
-        }
-    };
     /// Fits the light's box (lightVP_, texelWorld_, shadowMode_) to the scene's
     /// casters: the last box is kept while every caster lies inside it and it
     /// is not much larger than they need. Mode 0 when nothing casts.
@@ -176,6 +170,11 @@ private:
     void CopyLayer(GLuint target, int width, int height);
     /// What moves and casts no shadow, over the layer and tested against its depth.
     void DrawMoving(int width, int height);
+    /// damage_ <- where this frame differs from the last one drawn (what moves
+    /// now and moved then, the region, what changed in the layer, the caller's
+    /// `kept` pixels), or the whole frame (and why) when that is not known or
+    /// is most of it.
+    void FindDamage(const PixelRegion& region, const char* whole);
     /// The region cleared and drawn in full, with the full shadow map brought up to date.
     void RedrawRegion(const FrameScene& scene, const PixelRegion& region, GLuint target, int width, int height);
     /// Where a scene's opaque instances (per mesh slot) and texts show.
@@ -187,10 +186,18 @@ private:
     void DrawRects(const FrameScene& scene, const SceneRects& at, const PixelRegion& region, ShadowWork shadow,
                    int width, int height);
     bool Classify(const FrameScene& scene, int width, int height);
+    /// Where a set of world points shows, `margin` pixels more (the whole
+    /// screen when one lies behind the eye).
+    PixelRect PointsRect(const glm::vec3* points, size_t count, int margin) const;
     /// Where an instance of mesh `slot` shows (with `shadow`, also where its
     /// shadow falls, down to the scene's floor); the whole screen when unsure.
     PixelRect InstanceRect(const glm::mat4& model, size_t slot, bool shadow) const;
     PixelRect TextRect(const glm::mat4& model) const;
+    /// The highest point of an instance of mesh `slot` (its box's).
+    static float TopOf(const glm::mat4& model, size_t slot);
+    /// Where the shadow of a caster of mesh `slot` can fall on receivers
+    /// that reach no higher than `topY`.
+    PixelRect ShadowBandRect(const glm::mat4& model, size_t slot, float topY) const;
     /// Sets a program's still-layer depth test (on while drawing over the layer).
     void SetStillTest(GLuint program);
     void SetLitUniforms(GLuint program, const FrameScene& scene, const glm::mat4& viewProj,
@@ -245,6 +252,7 @@ private:
     std::vector<std::vector<PixelRect>> casterTexels_;  // per mesh slot, this scene's casters' texels
     glm::mat4 lightVP_{1.0f};
     float texelWorld_ = 0;
+    int shadowSize_ = kMinShadowSize;  // texels a side of both maps
     int shadowMode_ = 0;
     bool haveBox_ = false;
     glm::vec3 boxMin_{0}, boxMax_{0}, boxDir_{0};  // the light's box (light view space) and its light
@@ -294,8 +302,20 @@ private:
     // the same for the still layer's instances (still_'s order)
     std::vector<std::vector<PixelRect>> stillCasterRects_, stillReceiverRects_;
     std::vector<PixelRect> stillTextRects_;
+    // Where this frame draws over the layer (what moves, without the region),
+    // what of the layer its redraw changed, and the region and what was
+    // drawn over the layer in the last frame (to be undone where they were).
+    PixelRegion movedOver_, layerChanged_, lastRegion_, lastOverlay_;
+    std::uint64_t overlayHash_ = 0, lastOverlayHash_ = 0;  // what is drawn over the layer (moving_)
+    std::vector<std::pair<size_t, const glm::mat4*>> movingCasters_;  // mesh slot, pose
+    bool lastDrawnWhole_ = true;
+    const PixelRegion* kept_ = nullptr;  // this frame's `kept` (null: draw it all)
+    PixelRegion damage_;
     // the scaled target of a render scale other than 1
     gl::Target scaledTarget_;
+    // into a multisampled target: the layer's multisampled twin, the drawn copies
+    Multisample multisample_;
+    int targetSamples_ = 0;  // of this frame's target
 
     std::vector<glm::vec4> textStaging_;
     GLuint quadVbo_ = 0, particleVao_ = 0, particleVbo_ = 0, lineVao_ = 0, lineVbo_ = 0;

@@ -15,6 +15,12 @@ namespace window {
 
 // ============================================================ where things show
 
+float Renderer::TopOf(const glm::mat4& m, size_t slot) {
+    const float* half = shaders::kShapeHalf[std::min<size_t>(slot, 6)];
+    // the solid's box: its centre, and its extent along y
+    return m[3].y + std::abs(m[0].y) * half[0] + std::abs(m[1].y) * half[1] + std::abs(m[2].y) * half[2];
+}
+
 // This frame's view, light and lowest point: what InstanceRect and TextRect
 // measure with.
 void Renderer::MeasureScene(const FrameScene& scene, int width, int height) {
@@ -24,17 +30,12 @@ void Renderer::MeasureScene(const FrameScene& scene, int width, int height) {
     lightDir_ = glm::length(scene.lightDirection) > 1e-6f ? glm::normalize(scene.lightDirection) : glm::vec3(0, -1, 0);
     floorY_ = 1e30f;
     for (size_t s = 0; s < scene.meshes.size(); ++s) {
-        const float* half = shaders::kShapeHalf[std::min<size_t>(s, 6)];
         for (const auto* list : {&scene.meshes[s].casters, &scene.meshes[s].receivers})
-            for (const MeshInstance& i : *list) {
-                const glm::mat4& m = i.model;  // the solid's box, its extent along y
-                const float r = std::abs(m[0].y) * half[0] + std::abs(m[1].y) * half[1] + std::abs(m[2].y) * half[2];
-                floorY_ = std::min(floorY_, m[3].y - r);
-            }
+            for (const MeshInstance& i : *list) floorY_ = std::min(floorY_, 2 * i.model[3].y - TopOf(i.model, s));
     }
 }
 
-void Renderer::PixelRect::Grow(const PixelRect& r) {
+void PixelRect::Grow(const PixelRect& r) {
     if (r.empty()) return;
     if (empty()) {
         *this = r;
@@ -43,7 +44,7 @@ void Renderer::PixelRect::Grow(const PixelRect& r) {
     x0 = std::min(x0, r.x0), y0 = std::min(y0, r.y0), x1 = std::max(x1, r.x1), y1 = std::max(y1, r.y1);
 }
 
-void Renderer::PixelRegion::Add(PixelRect r) {
+void PixelRegion::Add(PixelRect r) {
     if (r.empty()) return;
     // join every rectangle that the new one overlaps or nearly does (their
     // bounding box not much bigger than the two)
@@ -75,7 +76,7 @@ void Renderer::PixelRegion::Add(PixelRect r) {
     }
 }
 
-void Renderer::PixelRegion::Clip(int width, int height) {
+void PixelRegion::Clip(int width, int height) {
     for (PixelRect& r : rects) {
         r.x0 = std::max(r.x0, 0), r.y0 = std::max(r.y0, 0);
         r.x1 = std::min(r.x1, width), r.y1 = std::min(r.y1, height);
@@ -83,7 +84,33 @@ void Renderer::PixelRegion::Clip(int width, int height) {
     rects.erase(std::remove_if(rects.begin(), rects.end(), [](const PixelRect& r) { return r.empty(); }), rects.end());
 }
 
-long Renderer::PixelRegion::area() const {
+std::vector<PixelRect> PixelRegion::Disjoint() const {
+    std::vector<PixelRect> out;
+    for (const PixelRect& r : rects) {
+        // r less what is already out: each piece cut into the parts that lie
+        // below, above, left and right of one rectangle out
+        std::vector<PixelRect> pieces{r}, next;
+        for (const PixelRect& o : out) {
+            next.clear();
+            for (const PixelRect& p : pieces) {
+                if (!p.Meets(o)) {
+                    next.push_back(p);
+                    continue;
+                }
+                const int y0 = std::max(p.y0, o.y0), y1 = std::min(p.y1, o.y1);
+                for (const PixelRect& cut : {PixelRect{p.x0, p.y0, p.x1, y0}, PixelRect{p.x0, y1, p.x1, p.y1},
+                                             PixelRect{p.x0, y0, std::max(p.x0, o.x0), y1},
+                                             PixelRect{std::min(p.x1, o.x1), y0, p.x1, y1}})
+                    if (!cut.empty()) next.push_back(cut);
+            }
+            pieces.swap(next);
+        }
+        out.insert(out.end(), pieces.begin(), pieces.end());
+    }
+    return out;
+}
+
+long PixelRegion::area() const {
     long a = 0;
     for (const PixelRect& r : rects) a += r.area();
     return a;
@@ -111,7 +138,7 @@ struct ScreenBounds {
 
 }  // namespace
 
-Renderer::PixelRect Renderer::InstanceRect(const glm::mat4& model, size_t slot, bool shadow) const {
+PixelRect Renderer::InstanceRect(const glm::mat4& model, size_t slot, bool shadow) const {
     // a few pixels more: soft shadows' taps and the normal bias reach past the solid's edge
     constexpr int kMargin = 4;
     const PixelRect whole{0, 0, frameW_, frameH_};
@@ -132,12 +159,45 @@ Renderer::PixelRect Renderer::InstanceRect(const glm::mat4& model, size_t slot, 
             static_cast<int>(std::ceil(b.hi.x)) + kMargin, static_cast<int>(std::ceil(b.hi.y)) + kMargin};
 }
 
-Renderer::PixelRect Renderer::TextRect(const glm::mat4& model) const {
+// The caster's box carried along the light onto the planes y = top (its own
+// top when that is lower) and y = floor: the still receivers all lie between
+// them, so its shadow on them falls inside the projection of those points.
+// (Its shadow on things that move too falls inside their own rectangles.)
+PixelRect Renderer::ShadowBandRect(const glm::mat4& model, size_t slot, float topY) const {
+    const PixelRect whole{0, 0, frameW_, frameH_};
+    if (lightDir_.y > -0.05f) return whole;  // a light along the ground: shadows reach far
+    const float* half = shaders::kShapeHalf[std::min<size_t>(slot, 6)];
+    glm::vec3 corners[8];
+    float highest = -1e30f;
+    for (int k = 0; k < 8; ++k) {
+        const glm::vec3 local((k & 1 ? 1.0f : -1.0f) * half[0], (k & 2 ? 1.0f : -1.0f) * half[1],
+                              (k & 4 ? 1.0f : -1.0f) * half[2]);
+        corners[k] = glm::vec3(model * glm::vec4(local, 1.0f));
+        highest = std::max(highest, corners[k].y);
+    }
+    const float top = std::max(std::min(topY, highest), floorY_);
+    glm::vec3 band[16];
+    for (int k = 0; k < 8; ++k) {
+        const glm::vec3& p = corners[k];
+        band[2 * k] = p + lightDir_ * ((p.y - top) / -lightDir_.y);
+        band[2 * k + 1] = p + lightDir_ * ((p.y - floorY_) / -lightDir_.y);
+    }
+    // a few pixels more: soft shadows' taps and the normal bias reach past the edge
+    return PointsRect(band, 16, 4);
+}
+
+PixelRect Renderer::PointsRect(const glm::vec3* points, size_t count, int margin) const {
     ScreenBounds b{viewProj_, frameW_, frameH_};
-    for (int k = 0; k < 4; ++k) b.Add(glm::vec3(model * glm::vec4(k & 1 ? 1.0f : 0.0f, k & 2 ? 1.0f : 0.0f, 0, 1)));
+    for (size_t k = 0; k < count; ++k) b.Add(points[k]);
     if (!b.ok) return {0, 0, frameW_, frameH_};
-    return {static_cast<int>(std::floor(b.lo.x)) - 2, static_cast<int>(std::floor(b.lo.y)) - 2,
-            static_cast<int>(std::ceil(b.hi.x)) + 2, static_cast<int>(std::ceil(b.hi.y)) + 2};
+    return {static_cast<int>(std::floor(b.lo.x)) - margin, static_cast<int>(std::floor(b.lo.y)) - margin,
+            static_cast<int>(std::ceil(b.hi.x)) + margin, static_cast<int>(std::ceil(b.hi.y)) + margin};
+}
+
+PixelRect Renderer::TextRect(const glm::mat4& model) const {
+    glm::vec3 corners[4];
+    for (int k = 0; k < 4; ++k) corners[k] = glm::vec3(model * glm::vec4(k & 1 ? 1.0f : 0.0f, k & 2 ? 1.0f : 0.0f, 0, 1));
+    return PointsRect(corners, 4, 2);
 }
 
 }  // namespace window

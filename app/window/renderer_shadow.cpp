@@ -23,6 +23,21 @@ using render_parts::HashWords;
 
 // ============================================================ shadow maps
 
+void Renderer::SizeShadowMaps(int width, int height) {
+    int size = kMinShadowSize;
+    while (size < std::max(width, height) / 2 && size < kMaxShadowSize) size *= 2;
+    if (size == shadowSize_) return;
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    bool ok = true;
+    for (ShadowMap* m : {&fullMap_, &stillMap_}) ok = m->target.Ensure(size, size, false, false) && ok;
+    if (!ok)  // GL refused the size: both keep the one they had
+        for (ShadowMap* m : {&fullMap_, &stillMap_}) m->target.Ensure(shadowSize_, shadowSize_, false, false);
+    else shadowSize_ = size;
+    for (ShadowMap* m : {&fullMap_, &stillMap_}) m->env = 0, m->marks.clear();  // they hold nothing now
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+}
+
 // An orthographic box along the light around every caster. Its far side
 // reaches well past them, so receivers below the casters stay inside;
 // receivers nearer the light than every caster cannot be shadowed anyway.
@@ -92,11 +107,11 @@ void Renderer::FitShadow(const FrameScene& scene) {
     // the view looks down −z: near/far are distances along −z
     const float nearD = -boxMax_.z - 0.5f, farD = -boxMin_.z + 50.0f;
     lightVP_ = glm::ortho(boxMin_.x, boxMax_.x, boxMin_.y, boxMax_.y, nearD, farD) * view;
-    texelWorld_ = std::max(boxMax_.x - boxMin_.x, boxMax_.y - boxMin_.y) / static_cast<float>(kShadowSize);
+    texelWorld_ = std::max(boxMax_.x - boxMin_.x, boxMax_.y - boxMin_.y) / static_cast<float>(shadowSize_);
     shadowMode_ = scene.shadows == ShadowMode::Hard ? 1 : 2;
 }
 
-Renderer::PixelRect Renderer::CasterTexels(const glm::mat4& model, size_t slot) const {
+PixelRect Renderer::CasterTexels(const glm::mat4& model, size_t slot) const {
     // a texel more each side: a proxy's (or a triangle's) edge pixels
     constexpr int kMargin = 2;
     const float* half = shaders::kShapeHalf[std::min<size_t>(slot, 6)];
@@ -105,14 +120,14 @@ Renderer::PixelRect Renderer::CasterTexels(const glm::mat4& model, size_t slot) 
     for (int k = 0; k < 8; ++k) {
         const glm::vec4 c = m * glm::vec4((k & 1 ? 1.0f : -1.0f) * half[0], (k & 2 ? 1.0f : -1.0f) * half[1],
                                           (k & 4 ? 1.0f : -1.0f) * half[2], 1.0f);
-        const glm::vec2 texel = (glm::vec2(c) / c.w * 0.5f + 0.5f) * static_cast<float>(kShadowSize);
+        const glm::vec2 texel = (glm::vec2(c) / c.w * 0.5f + 0.5f) * static_cast<float>(shadowSize_);
         lo = glm::min(lo, texel), hi = glm::max(hi, texel);
     }
-    if (!(lo.x <= hi.x && lo.y <= hi.y)) return {0, 0, kShadowSize, kShadowSize};  // not a number: anywhere
+    if (!(lo.x <= hi.x && lo.y <= hi.y)) return {0, 0, shadowSize_, shadowSize_};  // not a number: anywhere
     PixelRect r{static_cast<int>(std::floor(std::max(lo.x, -1.0f))) - kMargin,
                 static_cast<int>(std::floor(std::max(lo.y, -1.0f))) - kMargin,
-                static_cast<int>(std::ceil(std::min(hi.x, kShadowSize + 1.0f))) + kMargin,
-                static_cast<int>(std::ceil(std::min(hi.y, kShadowSize + 1.0f))) + kMargin};
+                static_cast<int>(std::ceil(std::min(hi.x, shadowSize_ + 1.0f))) + kMargin,
+                static_cast<int>(std::ceil(std::min(hi.y, shadowSize_ + 1.0f))) + kMargin};
     return r;
 }
 
@@ -151,7 +166,7 @@ void Renderer::ShadowPass(const FrameScene& scene, const ShadowMap& map, TexelBu
     glBindTexture(gl::kTexelTarget, upload.tex);
     glActiveTexture(GL_TEXTURE0);
     glBindFramebuffer(GL_FRAMEBUFFER, map.target.fbo);
-    glViewport(0, 0, kShadowSize, kShadowSize);
+    glViewport(0, 0, shadowSize_, shadowSize_);
     glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -183,8 +198,8 @@ void Renderer::ShadowPass(const FrameScene& scene, const ShadowMap& map, TexelBu
 // that covers them, which leaves each texel as drawing the whole map would.
 void Renderer::UpdateShadow(ShadowMap& map, const FrameScene& scene, TexelBuffer& upload) {
     std::uint64_t env = HashWords(&lightVP_, sizeof lightVP_);
-    const int mode = static_cast<int>(mode_) + 1;
-    env = HashWords(&mode, sizeof mode, env);
+    const int mode[2] = {static_cast<int>(mode_) + 1, shadowSize_};
+    env = HashWords(mode, sizeof mode, env);
     if (env == 0) env = 1;
     marks_.clear();
     casterTexels_.resize(scene.meshes.size());
@@ -212,12 +227,12 @@ void Renderer::UpdateShadow(ShadowMap& map, const FrameScene& scene, TexelBuffer
                 ++a, ++b;
             }
         }
-        dirty.Clip(kShadowSize, kShadowSize);
+        dirty.Clip(shadowSize_, shadowSize_);
     }
     map.marks.swap(marks_);
     map.env = env;
     if (!whole && dirty.empty()) return;
-    const double share = static_cast<double>(dirty.area()) / (static_cast<double>(kShadowSize) * kShadowSize);
+    const double share = static_cast<double>(dirty.area()) / (static_cast<double>(shadowSize_) * shadowSize_);
     if (whole || share > kFullRedrawShare) ShadowPass(scene, map, upload);
     else ShadowPass(scene, map, upload, &dirty.rects);
 }

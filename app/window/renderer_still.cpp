@@ -107,7 +107,8 @@ bool Renderer::Classify(const FrameScene& scene, int width, int height) {
     env = HashWords(&scene.lightColor, sizeof scene.lightColor, env);
     env = HashWords(&scene.lightIntensity, sizeof scene.lightIntensity, env);
     env = HashWords(&lightVP_, sizeof lightVP_, env);
-    const int extra[5] = {static_cast<int>(scene.shadows), width, height, scene.hasCamera ? 1 : 0, shadowMode_};
+    const int extra[6] = {static_cast<int>(scene.shadows), width, height, scene.hasCamera ? 1 : 0, shadowMode_,
+                          shadowSize_};
     env = HashWords(extra, sizeof extra, env);
     const bool envChanged = env != stillEnv_;
     stillEnv_ = env;
@@ -139,7 +140,7 @@ bool Renderer::Classify(const FrameScene& scene, int width, int height) {
 // (moving_), and notes where each shows. The region returned, to redraw in
 // full, grows by every moving caster and its shadow and by every moving
 // opaque instance (they sample the shadow map). After MeasureScene.
-Renderer::PixelRegion Renderer::SplitScene(const FrameScene& scene, bool rebuild) {
+PixelRegion Renderer::SplitScene(const FrameScene& scene, bool rebuild) {
     still_.meshes.resize(scene.meshes.size());
     moving_.meshes.resize(scene.meshes.size());
     for (FrameScene* f : {&still_, &moving_}) {
@@ -152,6 +153,9 @@ Renderer::PixelRegion Renderer::SplitScene(const FrameScene& scene, bool rebuild
         return it != tracks_.end() && it->second.still ? &it->second : nullptr;
     };
     PixelRegion region = stale_;
+    movedOver_ = {};
+    movingCasters_.clear();
+    float stillTop = floorY_;  // the highest point of the still opaque instances
     casterRects_.resize(scene.meshes.size());
     receiverRects_.resize(scene.meshes.size());
     stillCasterRects_.resize(scene.meshes.size());
@@ -175,20 +179,25 @@ Renderer::PixelRegion Renderer::SplitScene(const FrameScene& scene, bool rebuild
                 std::vector<PixelRect>& rects = caster ? casterRects_[s] : receiverRects_[s];
                 if (Track* t = trackOf(i.id)) {
                     (caster ? still_.meshes[s].casters : still_.meshes[s].receivers).push_back(i);
+                    stillTop = std::max(stillTop, TopOf(i.model, s));
                     if (rebuild) drawnAt(*t, InstanceRect(i.model, s, caster && shadowsOn_));
                     rects.push_back(t->drawnAt);
                     (caster ? stillCasterRects_[s] : stillReceiverRects_[s]).push_back(t->drawnAt);
                 } else if (shadowsOn_) {
-                    // drawn with the region below, not over the layer
-                    rects.push_back(InstanceRect(i.model, s, caster != 0));
+                    // drawn with the region below, not over the layer; its
+                    // shadow's rectangle once the still receivers' top is known
+                    rects.push_back(InstanceRect(i.model, s, false));
                     region.Add(rects.back());
+                    if (caster) movingCasters_.push_back({s, &i.model});
                     ++stats_.movingInstances;
                 } else {
                     (caster ? moving_.meshes[s].casters : moving_.meshes[s].receivers).push_back(i);
                     rects.push_back(InstanceRect(i.model, s, false));
+                    movedOver_.Add(rects.back());
                 }
             }
         moving_.meshes[s].transparent = b.transparent;
+        for (const MeshInstance& i : b.transparent) movedOver_.Add(InstanceRect(i.model, s, false));
     }
     for (const TextQuad& q : scene.texts) {
         if (Track* t = trackOf(q.id)) {
@@ -199,11 +208,40 @@ Renderer::PixelRegion Renderer::SplitScene(const FrameScene& scene, bool rebuild
         } else {
             moving_.texts.push_back(q);
             textRects_.push_back(TextRect(q.model));
+            movedOver_.Add(textRects_.back());
         }
     }
     moving_.lines = scene.lines;
     moving_.particles = scene.particles;
+    // line ribbons are triangles of their own vertices; a particle is a square
+    // facing the camera, at most its size across
+    for (size_t k = 0; k < scene.lines.size(); k += 3) {
+        const glm::vec3 corners[3] = {scene.lines[k].position, scene.lines[std::min(k + 1, scene.lines.size() - 1)].position,
+                                      scene.lines[std::min(k + 2, scene.lines.size() - 1)].position};
+        movedOver_.Add(PointsRect(corners, 3, 2));
+    }
+    for (const ParticleInstance& p : scene.particles) {
+        glm::vec3 corners[8];
+        for (int k = 0; k < 8; ++k)
+            corners[k] = p.position + 0.5f * p.size * glm::vec3(k & 1 ? 1 : -1, k & 2 ? 1 : -1, k & 4 ? 1 : -1);
+        movedOver_.Add(PointsRect(corners, 8, 2));
+    }
+    for (const auto& [slot, model] : movingCasters_) region.Add(ShadowBandRect(*model, slot, stillTop));
     region.Clip(frameW_, frameH_);
+    movedOver_.Clip(frameW_, frameH_);
+    // what is drawn over the layer, to tell a frame that draws the same there
+    std::uint64_t h = HashWords(&viewProj_, sizeof viewProj_);
+    for (size_t s = 0; s < moving_.meshes.size(); ++s)
+        for (const auto* list : {&moving_.meshes[s].casters, &moving_.meshes[s].receivers, &moving_.meshes[s].transparent}) {
+            const size_t at[2] = {s, list->size()};
+            h = HashWords(at, sizeof at, h);
+            h = HashWords(list->data(), list->size() * sizeof(MeshInstance), h);
+        }
+    const size_t counts[3] = {moving_.texts.size(), moving_.lines.size(), moving_.particles.size()};
+    h = HashWords(counts, sizeof counts, h);
+    h = HashWords(moving_.texts.data(), moving_.texts.size() * sizeof(TextQuad), h);
+    h = HashWords(moving_.lines.data(), moving_.lines.size() * sizeof(LineVertex), h);
+    overlayHash_ = HashWords(moving_.particles.data(), moving_.particles.size() * sizeof(ParticleInstance), h);
     stats_.movingInstances += static_cast<int>(moving_.InstanceCount());
     return region;
 }
@@ -212,29 +250,37 @@ Renderer::PixelRegion Renderer::SplitScene(const FrameScene& scene, bool rebuild
 // Brings the layer to still_: drawn whole, or only where something left or
 // joined it. False (and never again) when there is no offscreen target.
 bool Renderer::RedrawLayer(int width, int height) {
-    if (!stillTarget_.Ensure(width, height, true, true)) {
+    // Drawn into the multisampled twin when the target is multisampled, then
+    // resolved into the layer's textures.
+    const bool made = stillTarget_.Ensure(width, height, true, true);
+    const GLuint layer = targetSamples_ > 0 ? multisample_.Layer(width, height, targetSamples_) : stillTarget_.fbo;
+    if (!made || !layer) {
         stillBroken_ = true;
         std::fprintf(stderr, "coinstack: no offscreen target for the still layer; redrawing every frame\n");
         return false;
     }
     // the layer's shadows come from what stands still (a moving caster
     // would leave its shadow behind in it); the box is the whole scene's
+    glBindFramebuffer(GL_FRAMEBUFFER, layer);
     pass_ = 0;
     layerDirty_.Clip(width, height);
     const double dirtyShare = static_cast<double>(layerDirty_.area()) / (static_cast<double>(width) * height);
     if (layerWhole_ || !stillValid_ || dirtyShare > kFullRedrawShare) {
         DrawScene(still_, width, height, true, ShadowWork::Still);
+        layerChanged_.Add(PixelRect{0, 0, width, height});
     } else if (!layerDirty_.empty()) {
+        layerChanged_ = layerDirty_;
         // Only where something left or joined the layer does it change
         // (its shadow included): those rectangles are drawn again, with
         // the still instances that show there.
         if (shadowMode_ != 0) {
             UpdateShadow(stillMap_, still_, instances_[4]);
-            glBindFramebuffer(GL_FRAMEBUFFER, stillTarget_.fbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, layer);
         }
         DrawRects(still_, {stillCasterRects_, stillReceiverRects_, stillTextRects_}, layerDirty_,
                   ShadowWork::KeepStill, width, height);
     }
+    if (targetSamples_ > 0) multisample_.Resolve(stillTarget_.fbo, width, height);
     layerWhole_ = false;
     layerDirty_ = {};
     pass_ = 1;

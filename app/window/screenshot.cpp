@@ -1,4 +1,6 @@
 // Screenshots: glReadPixels rows come bottom-up; the PNG wants them top-down.
+// The pixels are read as RGBA, the one format WebGL always allows for the
+// canvas (GL_RGB fails there and leaves the buffer as it was), then packed to RGB.
 #include "app/window/screenshot.h"
 
 #include <cerrno>
@@ -13,14 +15,16 @@ namespace window {
 
 std::vector<unsigned char> ReadFramebuffer(int width, int height) {
     if (width <= 0 || height <= 0) return {};
-    const size_t stride = static_cast<size_t>(width) * 3;
-    std::vector<unsigned char> pixels(stride * static_cast<size_t>(height));
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-    std::vector<unsigned char> flipped(pixels.size());
-    for (int y = 0; y < height; ++y)
-        std::memcpy(&flipped[static_cast<size_t>(y) * stride], &pixels[static_cast<size_t>(height - 1 - y) * stride],
-                    stride);
+    const size_t w = static_cast<size_t>(width), h = static_cast<size_t>(height);
+    std::vector<unsigned char> rgba(w * h * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    std::vector<unsigned char> flipped(w * h * 3);
+    for (size_t y = 0; y < h; ++y) {
+        const unsigned char* from = &rgba[(h - 1 - y) * w * 4];
+        unsigned char* to = &flipped[y * w * 3];
+        for (size_t x = 0; x < w; ++x, from += 4, to += 3) to[0] = from[0], to[1] = from[1], to[2] = from[2];
+    }
     return flipped;
 }
 

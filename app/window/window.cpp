@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <string>
 #include <thread>
 
 #include <imgui.h>
@@ -73,6 +74,9 @@ bool InitVideo(std::string* err) {
 }  // namespace
 
 WindowApp::~WindowApp() {
+    recording_.reset();  // the recording's last write reads the runtime's clock
+    TakeAudio(true);
+    if (rt_ && framesDrawn_ > 0) engine::Debug::Log(PresentSummary());
     rt_.reset();  // objects go before the GL objects that drew them
     audio_.reset();  // the device closes before SDL quits
     if (imguiReady_) {
@@ -87,6 +91,7 @@ WindowApp::~WindowApp() {
 }
 
 bool WindowApp::Open(std::string* err) {
+    openedAt_ = SDL_GetPerformanceCounter();
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // ours run the quit hooks
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
@@ -111,6 +116,12 @@ bool WindowApp::Open(std::string* err) {
     int w = kDefaultWidth, h = kDefaultHeight;
     if (opts_.screenGiven) w = static_cast<int>(opts_.screen.x), h = static_cast<int>(opts_.screen.y);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN;
+#ifdef __EMSCRIPTEN__
+    // The canvas's backing store in device pixels (its CSS size × the page's
+    // pixel ratio, which app/web caps by the quality tier); window coordinates
+    // stay CSS pixels, scaled to drawable pixels as on a high-density desktop.
+    flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
     if (opts_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow("coinstack", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window_) {
@@ -143,6 +154,7 @@ bool WindowApp::Open(std::string* err) {
     imguiReady_ = true;
 
     if (!renderer_.Init(err)) return false;
+    presenter_.Init(window_);
     renderer_.SetGlyphTexture(static_cast<GLuint>(reinterpret_cast<std::intptr_t>(io.Fonts->TexID)));
     sceneView_.SetLetterFont(fonts_.large);
     uiPainter_.SetFonts(fonts_);
@@ -157,16 +169,24 @@ bool WindowApp::BootGame() {
     o.screen = {static_cast<float>(width_), static_cast<float>(height_)};
     rt_ = StartGame(o, [this] {
         RegisterWindowCommands(*this);
-        // Opened here, with the runtime current, so that its line goes to the game's log.
-        if (!audio_) audio_ = AudioDevice::Open();
-        if (audio_) engine::Audio::Service().SetOutput(audio_);
+        // The sound device opens on a worker (the first frames do not wait
+        // for it); TakeAudio hands it to the audio service when it is ready.
+        audioOpening_.Begin();
     });
     lastFrame_ = SDL_GetPerformanceCounter();
     if (rt_ && record_) recording_ = std::make_unique<SessionRecording>(*rt_, o, o.recordPath, true);
     return rt_ != nullptr;
 }
 
+void WindowApp::TakeAudio(bool wait) {
+    if (!audioOpening_.pending() || !audioOpening_.Take(&audio_, wait)) return;
+    if (!audio_) return;
+    audio_->SetPaused(paused_);
+    engine::Audio::Service().SetOutput(audio_);
+}
+
 void WindowApp::RunQuitHooks() {
+    TakeAudio(true);  // its line is logged; the quit hooks' sounds find it
     if (quitHooksRan_ || !rt_) return;
     quitHooksRan_ = true;
     rt_->Quit();
@@ -183,6 +203,7 @@ double Seconds(std::uint64_t ticks) {
 
 bool WindowApp::Step(FrameMode mode, StepTimes* times) {
     if (rt_->quitRequested()) return false;
+    TakeAudio(false);
     // 1. events
     PumpEvents(mode.liveInput);
     if (closing_) {
@@ -202,7 +223,7 @@ bool WindowApp::Step(FrameMode mode, StepTimes* times) {
                                                  : engine::script::kHeadlessFrameTime);
     if (rt_->quitRequested()) return false;  // the game asked to quit
     // 3. draw and present
-    const double render = Render(true);
+    const double render = Render(true, true);
     if (times) *times = {update, render};
     // 4. pace
     if (mode.paced) Pace();
@@ -223,10 +244,14 @@ void WindowApp::PumpEvents(bool feedInput) {
                 break;
             case SDL_WINDOWEVENT:
                 shown_.Invalidate();  // exposed, resized, shown, focus: the next frame is drawn
+                backBufferHolds_ = false;  // and drawn whole
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_CLOSE: closing_ = true; break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    case SDL_WINDOWEVENT_RESIZED: UpdateScreenSize(); break;
+                    case SDL_WINDOWEVENT_RESIZED:
+                        UpdateScreenSize();
+                        presenter_.Resized();
+                        break;
                     case SDL_WINDOWEVENT_FOCUS_LOST: SetPaused(true, minimized_); break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED: SetPaused(false, minimized_); break;
                     case SDL_WINDOWEVENT_MINIMIZED: SetPaused(focusLost_, true); break;
@@ -251,7 +276,7 @@ double WindowApp::Update(float dt) {
     return Seconds(SDL_GetPerformanceCounter() - t0);
 }
 
-double WindowApp::Render(bool present) {
+double WindowApp::Render(bool present, bool onlyChanges) {
     const std::uint64_t t0 = SDL_GetPerformanceCounter();
     frame_.Clear();
     if (rt_ && drawScene_) sceneView_.Build(*rt_, frame_);
@@ -262,15 +287,42 @@ double WindowApp::Render(bool present) {
         ++framesKept_, ++keptInARow_;  // the screen already shows this frame
         return Seconds(SDL_GetPerformanceCounter() - t0);
     }
-    renderer_.Render(frame_, width_, height_, renderScale);
-    ImGui_ImplOpenGL3_RenderDrawData(const_cast<ImDrawData*>(ui));
+    // Only what changed since the frame on screen, when the back buffer still
+    // holds that frame: where the HUD changed, and where the renderer finds
+    // the 3D did; the rest of the back buffer is left as it is.
+    const bool kept = onlyChanges && backBufferHolds_ && presenter_.keepsBackBuffer();
+    const PixelRegion uiChanged = uiChanges_.Find(ui, width_, height_);
+    renderer_.Render(frame_, width_, height_, renderScale, kept ? &uiChanged : nullptr);
+    wholeWhyLast_ = !presenter_.keepsBackBuffer() ? presenter_.why().c_str()
+               : !onlyChanges               ? "a picture or a check"
+               : !kept                      ? "the first frames, or one after a window event"
+                                            : renderer_.stats().wholeWhy;
+    if (renderer_.stats().whole) ImGui_ImplOpenGL3_RenderDrawData(const_cast<ImDrawData*>(ui));
+    else RenderUiIn(const_cast<ImDrawData*>(ui), renderer_.damage(), height_);
+    if (finishEachFrame_) {
+        // One pixel read back waits until the GL has drawn the whole frame
+        // (a browser's WebGL only queues the calls otherwise).
+        unsigned char px[4];
+        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    }
     if (present) Present();
     return Seconds(SDL_GetPerformanceCounter() - t0);
 }
 
 void WindowApp::Present() {
-    SDL_GL_SwapWindow(window_);
+    const bool whole = renderer_.stats().whole;
+    presenter_.Present(window_, width_, height_, whole ? nullptr : &renderer_.damage());
+    backBufferHolds_ = presenter_.backBufferKept();
+    uiChanges_.Shown();
+    if (whole) {
+        ++presentedWhole_;
+        ++wholeWhy_[wholeWhyLast_];
+    }
     shown_.Shown();
+    if (framesDrawn_ == 0)
+        engine::Debug::Log("Window: the first frame shown " +
+                           std::to_string(std::lround(Seconds(SDL_GetPerformanceCounter() - openedAt_) * 1000)) +
+                           " ms after the window began to open");
     ++framesDrawn_;
     keptInARow_ = 0;
 }
@@ -278,6 +330,11 @@ void WindowApp::Present() {
 const ImDrawData* WindowApp::BuildUiLayer() {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
+    // The painter draws in drawable pixels (the game's screen), not in window
+    // coordinates: one ImGui unit is one pixel whatever the pixel density.
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(static_cast<float>(width_), static_cast<float>(height_));
+    io.DisplayFramebufferScale = ImVec2(1, 1);
     ImGui::NewFrame();
     if (rt_) uiPainter_.Paint(*rt_, ImGui::GetBackgroundDrawList());
     ImGui::Render();
@@ -349,6 +406,16 @@ void WindowApp::InjectWindowEvent(Uint8 event) {
     SDL_PushEvent(&e);
 }
 
+std::string WindowApp::PresentSummary() const {
+    std::string line = "Window: " + std::to_string(framesDrawn_) + " frame(s) presented, " +
+                       std::to_string(framesDrawn_ - presentedWhole_) + " of them only where they changed";
+    if (presentedWhole_ > 0) {
+        line += "; drawn whole:";
+        for (const auto& [why, count] : wholeWhy_) line += " " + std::to_string(count) + " (" + why + ")";
+    }
+    return line;
+}
+
 // ============================================================ window events
 
 void WindowApp::UpdateScreenSize() {
@@ -398,10 +465,12 @@ double ShareDiffering(const std::vector<unsigned char>& a, const std::vector<uns
 
 double WindowApp::StillLayerMismatch() {
     glReadBuffer(GL_BACK);
-    Render(false);
+    // drawn as the next frame would be: over the still layer and, where the
+    // back buffer still holds the frame on screen, only where it changed
+    Render(false, true);
     const std::vector<unsigned char> layered = ReadFramebuffer(width_, height_);
     renderer_.SetCaching(false);
-    Render(false);
+    Render(false, false);
     const std::vector<unsigned char> redrawn = ReadFramebuffer(width_, height_);
     renderer_.SetCaching(true);
     Present();
@@ -409,7 +478,7 @@ double WindowApp::StillLayerMismatch() {
 }
 
 bool WindowApp::Screenshot(const std::string& path, std::string* err) {
-    Render(false);
+    Render(false, false);
     glReadBuffer(GL_BACK);
     const bool ok = WriteFramebufferPng(path, width_, height_, err);
     Present();

@@ -19,6 +19,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -27,10 +28,12 @@
 #include "app/window/audio_device.h"
 #include "app/window/fonts.h"
 #include "app/window/frame_scene.h"
+#include "app/window/present.h"
 #include "app/window/renderer.h"
 #include "app/window/scene_view.h"
 #include "app/window/sdl_input.h"
 #include "app/window/shown_frame.h"
+#include "app/window/ui_changes.h"
 #include "app/window/ui_draw.h"
 #include "engine/loop/runtime.h"
 
@@ -111,8 +114,10 @@ public:
     // ---- pictures
     /// Draws the current state and writes it as PNG; false with `err`.
     bool Screenshot(const std::string& path, std::string* err);
-    /// Draws the current state twice, over the renderer's still layer and fully
-    /// redrawn, and returns the share of pixels that differ (should be 0).
+    /// Draws the current state twice, over the renderer's still layer (and
+    /// only where it changed since the frame on screen, as the next frame
+    /// would be) and fully redrawn, and returns the share of pixels that
+    /// differ by more than a rounding (should be 0).
     double StillLayerMismatch();
     int width() const { return width_; }
     int height() const { return height_; }
@@ -124,6 +129,9 @@ public:
     /// On: every frame is drawn and swapped, also one that would look exactly
     /// like the one on screen (the bench measures the drawing).
     void SetDrawEveryFrame(bool on) { drawEveryFrame_ = on; }
+    /// On: each drawn frame waits until the GL has finished it, so that its
+    /// render time is the raster work too (the page's bench).
+    void SetFinishEachFrame(bool on) { finishEachFrame_ = on; }
     /// Frames presented, frames kept because the screen already showed them,
     /// and the frames kept since the last one presented.
     long framesDrawn() const { return framesDrawn_; }
@@ -135,14 +143,23 @@ private:
     static bool IsInjected(const SDL_Event& e);
     void PumpEvents(bool feedInput);
     double Update(float dt);    // seconds it took
-    double Render(bool present);  // seconds it took (the swap included when present)
+    /// Draws the frame (only where it changed, with `onlyChanges`, when the
+    /// back buffer holds the frame on screen); seconds it took (the present
+    /// included when `present`).
+    double Render(bool present, bool onlyChanges);
     void Pace();
     void UpdateScreenSize();
     void SetPaused(bool focusLost, bool minimized);
+    /// The sound device, once its worker has opened it (with `wait`: waits for it).
+    void TakeAudio(bool wait);
     /// The UI tree as this frame's ImGui draw data (not drawn yet).
     const ImDrawData* BuildUiLayer();
-    /// Swaps the drawn frame onto the screen; the screen now shows it.
+    /// Puts the drawn frame on the screen (only where it changed, when the
+    /// renderer drew only that); the screen now shows it.
     void Present();
+    /// "Window: N frame(s) presented, M of them only where they changed; ..."
+    /// with why the others were drawn whole.
+    std::string PresentSummary() const;
 
     AppOptions opts_;
     SDL_Window* window_ = nullptr;
@@ -154,10 +171,18 @@ private:
     UiPainter uiPainter_;
     FrameScene frame_;
     ShownFrame shown_;  // what the screen shows; a frame that would look the same is kept
+    Presenter presenter_;
+    UiChanges uiChanges_;
+    bool backBufferHolds_ = false;  // the back buffer holds the frame on screen, whole
+    long presentedWhole_ = 0;
+    std::map<std::string, long> wholeWhy_;  // frames presented whole, by why
+    std::string wholeWhyLast_;  // why the frame drawn last was drawn whole
     bool drawEveryFrame_ = false;
+    bool finishEachFrame_ = false;
     long framesDrawn_ = 0, framesKept_ = 0, keptInARow_ = 0;
     SdlInput input_;
-    std::shared_ptr<AudioDevice> audio_;  // null without a sound device
+    AudioOpening audioOpening_;
+    std::shared_ptr<AudioDevice> audio_;  // null without a sound device (or until it is open)
     std::unique_ptr<engine::Runtime> rt_;
     std::unique_ptr<SessionRecording> recording_;  // after rt_: it goes first
     bool record_ = true;
@@ -168,6 +193,7 @@ private:
     bool focusLost_ = false, minimized_ = false, paused_ = false;
     bool quitHooksRan_ = false;
     bool drawScene_ = true;
+    std::uint64_t openedAt_ = 0;      // performance-counter ticks when Open began
     std::uint64_t lastFrame_ = 0;     // performance-counter ticks when the last frame began
     std::chrono::steady_clock::time_point nextFrameDue_{};  // when the next paced frame may begin
 };

@@ -20,8 +20,9 @@
 //   render-scale S       the current quality level's render scale (0.1 .. 2)
 //   shadows none|hard|soft   sets the shadow mode of every active light (to
 //                        compare the looks; the game's quality settings set it too)
-// and the dump key "window": {"drawn", "kept", "keptInARow"}: frames presented,
-// frames kept (the screen already showed them), and kept since the last one drawn.
+// and the dump key "window": {"drawn", "kept", "keptInARow", "layer"}: frames
+// presented, frames kept (the screen already showed them), kept since the last
+// one drawn, and whether the last frame drawn was drawn over the still layer.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -181,7 +182,11 @@ void RegisterWindowCommands(WindowApp& app) {
         },
         "still-layer-check", "fail when the still layer differs from a full redraw");
     engine::script::RegisterDump([&app](nlohmann::json& state) {
-        state["window"] = {{"drawn", app.framesDrawn()}, {"kept", app.framesKept()}, {"keptInARow", app.keptInARow()}};
+        const Renderer::Stats& last = app.renderer().stats();
+        state["window"] = {{"drawn", app.framesDrawn()},
+                           {"kept", app.framesKept()},
+                           {"keptInARow", app.keptInARow()},
+                           {"layer", last.instances > 0 && !last.redrawn}};
     });
     engine::script::RegisterCommand(
         "window-size",

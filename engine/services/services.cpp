@@ -328,5 +328,6 @@ EventJournal& Services::Journal() { return Current().journal_; }
 LocalProgressionAnalytics* Services::LocalProgression() { return Current().progression_.get(); }
 LocalEventService* Services::LocalEvents() { return Current().events_.get(); }
 LocalSocialSdk* Services::LocalSocial() { return Current().social_.get(); }
+LocalHaptics* Services::LocalHapticEngine() { return Current().haptics_.get(); }
 
 }  // namespace engine

@@ -237,7 +237,8 @@ public:
     virtual void ClearPlayed() = 0;
 };
 
-/// Local default: there is no vibration motor here, so presets are recorded.
+/// Local default: presets are recorded, and passed on to a vibration motor
+/// when the front end has one (the web page's navigator.vibrate).
 class LocalHaptics : public IHaptics {
 public:
     /// Plays kept for Played(): a long session keeps the most recent ones only.
@@ -245,12 +246,16 @@ public:
     void Haptic(HapticTypes type) override {
         if (played_.size() >= 2 * kMaxRecorded) played_.erase(played_.begin(), played_.end() - kMaxRecorded);
         played_.push_back(type);
+        if (motor_) motor_(type);
     }
     const std::vector<HapticTypes>& Played() const override { return played_; }
     void ClearPlayed() override { played_.clear(); }
+    /// What plays each preset on a device (none: recorded only).
+    void SetMotor(std::function<void(HapticTypes)> motor) { motor_ = std::move(motor); }
 
 private:
     std::vector<HapticTypes> played_;
+    std::function<void(HapticTypes)> motor_;
 };
 
 /// Static access to the current runtime's haptics.
@@ -329,6 +334,7 @@ public:
     static LocalProgressionAnalytics* LocalProgression();
     static LocalEventService* LocalEvents();
     static LocalSocialSdk* LocalSocial();
+    static LocalHaptics* LocalHapticEngine();
 
     /// Delivers the services' pending callbacks and finished HTTP answers.
     void OnFrame() override;

@@ -1,6 +1,7 @@
 // BackgroundWriter: whole-file writes on one worker thread, durable unless asked (see background_writer.h).
 #include "engine/storage/background_writer.h"
 
+#include <exception>
 #include <system_error>
 #include <utility>
 
@@ -16,8 +17,18 @@ constexpr bool kThreads = false;
 constexpr bool kThreads = true;
 #endif
 
-BackgroundWriter::Outcome WriteNow(const std::string& path, const std::vector<std::uint8_t>& bytes, bool durable) {
+BackgroundWriter::Outcome WriteNow(const std::string& path, std::vector<std::uint8_t>& bytes,
+                                   const BackgroundWriter::Maker& make, bool durable) {
     BackgroundWriter::Outcome o{path, {}};
+    if (make) {
+        try {
+            bytes = make();
+        } catch (const std::exception& e) {
+            o.error = e.what();
+            o.made = false;
+            return o;
+        }
+    }
     const bool ok = durable ? Storage::WriteFileAtomic(path, bytes, &o.error) : Storage::WriteFileReplace(path, bytes, &o.error);
     if (!ok && o.error.empty()) o.error = "cannot write " + path;
     return o;
@@ -34,6 +45,12 @@ BackgroundWriter::~BackgroundWriter() {
 }
 
 void BackgroundWriter::Submit(const std::string& path, std::vector<std::uint8_t> bytes) {
+    Queue(Job{path, std::move(bytes), {}});
+}
+
+void BackgroundWriter::Submit(const std::string& path, Maker make) { Queue(Job{path, {}, std::move(make)}); }
+
+void BackgroundWriter::Queue(Job job) {
     std::unique_lock<std::mutex> lk(mu_);
     if (!worker_.joinable() && !noThread_) {
         if (kThreads) {
@@ -48,17 +65,17 @@ void BackgroundWriter::Submit(const std::string& path, std::vector<std::uint8_t>
     }
     if (noThread_) {
         lk.unlock();
-        Outcome o = WriteNow(path, bytes, durable_);
+        Outcome o = WriteNow(job.path, job.bytes, job.make, durable_);
         lk.lock();
         Post(std::move(o));
         return;
     }
     for (Job& waiting : queue_)
-        if (waiting.path == path) {
-            waiting.bytes = std::move(bytes);  // the newer record takes the older one's turn
+        if (waiting.path == job.path) {
+            waiting = std::move(job);  // the newer record takes the older one's turn
             return;
         }
-    queue_.push_back(Job{path, std::move(bytes)});
+    queue_.push_back(std::move(job));
     lk.unlock();
     wake_.notify_one();
 }
@@ -90,7 +107,7 @@ void BackgroundWriter::Work() {
         queue_.pop_front();
         busy_ = true;
         lk.unlock();
-        Outcome o = WriteNow(job.path, job.bytes, durable_);
+        Outcome o = WriteNow(job.path, job.bytes, job.make, durable_);
         job = Job{};
         lk.lock();
         Post(std::move(o));

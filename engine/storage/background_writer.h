@@ -10,6 +10,9 @@
 //   with TakeOutcomes() and does its own logging and counting.
 // - Wait() returns once nothing is queued or being written; the destructor
 //   waits too, so a write asked for before exit reaches the disk.
+// - A write may hand over a maker in place of the bytes: it runs on the worker
+//   just before the write (a save record snapshot encoded there, off the
+//   asking thread); when it throws, its message is the outcome's error.
 // Where the build has no threads (the web page without pthreads) or a thread
 // cannot be started, Submit writes at once, in the caller.
 #pragma once
@@ -18,6 +21,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -31,7 +35,11 @@ public:
         std::string path;
         /// Empty when the file was written; else why not (the old file is untouched).
         std::string error;
+        /// False when the maker failed (then nothing was written).
+        bool made = true;
     };
+    /// Makes the bytes of a write on the worker; may throw std::exception.
+    using Maker = std::function<std::vector<std::uint8_t>()>;
 
     BackgroundWriter() = default;
     /// `durable` false: the files are replaced without the fsyncs (never torn, but a
@@ -44,6 +52,8 @@ public:
 
     /// Queues `bytes` to replace the file at `path` (see above).
     void Submit(const std::string& path, std::vector<std::uint8_t> bytes);
+    /// The same with the bytes made by `make` on the worker.
+    void Submit(const std::string& path, Maker make);
     /// True when TakeOutcomes() has something (one atomic load).
     bool HasOutcomes() const { return outcomes_.load(std::memory_order_acquire) > 0; }
     /// The outcomes of the writes finished since the last call, oldest first.
@@ -55,7 +65,9 @@ private:
     struct Job {
         std::string path;
         std::vector<std::uint8_t> bytes;
+        Maker make;  // when set, makes `bytes` first
     };
+    void Queue(Job job);
     void Work();
     /// Keeps an outcome for TakeOutcomes (mu_ held).
     void Post(Outcome o);

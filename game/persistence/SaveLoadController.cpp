@@ -188,14 +188,57 @@ void SaveLoadController::SaveGameData() {
         engine::Debug::LogWarning("Game Data Saving skipped: no save record is loaded");
         return;
     }
-    std::vector<std::uint8_t> bytes;
-    try {
-        bytes = RecordCodec<::GameData>::Encode(*_gameData);
-    } catch (const std::exception& e) {
-        CountSave(e.what());
-        return;
+    // The writer encodes a copy (the largest record takes ~2.6 ms to encode):
+    // the frame goes on changing the live one. A copy still waiting for the
+    // writer is overwritten in place, and the writer hands back the ones it
+    // is done with, so that a save copies into vectors of the right size and
+    // allocates nothing.
+    std::shared_ptr<::GameData> copy;
+    {
+        std::lock_guard<std::mutex> lk(_snapshotMutex);
+        if (_waitingSnapshot) {
+            CopyRecord(*_waitingSnapshot, *_gameData);  // its write is queued: it takes this one
+            return;
+        }
+        copy = std::move(_spareSnapshot);
+        if (!copy) copy = std::make_shared<::GameData>(kZeroInit);
+        CopyRecord(*copy, *_gameData);
+        _waitingSnapshot = copy;
     }
-    Writer().Submit(SavePath(), std::move(bytes));
+    Writer().Submit(SavePath(), [] {
+        std::shared_ptr<::GameData> snapshot;
+        {
+            std::lock_guard<std::mutex> lk(_snapshotMutex);
+            snapshot = std::move(_waitingSnapshot);
+        }
+        auto bytes = RecordCodec<::GameData>::Encode(*snapshot);
+        std::lock_guard<std::mutex> lk(_snapshotMutex);
+        _spareSnapshot = std::move(snapshot);
+        return bytes;
+    });
+}
+
+namespace {
+// `mine` <- a copy of `live` (null for null), in `mine`'s own storage when it has some.
+template <class T>
+std::shared_ptr<T> CopyNested(std::shared_ptr<T> mine, const std::shared_ptr<T>& live) {
+    if (!live) return nullptr;
+    if (!mine) return std::make_shared<T>(*live);
+    *mine = *live;
+    return mine;
+}
+}  // namespace
+
+// The record and the records it holds, member by member; `to` keeps its own
+// nested records (never the live ones), so the writer's copy shares nothing.
+void SaveLoadController::CopyRecord(::GameData& to, const ::GameData& live) {
+    std::shared_ptr<SettingsData> settings = std::move(to.Settings);
+    std::shared_ptr<PlayerData> player = std::move(to.Player);
+    std::shared_ptr<::MyGameData> game = std::move(to.MyGameData);
+    to = live;
+    to.Settings = CopyNested(std::move(settings), live.Settings);
+    to.Player = CopyNested(std::move(player), live.Player);
+    to.MyGameData = CopyNested(std::move(game), live.MyGameData);
 }
 
 void SaveLoadController::WaitForSaves() {
@@ -210,7 +253,8 @@ engine::BackgroundWriter& SaveLoadController::Writer() {
 
 void SaveLoadController::HandleSaveOutcomes() {
     for (const engine::BackgroundWriter::Outcome& o : Writer().TakeOutcomes())
-        CountSave(o.error.empty() ? std::string() : Corvane::SaveLoadManager::SaveWriteError(o.error).what());
+        CountSave(o.error.empty() || !o.made ? o.error
+                                             : Corvane::SaveLoadManager::SaveWriteError(o.error).what());
 }
 
 void SaveLoadController::CountSave(const std::string& reason) {

@@ -25,12 +25,13 @@
 // Besides those save points, every move the player makes is kept as soon as it
 // has landed: the code of a stack, a refill, a merge, a goal's count, a booster
 // and a shuffle (and whatever else changes the record for good, such as an
-// undo) calls MoveLanded(); the record is encoded once at the end of that frame
+// undo) calls MoveLanded(); the record is saved once at the end of that frame
 // (LateUpdate), however many moves landed in it. A kill, a crash or a power cut
 // then loses at most the moves of the last moments, never a whole session.
 //
-// A save does not make the frame wait for the disk: the record is encoded in
-// the frame and written (temp file, fsync, rename, folder fsync) by one
+// A save does not make the frame wait for the disk: a copy of the record is
+// taken in the frame, and encoded and written (temp file, fsync, rename,
+// folder fsync) by one
 // process-wide engine::BackgroundWriter; a newer record replaces one still
 // waiting, so the latest save is the one on disk. The outcome of each write
 // comes back to the frame thread (Update, WaitForSaves), where it is logged
@@ -40,6 +41,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -95,8 +97,9 @@ public:
     /// + the reason and, when nothing was loaded, writes a fresh record at once.
     /// Keeps a copy of a file that could not be used whole (see above).
     std::shared_ptr<::GameData> LoadGameData();
-    /// _gameData <- GlobalVariables::GameData, encoded and handed to the writer
-    /// (which replaces a record still waiting); returns before the disk work.
+    /// _gameData <- GlobalVariables::GameData, copied and handed to the writer
+    /// (which replaces a record still waiting, encodes and writes it); returns
+    /// before the encoding and the disk work.
     void SaveGameData();
     /// The save point of a landed move: the record is saved at the end of this
     /// frame (one save for every move of the frame), handed to the writer as
@@ -122,6 +125,13 @@ private:
     static void HandleSaveOutcomes();
     /// One save's outcome: `reason` is empty when it reached the disk.
     static void CountSave(const std::string& reason);
+    /// `to` <- a copy of the record and of every record it holds, for the
+    /// writer to encode while the frame changes the live one.
+    static void CopyRecord(::GameData& to, const ::GameData& live);
+    /// The copy a queued write will encode (null once the writer took it),
+    /// and one the writer is done with, for the next save to copy into.
+    static inline std::mutex _snapshotMutex;
+    static inline std::shared_ptr<::GameData> _waitingSnapshot, _spareSnapshot;
     std::shared_ptr<::GameData> CreateInitialGameData(bool isReset);
     void FillAbsentRecords(::GameData& data);
     /// Copies the save aside (rotating older copies) and logs why.

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -66,6 +67,30 @@ TEST_F(StorageWriterTest, TheLatestBytesAreOnDiskAndEveryWriteThatRanReportsItsO
     for (const auto& o : done) EXPECT_EQ(o.error, "") << o.path;
     EXPECT_FALSE(writer.HasOutcomes());
     EXPECT_TRUE(writer.TakeOutcomes().empty());
+    EXPECT_TRUE(Leftovers().empty());
+}
+
+TEST_F(StorageWriterTest, AMakerRunsOnTheWorkerAndOneThatThrowsWritesNothing) {
+    BackgroundWriter writer;
+    const std::string save = File("save.bin");
+    const std::thread::id asking = std::this_thread::get_id();
+    std::atomic<bool> elsewhere{false};
+    writer.Submit(save, [&] {
+        elsewhere = std::this_thread::get_id() != asking;
+        return Bytes("made");
+    });
+    writer.Wait();
+    EXPECT_EQ(Text(save), "made");
+    EXPECT_TRUE(elsewhere);
+    writer.Submit(save, []() -> std::vector<std::uint8_t> { throw std::runtime_error("cannot encode"); });
+    writer.Wait();
+    EXPECT_EQ(Text(save), "made");
+    const std::vector<BackgroundWriter::Outcome> done = writer.TakeOutcomes();
+    ASSERT_EQ(done.size(), 2u);
+    EXPECT_TRUE(done[0].made);
+    EXPECT_EQ(done[0].error, "");
+    EXPECT_FALSE(done[1].made);
+    EXPECT_EQ(done[1].error, "cannot encode");
     EXPECT_TRUE(Leftovers().empty());
 }
 

@@ -451,9 +451,24 @@ TEST_F(SaveStoreTest, QuickSavesInPlayEndWithTheLatestOnDisk) {
     EXPECT_EQ(engine::Debug::CountPrefix("Game Data Saving Error"), 0);
     // The next start reads that record.
     MakeRuntime();
-    MakeController();
+    auto* next = MakeController();
     Frames(1);
     EXPECT_EQ(GlobalVariables::GameData->MyGameData->CurrentMoney, 40);
+    // The writer's copies of the record are reused: one of another shape is
+    // copied whole, and none shares a nested record with the live one.
+    auto& sets = GlobalVariables::GameData->MyGameData->TargetHoldersData;
+    for (int n : {3, 1, 5, 5}) {
+        sets.assign(static_cast<size_t>(n), TargetHolder{});
+        sets.back().LevelCoinMinValue = n;
+        sets.back().Targets.assign(static_cast<size_t>(n), TargetValues{n, n});
+        next->SaveGameData();
+        sets.back().LevelCoinMinValue = -1;  // after the save point: not saved
+        SaveLoadController::WaitForSaves();
+        const auto stored = ReadSave()->MyGameData->TargetHoldersData;
+        ASSERT_EQ(stored.size(), static_cast<size_t>(n));
+        EXPECT_EQ(stored.back().LevelCoinMinValue, n);
+        EXPECT_EQ(stored.back().Targets.size(), static_cast<size_t>(n));
+    }
 }
 
 TEST_F(SaveStoreTest, WritesThatFailInPlayAreLoggedOnceAtALaterFrame) {

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "engine/loop/ref.h"
 #include "engine/services/audio.h"
 #include "game_fixture.h"
 #include "scenes/BoardScene.h"
@@ -174,18 +175,18 @@ TEST_F(SoundTest, ButtonsClickAndBoostersSoundTheirOwnEffects) {
 // the panels' close buttons did not. Each is pressed with sound on; a press that
 // mutes, reloads or rebuilds still clicks first.
 TEST_F(SoundTest, EveryButtonOfTheGameClicks) {
-    auto live = [&](engine::Object* o) {  // a reset game reloads the scene at once, freeing the rest
-        const auto& now = rt->objects();
-        return std::find(now.begin(), now.end(), o) != now.end() && !o->IsDestroyed();
-    };
+    // A reset game reloads the scene at once, freeing the rest: the buttons are
+    // held by Ref, which reads empty from their destruction on (a freed
+    // object's address may already hold a new object).
     std::set<std::string> pressed;
     for (bool again = true; again;) {
         again = false;
-        std::vector<engine::Object*> buttons;
+        std::vector<engine::Ref<engine::Object>> buttons;
         for (engine::Object* o : rt->objects())
-            if (o->GetComponent<engine::Button>() && !pressed.count(o->name())) buttons.push_back(o);
-        for (engine::Object* o : buttons) {
-            if (!live(o)) {  // the scene was replaced: on with the new one's other buttons
+            if (o->GetComponent<engine::Button>() && !pressed.count(o->name())) buttons.emplace_back(o);
+        for (const engine::Ref<engine::Object>& ref : buttons) {
+            engine::Object* o = ref.get();
+            if (!o || o->IsDestroyed()) {  // the scene was replaced: on with the new one's other buttons
                 Frames(2);
                 again = true;
                 break;

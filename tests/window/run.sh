@@ -354,7 +354,9 @@ fi
 # board stands still: it must show that board as a screenshot (always drawn
 # afresh) does, but for the pointer that Xvfb paints into it. Then a cell changes
 # after the idle: the change must reach the screen without a screenshot forcing
-# it, and the idle after it is kept again.
+# it, and the idle after it is kept again. The frames of the change are presented
+# only in the boxes that changed (GLX_MESA_copy_sub_buffer), so the grab checks
+# that those boxes add up to the right screen.
 cat >"$TMP/kept.txt" <<SCRIPT
 frames 90
 screen-rect 3-3
@@ -391,6 +393,12 @@ if grab 1 "$TMP/screen-idle.xwd" && grab 2 "$TMP/screen-changed.xwd" && wait "$G
   pixels "the screen shows the change after the idle" differ "$TMP/screen-idle.xwd" "$TMP/screen-changed.xwd" $cell 10
   pixels "the changed board on screen is the current one" same "$TMP/screen-changed.xwd" "$TMP/kept-changed.png" \
     0 0 $W $H 0.1
+  # the frames of the change were presented only where they changed (the
+  # screen above is built of them), where GLX can copy part of the back buffer
+  presented="$(grep '^Window: [0-9]* frame(s) presented' "$TMP/err6" | head -1)"
+  partial="$(echo "$presented" | sed -n 's/.*presented, \([0-9]*\) of them only where.*/\1/p')"
+  if [ "${partial:-0}" -ge 1 ] || echo "$presented" | grep -q "GLX has no"; then ok "frames presented where they changed: ${presented#Window: }"
+  else fail "frames presented only where they changed" "${presented:-no summary line}"; fi
 else
   fail "the idle board's run" "$(grep -v '^{' "$TMP/err6" | tail -1)"
 fi
