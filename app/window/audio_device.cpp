@@ -91,7 +91,12 @@ void AudioOpening::Begin() {
     };
     if (engine::kHasThreads) {
         try {
-            worker_ = std::thread(open);
+            worker_ = std::thread([open] {
+                open();
+                // SDL keeps per-thread data (its error text) for threads it did
+                // not start; this one ends here, so it frees it.
+                SDL_TLSCleanup();
+            });
             return;
         } catch (const std::system_error&) {
         }
