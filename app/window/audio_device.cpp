@@ -8,6 +8,7 @@
 #include <dlfcn.h>
 #endif
 
+#include "engine/core/threads.h"
 #include "engine/storage/log.h"
 
 namespace window {
@@ -81,15 +82,6 @@ std::shared_ptr<AudioDevice> AudioDevice::Open(std::string* line, bool* warning)
 
 // ============================================================ opening on a worker
 
-namespace {
-// The web page is built without pthreads: there the device opens in the caller.
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-constexpr bool kThreads = false;
-#else
-constexpr bool kThreads = true;
-#endif
-}  // namespace
-
 void AudioOpening::Begin() {
     if (begun_) return;
     begun_ = true;
@@ -97,9 +89,14 @@ void AudioOpening::Begin() {
         device_ = AudioDevice::Open(&line_, &warning_);
         done_.store(true, std::memory_order_release);
     };
-    if (kThreads) {
+    if (engine::kHasThreads) {
         try {
-            worker_ = std::thread(open);
+            worker_ = std::thread([open] {
+                open();
+                // SDL keeps per-thread data (its error text) for threads it did
+                // not start; this one ends here, so it frees it.
+                SDL_TLSCleanup();
+            });
             return;
         } catch (const std::system_error&) {
         }

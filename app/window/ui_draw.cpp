@@ -16,6 +16,7 @@
 
 #include <imgui.h>
 
+#include "app/window/ui_icons.h"
 #include "engine/ui/ui.h"
 
 namespace window {
@@ -330,6 +331,11 @@ void UiPainter::PaintGraphic(engine::Graphic* g, ImDrawList* dl) {
     if (fill <= 0) return;
     const std::string sprite = image ? image->sprite : std::string();
     const float line = std::max(1.5f, 0.12f * f.Min());
+
+    if (sprite.rfind("icon_", 0) == 0) {
+        const engine::RectTransform::Rect r = rt->ScreenRect();
+        if (DrawIcon(dl, sprite.substr(5), ImVec2(r.x, r.y), ImVec2(r.x + r.w, r.y + r.h), ToU32(color))) return;
+    }
 
     if (ContainsWord(sprite, {"button"}) && ContainsWord(sprite, {"cross", "close"})) {
         FillPoly(dl, f, EllipsePoly(f), ToU32(color));

@@ -485,6 +485,13 @@ bool WindowApp::Screenshot(const std::string& path, std::string* err) {
     return ok;
 }
 
+bool OpenOrSayWhy(WindowApp& app) {
+    std::string err;
+    if (app.Open(&err)) return true;
+    std::fprintf(stderr, "coinstack: cannot open the window: %s\n", err.c_str());
+    return false;
+}
+
 }  // namespace window
 
 // ============================================================ RunWindow
@@ -532,11 +539,7 @@ int RunScript(window::WindowApp& app, const AppOptions& opts) {
 int RunWindow(const AppOptions& opts) {
     stop_signals::Install();
     window::WindowApp app(opts);
-    std::string err;
-    if (!app.Open(&err)) {
-        std::fprintf(stderr, "coinstack: cannot open the window: %s\n", err.c_str());
-        return 1;
-    }
+    if (!window::OpenOrSayWhy(app)) return 1;
     if (!app.BootGame()) return 2;
     if (opts.benchFrames > 0) {
         app.SetDrawEveryFrame(true);  // it measures what frames cost to draw
@@ -558,6 +561,7 @@ int RunWindow(const AppOptions& opts) {
     if (frames >= 0 || scripted) {
         if (RunFrames(app, window::kFixedFrames, window::kFixedFrames, std::max(frames, 0))) return 0;
         if (app.closing()) return ExitAfterClose(app);
+        std::string err;
         if (!opts.screenshotPath.empty() && !app.Screenshot(opts.screenshotPath, &err)) {
             std::fprintf(stderr, "coinstack: screenshot: %s\n", err.c_str());
             app.RunQuitHooks();

@@ -204,4 +204,7 @@ void RegisterWindowCommands(WindowApp& app);
 /// `coinstack --bench-frames N`: frame figures of a full board and an empty frame.
 int RunBench(WindowApp& app, int frames);
 
+/// Opens the window; false after one line on stderr saying why it cannot.
+bool OpenOrSayWhy(WindowApp& app);
+
 }  // namespace window

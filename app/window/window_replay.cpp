@@ -14,11 +14,8 @@
 int RunReplayWindow(const AppOptions& opts, const engine::script::Replay& r, float speed) {
     stop_signals::Install();
     window::WindowApp app(opts);
+    if (!window::OpenOrSayWhy(app)) return 1;
     std::string err;
-    if (!app.Open(&err)) {
-        std::fprintf(stderr, "coinstack: cannot open the window: %s\n", err.c_str());
-        return 1;
-    }
     app.SetRecording(false);
     if (!app.BootGame()) return 1;
     // Replayed frames: only the recording's input; 1/30 s unless it says otherwise.

@@ -3,7 +3,8 @@
 //   screen-rect NAME     prints "screen-rect NAME X Y W H": where the named object
 //                        shows on screen, in pixels (a UI element: its rect; a 3D
 //                        object: the box round the shapes drawn under it), so a
-//                        check can look at the right pixels of a screenshot
+//                        check can look at the right pixels of a screenshot;
+//                        "Board" is the board's box: its cells and coins as they show
 //   mouse-drag NAME NAME …   the left mouse button pressed on the first named
 //                        object's screen centre, moved through the others'
 //                        (six frames a leg), released on the last: real SDL
@@ -38,6 +39,9 @@
 namespace window {
 
 namespace {
+
+constexpr const char* kBoardName = "Board";
+constexpr const char* kGridName = "GRID_PARENT";  // the parent of every cell (GridManager)
 
 // The screen box of everything drawn under `o`, through the main camera.
 bool ShapesOnScreen(engine::Object* o, float& x0, float& y0, float& x1, float& y1) {
@@ -90,7 +94,9 @@ void RegisterWindowCommands(WindowApp& app) {
         "screen-rect",
         [](engine::script::Context& ctx, const std::vector<std::string>& args) {
             if (args.size() != 1) throw Error("usage: screen-rect NAME");
-            engine::Object* o = ctx.rt.Find(args[0]);
+            // The board: the grid's cells with their coins (the object named Board holds
+            // the board's managers and its pool of coins not in play).
+            engine::Object* o = ctx.rt.Find(args[0] == kBoardName ? kGridName : args[0]);
             if (!o) throw Error("no active object named '" + args[0] + "'");
             float x0, y0, x1, y1;
             if (auto* rect = o->GetComponent<engine::RectTransform>()) {

@@ -5,17 +5,12 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/core/threads.h"
 #include "engine/storage/storage.h"
 
 namespace engine {
 
 namespace {
-// The web page is built without pthreads: there every write happens in the caller.
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-constexpr bool kThreads = false;
-#else
-constexpr bool kThreads = true;
-#endif
 
 BackgroundWriter::Outcome WriteNow(const std::string& path, std::vector<std::uint8_t>& bytes,
                                    const BackgroundWriter::Maker& make, bool durable) {
@@ -53,7 +48,7 @@ void BackgroundWriter::Submit(const std::string& path, Maker make) { Queue(Job{p
 void BackgroundWriter::Queue(Job job) {
     std::unique_lock<std::mutex> lk(mu_);
     if (!worker_.joinable() && !noThread_) {
-        if (kThreads) {
+        if (engine::kHasThreads) {
             try {
                 worker_ = std::thread([this] { Work(); });
             } catch (const std::system_error&) {

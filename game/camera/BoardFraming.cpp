@@ -244,9 +244,11 @@ void BoardFraming::ApplyFree(bool changed) {
     }
     engine::Vec3 p;
     if (!FittedPosition(cam, rotation, p)) return;
-    // The camera stands its zoom distance back from the rig along its view.
+    // The camera stands its zoom distance back from the rig along its view. The
+    // board is framed at the nearest zoom: every zoom level shows it whole (further
+    // out, smaller), so no zoom runs the camera past a board framed large.
     const engine::Vec3 forward = rotation * engine::Vec3(0, 0, 1);
-    centreRig_ = p + forward * FreeFollow->ZoomOutOffsetCurrent();
+    centreRig_ = p + forward * std::min(FreeFollow->_zoomMinValue, FreeFollow->ZoomOutOffsetCurrent());
     FreeRig->transform()->SetPosition(centreRig_);
     FreeFollow->SetOffsetAndAngleFromEditor();
     placed_ = true;

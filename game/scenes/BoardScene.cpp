@@ -25,6 +25,7 @@
 #include "scenes/Palette.h"
 #include "scenes/UiBuild.h"
 #include "scenes/UiScene.h"
+#include "ui/HudPlacer.h"
 
 namespace board {
 
@@ -129,15 +130,16 @@ engine::Object* InstantiateLevel(const std::string& entry, const std::string& pa
 
 namespace {
 
-/// The merge button's place: bottom centre, in the upper row of the HUD's bottom
-/// reserve (the booster and shuffle buttons share the reserve below it).
-constexpr engine::Vec2 kMergeButtonSize{360, 130};
-constexpr engine::Vec2 kMergeButtonPos{0, ui::kBottomReserve - 20 - kMergeButtonSize.y / 2};
+/// The merge button's place: the middle of the HUD's merge row (ui::HudSlot::Merge;
+/// the shuffle button shares the row); without the HUD, the bottom centre of a
+/// canvas of its own.
+constexpr engine::Vec2 kMergeButtonSize{340, ui::kMinButtonUnits};
 using scenes::palette::kMergeButtonColor;
 using scenes::palette::kNoMergeColor;
 
-engine::Object* MakeUiObject(const char* name, engine::Object* parent, engine::Vec2 pos, engine::Vec2 size) {
-    return scenes::OnUiLayer(scenes::Rect(name, parent, scenes::kBottom, pos, size));
+engine::Object* MakeUiObject(const char* name, engine::Object* parent, engine::Vec2 anchor, engine::Vec2 pos,
+                             engine::Vec2 size) {
+    return scenes::OnUiLayer(scenes::Rect(name, parent, anchor, pos, size));
 }
 
 /// The button's caption, centred over it.
@@ -174,17 +176,20 @@ void BuildPlayObjects() {
 
     // The merge button and, in its place while no cell can merge, its inactive look,
     // on the playing screen (a canvas of their own when the HUD is absent).
-    engine::Object* canvasObj = ui::GamePlayCanvas();
+    engine::Object* canvasObj = ui::HudGroup(ui::HudSlot::Merge);
+    engine::Vec2 anchor = scenes::kCentre, at{0, 0};
     if (!canvasObj) {
         canvasObj = scenes::MakeCanvas("PlayCanvas", 1);
         canvasObj->AddComponent<engine::RectTransform>();
+        anchor = scenes::kBottom;
+        at = {0, 40 + kMergeButtonSize.y / 2};
     }
 
-    engine::Object* noMerge = MakeUiObject(kNoMergeButtonName, canvasObj, kMergeButtonPos, kMergeButtonSize);
+    engine::Object* noMerge = MakeUiObject(kNoMergeButtonName, canvasObj, anchor, at, kMergeButtonSize);
     auto* noMergeImage = scenes::AddImage(noMerge, "button_merge_off", kNoMergeColor, false);
     AddLabel(noMerge, "MERGE", kMergeButtonSize);
 
-    engine::Object* buttonObj = MakeUiObject(kMergeButtonName, canvasObj, kMergeButtonPos, kMergeButtonSize);
+    engine::Object* buttonObj = MakeUiObject(kMergeButtonName, canvasObj, anchor, at, kMergeButtonSize);
     auto* button = scenes::AddButton(buttonObj, scenes::AddImage(buttonObj, "button_merge", kMergeButtonColor, true));
     AddLabel(buttonObj, "MERGE", kMergeButtonSize);
     // Nothing can merge before the board is built.

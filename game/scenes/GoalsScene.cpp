@@ -25,6 +25,7 @@
 #include "scenes/Palette.h"
 #include "scenes/UiBuild.h"
 #include "scenes/UiScene.h"
+#include "ui/HudPlacer.h"
 
 namespace goals {
 
@@ -38,9 +39,17 @@ bool TutorialDone() { return live_record::DoneTutorial(); }
 namespace {
 
 using namespace scenes::palette;
-constexpr float kBottomBand = ui::kBottomReserve;  // canvas units of the button row at the bottom
-// The captions hang in the caption band under the goal bar, which the board keeps clear of.
-constexpr float kCaptionY = -(ui::kTopReserve + 62);
+// The tutorial's dims over HUD groups (HUD units from the group's centre): the
+// button rows from the merge row's top to the booster row's bottom, the goal bar
+// with the header over it. The booster row stands under the merge row and the
+// header over the goal bar in every layout (ui/HudLayout.h).
+/// A dim over the group of `slot` and the group `next` to it (below: `down`), as a
+/// child of the first: its centre and size in the first group's units.
+void DimOver(ui::HudSlot slot, ui::HudSlot next, bool down, Vec2& at, Vec2& size) {
+    const Vec2 a = ui::GroupSize(slot), b = ui::GroupSize(next);
+    size = {std::max(a.x, b.x), a.y + ui::kGapUnits + b.y};
+    at = {0, down ? a.y / 2 - size.y / 2 : -a.y / 2 + size.y / 2};
+}
 const Vec2 kFingertip{0.5f, 0.96f};  // where the hand picture's finger ends (rect units, y up)
 
 /// Keeps the hand's waypoints over the tutorial cells and the merge button.
@@ -123,30 +132,31 @@ void BuildTutorialObjects() {
     Object* stackDark1 = scenes::FullRect("StackTutoDark_1", root);
     scenes::AddImage(stackDark1, "dark", kDim, false);
     stackDark1->SetActive(false);
-    // Second stack: dims the button row so the eye goes to the board.
-    Object* stackDark2 = scenes::Rect("StackTutoDark_2", root, scenes::kBottom, {0, kBottomBand / 2}, {1080, kBottomBand});
-    scenes::AddImage(stackDark2, "dark", kDim, false);
+    // Second stack: dims the button rows (the merge row and the booster row under
+    // it, in every layout) so the eye goes to the board.
+    Vec2 at, size;
+    Object* stackDark2 = ui::MakeHudGroup("StackTutoDark_2", root, ui::HudSlot::Merge);
+    DimOver(ui::HudSlot::Merge, ui::HudSlot::Boosters, true, at, size);
+    scenes::AddImage(scenes::Rect("Dim", stackDark2, scenes::kCentre, at, size), "dark", kDim, false);
     stackDark2->SetActive(false);
-    // Merge steps: dims the top band (header and goal bar) so the eye goes down to
-    // the merging cell and the button. It used to dim everything above the button
+    // Merge steps: dims the header and the goal bar over it, so the eye goes to the
+    // merging cell and the button. It used to dim everything above the button
     // row, the board's cells with it, the merging cell too.
-    Object* mergeDark = scenes::Rect("MergeTutoDark", root, scenes::kTop, {0, -ui::kTopReserve / 2}, {0, ui::kTopReserve});
-    {
-        auto* r = mergeDark->GetComponent<engine::RectTransform>();
-        r->anchorMin = {0, 1};
-        r->anchorMax = {1, 1};
-    }
-    scenes::AddImage(mergeDark, "dark", kDim, false);
+    Object* mergeDark = ui::MakeHudGroup("MergeTutoDark", root, ui::HudSlot::Goal);
+    DimOver(ui::HudSlot::Goal, ui::HudSlot::Header, false, at, size);
+    scenes::AddImage(scenes::Rect("Dim", mergeDark, scenes::kCentre, at, size), "dark", kDim, false);
     mergeDark->SetActive(false);
 
+    // The captions stand in the HUD's caption band (ui::HudSlot::Caption), clear of the board.
+    Object* band = ui::MakeHudGroup("TutorialCaption", root, ui::HudSlot::Caption);
+    const Vec2 bandSize = ui::GroupSize(ui::HudSlot::Caption);
     Object* stackText =
-        scenes::Label("SelectAndDragText", root, scenes::kTop, {0, kCaptionY}, {1000, 120}, kStackCaptionText, 64, kWhite);
+        scenes::Label("SelectAndDragText", band, scenes::kCentre, {0, 0}, bandSize, kStackCaptionText, 64, kWhite);
     stackText->SetActive(false);
     Object* mergeText =
-        scenes::Label("ClickToMergeText", root, scenes::kTop, {0, kCaptionY}, {1000, 120}, kMergeCaptionText, 64, kWhite);
+        scenes::Label("ClickToMergeText", band, scenes::kCentre, {0, 0}, bandSize, kMergeCaptionText, 64, kWhite);
     mergeText->SetActive(false);
-    Object* doneText =
-        scenes::Label("TutorialDoneText", root, scenes::kTop, {0, kCaptionY}, {1000, 120}, kTutorialDoneText, 56, kGold);
+    Object* doneText = scenes::Label("TutorialDoneText", band, scenes::kCentre, {0, 0}, bandSize, kTutorialDoneText, 56, kGold);
     doneText->SetActive(false);
 
     // The hand and its waypoints (screen points under the canvas).
@@ -191,22 +201,27 @@ namespace {
 
 using engine::Color;
 
-// ---- layout (canvas units, relative to the bottom centre of the playing screen) ----
-constexpr float kRowY = 150;  // centre line of the lower row, below the merge button
-constexpr Vec2 kJokerSize{230, 230};
-constexpr float kJokerX = 300;  // the hammer at -x, the plus-one at +x
-constexpr Vec2 kCrossSize{90, 90};
-constexpr float kCrossOffset = 95;  // from the joker's centre, toward the screen's outer edge and up
-constexpr Vec2 kPictureSize{200, 200};
+// ---- layout (HUD units, from the centre of the booster row, ui::HudSlot::Boosters) ----
+// [X][hammer]  [undo]  [plus-one][X]: each cross at the outer side of its booster,
+// the middle left to the undo button.
+constexpr float kRowY = 0;
+constexpr Vec2 kJokerSize{200, 200};
+constexpr float kJokerX = 190;  // the hammer at -x, the plus-one at +x
+constexpr Vec2 kCrossSize{ui::kMinButtonUnits, ui::kMinButtonUnits};
+constexpr float kCrossX = 375;  // from the row's centre, outward
+constexpr Vec2 kPictureSize{180, 180};
 constexpr engine::Vec3 kPictureScale{1.15f, 1.15f, 1};
-constexpr Vec2 kShuffleSize{300, 130};
-// The undo button: on the merge button's line, above the hammer, clear of the hammer's cross.
-constexpr Vec2 kUndoSize{130, 130};
-constexpr Vec2 kUndoPos{-280, ui::kBottomReserve - 20 - kUndoSize.y / 2};
-// "HAMMER" fits the button with a margin at this size, also on the armed picture
-// (drawn at kPictureScale).
-constexpr int kTitleFont = 52;
-static_assert(kRowY + kJokerSize.y / 2 < ui::kBottomReserve, "the boosters stay inside the bottom reserve");
+/// The shuffle button: in the merge row, right of the merge button (HUD units from the row's centre).
+constexpr Vec2 kShuffleSize{240, ui::kMinButtonUnits};
+constexpr float kShuffleX = 320;
+/// The drawn icon on a booster, over its price.
+constexpr Vec2 kJokerIconSize{116, 116};
+/// The undo button: in the middle of the booster row, between the two boosters.
+constexpr Vec2 kUndoSize{ui::kMinButtonUnits, ui::kMinButtonUnits};
+constexpr Vec2 kUndoPos{0, kRowY};
+static_assert(kCrossX + kCrossSize.x / 2 <= ui::kHudWidthUnits / 2, "the crosses stay inside the row");
+static_assert(kJokerX + kJokerSize.x / 2 < kCrossX - kCrossSize.x / 2, "a cross stands beside its booster");
+static_assert(kUndoSize.x / 2 < kJokerX - kJokerSize.x / 2, "the undo button stands between the boosters");
 
 using namespace scenes::palette;
 
@@ -214,16 +229,18 @@ Object* UiRect(const std::string& name, Object* parent, Vec2 pos, Vec2 size) {
     return scenes::OnUiLayer(scenes::Rect(name, parent, scenes::kCentre, pos, size));
 }
 
-/// A full-size look of a joker button (no pointer: the button's own image takes it).
-Object* Look(const std::string& name, Object* button, const std::string& sprite, Color color, const std::string& title) {
+/// A full-size look of a joker button (no pointer: the button's own image takes it):
+/// the card of the colour with the booster's drawn icon over the price.
+Object* Look(const std::string& name, Object* button, const std::string& sprite, Color color, const std::string& icon) {
     Object* o = scenes::OnUiLayer(scenes::FullRect(name, button));
     scenes::AddImage(o, sprite, color, false);
-    scenes::OnUiLayer(scenes::Label("Title", o, scenes::kCentre, {0, 25}, {kJokerSize.x, 90}, title, kTitleFont, kWhite));
+    scenes::AddImage(scenes::OnUiLayer(scenes::Rect("Icon", o, scenes::kCentre, {0, 22}, kJokerIconSize)), icon, kWhite,
+                     false);
     return o;
 }
 
 template <class Joker>
-Joker* BuildJoker(Object* row, const char* name, float x, JokerBase::Types type, const std::string& title, Color color,
+Joker* BuildJoker(Object* row, const char* name, float x, JokerBase::Types type, const std::string& icon, Color color,
                   const std::string& sprite) {
     const Vec2 at{x, kRowY};
     Object* rest = UiRect(std::string(name) + "Rest", row, at, {0, 0});
@@ -233,31 +250,31 @@ Joker* BuildJoker(Object* row, const char* name, float x, JokerBase::Types type,
     auto* joker = buttonObj->AddComponent<Joker>();
     joker->JokerType = type;
     joker->_initialPos = rest->GetComponent<engine::RectTransform>();
-    joker->_enabledSprite = Look("Enabled", buttonObj, sprite, color, title);
-    joker->_disabledSprite = Look("Disabled", buttonObj, sprite + "_off", kDisabledColor, title);
+    joker->_enabledSprite = Look("Enabled", buttonObj, sprite, color, icon);
+    joker->_disabledSprite = Look("Disabled", buttonObj, sprite + "_off", kDisabledColor, icon);
     joker->_disabledSprite->SetActive(false);
     Object* price =
-        scenes::OnUiLayer(scenes::Label("Price", buttonObj, scenes::kCentre, {0, -70}, {kJokerSize.x, 70}, "", 48, kWhite));
+        scenes::OnUiLayer(scenes::Label("Price", buttonObj, scenes::kCentre, {0, -62}, {kJokerSize.x, 56}, "", 44, kWhite));
     joker->_priceText = price->GetComponent<engine::Text>();
     button->onClick.AddListener([joker] { joker->OnClick(); }, joker);
     return joker;
 }
 
 Object* BuildCross(Object* row, const char* name, JokerBase* joker, float x) {
-    const float outward = x < 0 ? -kCrossOffset : kCrossOffset;
-    Object* o = UiRect(name, row, {x + outward, kRowY + kCrossOffset}, kCrossSize);
+    Object* o = UiRect(name, row, {x < 0 ? -kCrossX : kCrossX, kRowY}, kCrossSize);
+    // The round red button draws its own white X.
     auto* button = scenes::AddButton(o, scenes::AddImage(o, "button_cross", kCrossColor, true));
-    scenes::OnUiLayer(scenes::Label("X", o, scenes::kCentre, {0, 0}, kCrossSize, "X", 52, kWhite));
     button->onClick.AddListener([joker] { joker->JokerCloseButton(); }, joker);
     o->SetActive(false);
     return o;
 }
 
-Object* BuildPicture(Object* row, const char* name, const std::string& sprite, Color color, const std::string& title) {
+Object* BuildPicture(Object* row, const char* name, const std::string& sprite, Color color, const std::string& icon) {
     Object* o = UiRect(name, row, {0, kRowY}, kPictureSize);
     // The picture never takes the pointer: the cross beside it must stay pressable.
     scenes::AddImage(o, sprite, color, false);
-    scenes::OnUiLayer(scenes::Label("Title", o, scenes::kCentre, {0, 0}, kPictureSize, title, kTitleFont, kWhite));
+    scenes::AddImage(scenes::OnUiLayer(scenes::Rect("Icon", o, scenes::kCentre, {0, 0}, kJokerIconSize)), icon, kWhite,
+                     false);
     o->SetActive(false);
     return o;
 }
@@ -269,9 +286,9 @@ void BuildUndoButton(Object* row) {
     auto* button = scenes::AddButton(buttonObj, scenes::AddImage(buttonObj, "button_round", kJokerBack, true));
     auto look = [buttonObj](const char* name, Color color) {
         Object* o = scenes::OnUiLayer(scenes::FullRect(name, buttonObj));
-        Object* icon = scenes::OnUiLayer(scenes::Rect("Icon", o, scenes::kCentre, {0, 12}, {84, 84}));
+        Object* icon = scenes::OnUiLayer(scenes::Rect("Icon", o, scenes::kCentre, {0, 14}, {96, 96}));
         scenes::AddImage(icon, "icon_undo", color, false);
-        scenes::OnUiLayer(scenes::Label("Title", o, scenes::kCentre, {0, -42}, {kUndoSize.x, 40}, "UNDO", 28, color));
+        scenes::OnUiLayer(scenes::Label("Title", o, scenes::kCentre, {0, -50}, {kUndoSize.x, 40}, "UNDO", 30, color));
         return o;
     };
     Object* managerObj = Object::Create("UndoManager");
@@ -300,22 +317,25 @@ public:
 }  // namespace
 
 void BuildJokerObjects() {
-    Object* canvas = ui::GamePlayCanvas();
-    if (!canvas) {
-        canvas = scenes::MakeCanvas("BoosterCanvas", 1);
+    // The HUD's booster row (ui::HudSlot::Boosters); its children are anchored at its
+    // centre, so their anchored positions are their local positions, which is where
+    // JokerManager puts a picture over its button. Without the HUD, a canvas of their own.
+    Object* row = ui::HudGroup(ui::HudSlot::Boosters);
+    Object* mergeRow = ui::HudGroup(ui::HudSlot::Merge);
+    if (!row || !mergeRow) {
+        Object* canvas = scenes::MakeCanvas("BoosterCanvas", 1);
         canvas->AddComponent<engine::RectTransform>();
+        row = scenes::OnUiLayer(scenes::Rect("BoosterRow", canvas, scenes::kBottom, {0, 150}, {0, 0}));
+        mergeRow = scenes::OnUiLayer(scenes::Rect("ShuffleRow", canvas, scenes::kBottom, {0, 340}, {0, 0}));
     }
-    // A zero-size parent at the bottom centre: its children's anchored positions are
-    // their local positions, which is where JokerManager puts a picture over its button.
-    Object* row = scenes::OnUiLayer(scenes::Rect("BoosterRow", canvas, scenes::kBottom, {0, 0}, {0, 0}));
 
-    auto* hammer = BuildJoker<HammerJoker>(row, kHammerJokerName, -kJokerX, JokerBase::Types::hammer, "HAMMER",
+    auto* hammer = BuildJoker<HammerJoker>(row, kHammerJokerName, -kJokerX, JokerBase::Types::hammer, "icon_hammer",
                                            kHammerColor, "joker_hammer");
-    auto* plusOne = BuildJoker<PlusOneJoker>(row, kPlusOneJokerName, kJokerX, JokerBase::Types::plusOne, "+1",
-                                             kPlusOneColor, "joker_plus_one");
+    auto* plusOne = BuildJoker<PlusOneJoker>(row, kPlusOneJokerName, kJokerX, JokerBase::Types::plusOne,
+                                             "icon_plus_one", kPlusOneColor, "joker_plus_one");
 
-    Object* hammerPicture = BuildPicture(row, kHammerPictureName, "joker_hammer", kHammerColor, "HAMMER");
-    Object* plusOnePicture = BuildPicture(row, kPlusOnePictureName, "joker_plus_one", kPlusOneColor, "+1");
+    Object* hammerPicture = BuildPicture(row, kHammerPictureName, "joker_hammer", kHammerColor, "icon_hammer");
+    Object* plusOnePicture = BuildPicture(row, kPlusOnePictureName, "joker_plus_one", kPlusOneColor, "icon_plus_one");
 
     hammer->_crossButton = BuildCross(row, kHammerJokerCrossName, hammer, -kJokerX);
     plusOne->_crossButton = BuildCross(row, kPlusOneJokerCrossName, plusOne, kJokerX);
@@ -329,18 +349,20 @@ void BuildJokerObjects() {
     manager->_hammerObjDefaultScale = kPictureScale;
     manager->_plusOneObjDefaultScale = kPictureScale;
     manager->_currentScale = kPictureScale;
-    // Why a booster did nothing: a line in the caption band over the buttons, where
-    // the menu's "Tap to play" stands (the menu is gone once a booster can be pressed).
-    Object* message = UiRect(kJokerMessageName, row, {0, ui::kBottomReserve + 34}, {1000, 90});
+    // Why a booster did nothing: a line in the caption band, where the menu's title
+    // and "Tap to play" stand (the menu is gone once a booster can be pressed).
+    Object* hud = ui::GamePlayCanvas();
+    Object* messageBand = hud ? ui::MakeHudGroup("JokerMessageBand", hud, ui::HudSlot::Caption) : row;
+    Object* message = UiRect(kJokerMessageName, messageBand, {0, 0}, {ui::kHudWidthUnits, 90});
     scenes::AddImage(message, "panel", kMessageBand, false);
-    Object* messageText = scenes::OnUiLayer(scenes::Label("Text", message, scenes::kCentre, {0, 0}, {1000, 90}, "", 44, kWhite));
+    Object* messageText = scenes::OnUiLayer(scenes::Label("Text", message, scenes::kCentre, {0, 0}, {ui::kHudWidthUnits, 90}, "", 44, kWhite));
     message->SetActive(false);
     manager->_messageObject = message;
     manager->_messageText = messageText->GetComponent<engine::Text>();
 
-    Object* shuffleObj = UiRect(kShuffleButtonName, row, {0, kRowY}, kShuffleSize);
+    Object* shuffleObj = UiRect(kShuffleButtonName, mergeRow, {kShuffleX, 0}, kShuffleSize);
     auto* shuffleButton = scenes::AddButton(shuffleObj, scenes::AddImage(shuffleObj, "button_shuffle", kShuffleColor, true));
-    scenes::OnUiLayer(scenes::Label("Label", shuffleObj, scenes::kCentre, {0, 0}, kShuffleSize, "SHUFFLE", 52, kWhite));
+    scenes::OnUiLayer(scenes::Label("Label", shuffleObj, scenes::kCentre, {0, 0}, kShuffleSize, "SHUFFLE", 48, kWhite));
     // Shown only once a check finds the player stuck.
     shuffleObj->SetActive(false);
 

@@ -7,9 +7,11 @@
 //
 // Booster row: the hammer and plus-one buttons with their price, looks, cross
 // buttons and flying pictures, the shuffle button, and the managers behind them
-// (JokerManager, ShuffleManager, Helper). They sit in the lower row of the playing
-// screen's bottom reserve (ui::kBottomReserve), below the merge button: the hammer
-// at the left, the shuffle button in the middle, the plus-one at the right.
+// (JokerManager, ShuffleManager, Helper), and the undo button with UndoManager.
+// They sit in the HUD's booster row (ui::HudSlot::Boosters), below the merge row:
+// the hammer at the left, the undo button in the middle, the plus-one at the right,
+// each booster with its cancel cross at its outer side; the shuffle button is in
+// the merge row, right of the merge button.
 #pragma once
 
 namespace goals {
@@ -29,6 +31,7 @@ inline constexpr const char* kPlusOneJokerCrossName = "PlusOneJokerCross";
 inline constexpr const char* kShuffleButtonName = "ShuffleButton";
 inline constexpr const char* kHammerPictureName = "HammerJokerPicture";
 inline constexpr const char* kPlusOnePictureName = "PlusOneJokerPicture";
+/// The undo button, in the middle of the booster row.
 inline constexpr const char* kUndoButtonName = "UndoButton";
 
 /// Builds the tutorial objects of the game scene (called by the game scene builder).

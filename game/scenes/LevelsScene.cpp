@@ -17,6 +17,7 @@
 #include "scenes/Palette.h"
 #include "scenes/UiBuild.h"
 #include "scenes/UiScene.h"
+#include "ui/HudPlacer.h"
 
 namespace levels {
 
@@ -28,11 +29,16 @@ namespace {
 
 using namespace scenes::palette;
 
-/// Under the HUD's top-left buttons, clear of the goal bar.
+// The debug corner of the HUD (ui::HudSlot::Debug): the frame-rate counter and the
+// console's button, each on a canvas of its own (the tester's button is the playing
+// screen's, in the same corner).
+
 Object* BuildFpsCounter() {
     Object* canvas = scenes::MakeCanvas(kFpsCounterName, 30);
     auto* counter = canvas->AddComponent<AdvancedFPSCounter>();
-    Object* text = scenes::Label(kFpsTextName, canvas, scenes::kTopLeft, {95, -190}, {170, 50}, "FPS", 30, kFpsColour);
+    Object* corner = ui::MakeHudGroup("FpsCorner", canvas, ui::HudSlot::Debug);
+    Object* text =
+        scenes::Label(kFpsTextName, corner, scenes::kCentre, ui::DebugCornerPosition(0), {180, 60}, "FPS", 34, kFpsColour);
     counter->CounterText = text->GetComponent<engine::Text>();
     return canvas;
 }
@@ -62,8 +68,9 @@ Object* BuildDebugConsole() {
     console->LogText = logText;
     console->ConsolePanel = panel;
 
-    auto* button =
-        scenes::MakeButton(kConsoleButtonName, canvas, scenes::kTopLeft, {95, -265}, {150, 80}, ">_", 40, kConsoleButton);
+    Object* corner = ui::MakeHudGroup("ConsoleCorner", canvas, ui::HudSlot::Debug);
+    auto* button = scenes::MakeButton(kConsoleButtonName, corner, scenes::kCentre, ui::DebugCornerPosition(1),
+                                      {ui::kMinButtonUnits, ui::kMinButtonUnits}, ">_", 48, kConsoleButton);
     button->onClick.AddListener([console] { console->TogglePanel(); }, console);
     return canvas;
 }

@@ -15,6 +15,7 @@
 #include "scenes/UiBuild.h"
 #include "scenes/UiScene.h"
 #include "ui/CameraSettings.h"
+#include "ui/HudPlacer.h"
 #include "ui/ControlSettings.h"
 #include "ui/InputFieldLevelNumber.h"
 #include "ui/SettingsPanelController.h"
@@ -253,11 +254,11 @@ void BuildSettingsObjects() {
         BuildCameraPanel(canvas, ctrl);
         BuildControlPanel(canvas, ctrl);
 
-        // The gear: right of the goal bar, under the money counter; a development
-        // build has the tester panel's button there, and the gear goes under it.
-        if (Object* hud = ctrl->GamePlayCanvas) {
-            const Vec2 at = development ? Vec2{-85, -370} : Vec2{-85, -235};
-            Object* gear = Rect(kSettingsPanelButtonName, hud, kTopRight, at, {110, 110});
+        // The gear: in the money group, right of the money counter.
+        Object* group = HudGroup(HudSlot::MoneyGear);
+        if (ctrl->GamePlayCanvas && group) {
+            Object* gear = Rect(kSettingsPanelButtonName, group, kCentre, MoneyGearPosition(1),
+                                {kMinButtonUnits, kMinButtonUnits});
             auto* button = scenes::AddButton(gear, AddImage(gear, "gear", kInk, true));
             button->onClick.AddListener([ctrl] { ctrl->OnSettingsButtonClicked(); }, ctrl);
         } else {

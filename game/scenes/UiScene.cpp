@@ -3,6 +3,7 @@
 #include "scenes/UiScene.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <string>
 
@@ -18,6 +19,8 @@
 #include "goals/TargetManager.h"
 #include "scenes/Palette.h"
 #include "scenes/UiBuild.h"
+#include "ui/GoalProgressText.h"
+#include "ui/HudPlacer.h"
 #include "ui/MyUiManager.h"
 #include "ui/ResourcePanelUI.h"
 #include "ui/StageCompleteController.h"
@@ -35,6 +38,13 @@ namespace {
 
 using namespace scenes::palette;
 
+// The HUD's buttons and their drawn icons (HUD units).
+const Vec2 kButton{kMinButtonUnits, kMinButtonUnits};
+const Vec2 kIcon{104, 104};
+const Vec2 kMoneySize{330, 130};
+/// An "off" icon: dimmed, so the switch reads as off at a glance.
+constexpr Color kIconOff{0.95f, 0.45f, 0.42f, 1};
+
 // The scene parts' UI builders.
 using scenes::AddImage;
 using scenes::FullRect;
@@ -47,12 +57,14 @@ using scenes::MakeButton;
 using scenes::MakeCanvas;
 using scenes::Rect;
 
-// ---- goal bar geometry (bar units; the bar rests at scale 7) ----
-constexpr float kBarRestY = -270;          // canvas units below the top edge
-constexpr Vec2 kBarSize{100, 24};          // 700 x 168 canvas units at rest
+// ---- goal bar geometry (bar units; the bar rests at scale 7 in its group) ----
+constexpr Vec2 kBarSize{100, 24};          // 700 x 168 HUD units at rest
 const Vec2 kEntrySize{96, 130};            // an entry sits at scale 1/6 in the row
 constexpr float kBarRestScale = 7;
-static_assert(-kBarRestY + kBarSize.y * kBarRestScale / 2 == kTopReserve, "the top reserve ends with the goal bar");
+// The bar at the top of the goal group, the progress line under it.
+constexpr float kBarRestY = 108 - kBarSize.y * kBarRestScale / 2;
+constexpr float kProgressY = -108 + 20;
+static_assert(kBarRestY - kBarSize.y * kBarRestScale / 2 > kProgressY + 20, "the progress line stands under the bar");
 
 // ---- reward pop-up geometry (pop-up units; the pop-up opens to scale 17) ----
 const Vec2 kPopUpSize{54, 66};
@@ -112,17 +124,14 @@ const Vec2 kEndCardSize{880, 560};
 Object* BuildMainMenu() {
     Object* canvas = MakeCanvas(kMainMenuCanvasName, 5);
     // Nothing here takes the pointer: the first press goes to the board and starts play.
-    // The title sits between the goal bar and the board; the call to play just
-    // under the board, on a dark band so it reads over whatever is behind it.
-    // Both hang from the screen edge they belong to (the goal bar above, the button
-    // row below), so a shorter, wider window does not push them onto the bar or the
-    // merge button; at the reference size this is the same place as before.
-    // Both stay inside the caption bands the board keeps clear of (kTopCaptionBand,
-    // kBottomCaptionBand).
-    Label("Title", canvas, kTop, {0, -(kTopReserve + 58)}, {900, 110}, "coinstack", 80, kGold);
-    Object* band = Rect("TapToPlayBand", canvas, scenes::kBottom, {0, kBottomReserve + 34}, {560, 90});
-    AddImage(band, "panel", kTapToPlayBand, false);
-    Label("TapToPlay", band, kCentre, {0, 0}, {560, 90}, "Tap to play", 60);
+    // The title and the call to play share the caption band (HudSlot::Caption): over
+    // the board in portrait, in the left column in landscape. The call stands on a
+    // dark band so it reads over whatever is behind it.
+    Object* band = MakeHudGroup("MenuCaption", canvas, HudSlot::Caption);
+    Label("Title", band, kCentre, {0, 40}, {kHudWidthUnits, 80}, "coinstack", 76, kGold);
+    Object* call = Rect("TapToPlayBand", band, kCentre, {0, -42}, {480, 76});
+    AddImage(call, "panel", kTapToPlayBand, false);
+    Label("TapToPlay", call, kCentre, {0, 0}, {480, 76}, "Tap to play", 54);
     return canvas;
 }
 
@@ -159,8 +168,8 @@ Object* BuildStageFail() {
 constexpr float kTesterPanelHeight = 780;
 
 void BuildTesterPanel(Object* canvas, UIManager* ui, MyUiManager* my) {
-    // Sized to its rows; the top edge stays under the goal bar (which ends 354 units below the top).
-    Object* panel = Rect(kTesterPanelName, canvas, kTop, {0, -400 - kTesterPanelHeight / 2}, {900, kTesterPanelHeight});
+    // Sized to its rows, over the middle of the screen (board input is off while it is open).
+    Object* panel = Rect(kTesterPanelName, canvas, kCentre, {0, 0}, {900, kTesterPanelHeight});
     AddImage(panel, "panel", kPanel, true);
     Label("TesterTitle", panel, kTop, {0, -80}, {800, 100}, "Tester settings", 60);
 
@@ -190,51 +199,82 @@ void BuildTesterPanel(Object* canvas, UIManager* ui, MyUiManager* my) {
     my->_mySettingsPanel = panel;
 }
 
-/// One picture of an on/off button: a label's name, text and font size.
-struct SwitchLook {
-    const char* name;
-    const char* text;
-    int fontSize;
-};
-
-/// An on/off button of the top row at `x`: the green "on" look shown, the red "off"
-/// look hidden; the two looks go to `onLook` and `offLook`.
-engine::Button* SwitchButton(const char* name, Object* canvas, float x, SwitchLook on, SwitchLook off, Object** onLook,
+/// An on/off button of the top row at `x` (HUD units from the group's centre): the
+/// drawn icon "icon_<look>_on" shown, "icon_<look>_off" hidden; the two looks go to
+/// `onLook` and `offLook`.
+/// The looks are named `look` + "On" and `look` + "Off".
+engine::Button* SwitchButton(const char* name, Object* row, float x, const std::string& look, Object** onLook,
                              Object** offLook) {
-    engine::Button* button = MakeButton(name, canvas, kTopLeft, {x, -95}, {120, 120}, "", 40, kInk);
-    *onLook = Label(on.name, button->gameObject(), kCentre, {0, 0}, {120, 120}, on.text, on.fontSize, kGreen);
-    *offLook = Label(off.name, button->gameObject(), kCentre, {0, 0}, {120, 120}, off.text, off.fontSize, kRed);
+    std::string icon = look;
+    for (char& c : icon) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    engine::Button* button = MakeButton(name, row, kCentre, {x, 0}, kButton, "", 40, kInk);
+    *onLook = Rect(look + "On", button->gameObject(), kCentre, {0, 0}, kIcon);
+    AddImage(*onLook, "icon_" + icon + "_on", kWhite, false);
+    *offLook = Rect(look + "Off", button->gameObject(), kCentre, {0, 0}, kIcon);
+    AddImage(*offLook, "icon_" + icon + "_off", kIconOff, false);
     (*offLook)->SetActive(false);
     return button;
 }
+
+/// A button of the HUD with a drawn icon and no caption.
+engine::Button* IconButton(const char* name, Object* parent, Vec2 at, const char* icon) {
+    engine::Button* button = MakeButton(name, parent, kCentre, at, kButton, "", 40, kInk);
+    AddImage(Rect(std::string(name) + "Icon", button->gameObject(), kCentre, {0, 0}, kIcon), icon, kWhite, false);
+    return button;
+}
+
+}  // namespace
+
+Vec2 MoneyGearPosition(int which) {
+    const float half = GroupSize(HudSlot::MoneyGear).x / 2;
+    return which == 0 ? Vec2{-half + kMoneySize.x / 2, 0} : Vec2{half - kButton.x / 2, 0};
+}
+
+Vec2 DebugCornerPosition(int which) {
+    const float half = GroupSize(HudSlot::Debug).x / 2;
+    switch (which) {
+        case 0: return {-half + 90, 0};                       // the frame-rate counter, 180 wide
+        case 1: return {-half + 195 + kButton.x / 2, 0};      // the console's button
+        default: return {half - kButton.x / 2, 0};            // the tester's button
+    }
+}
+
+namespace {
 
 /// Level text, buttons, money counter and the goal bar with its three waypoints.
 Object* BuildGamePlay(UIManager* ui, MyUiManager* my, TargetManager* targets) {
     Object* canvas = MakeCanvas(kGamePlayCanvasName, 0);
 
-    ui->LevelNumberText = Label("LevelText", canvas, kTop, {0, -95}, {420, 90}, "Level 1", 60)->GetComponent<engine::Text>();
+    Object* header = MakeHudGroup(HudGroupName(HudSlot::Header), canvas, HudSlot::Header);
+    ui->LevelNumberText =
+        Label("LevelText", header, kCentre, {0, 0}, GroupSize(HudSlot::Header), "Level 1", 56)
+            ->GetComponent<engine::Text>();
 
-    // Top row: haptics, sound, reload; the tester's button (development builds) under
-    // the money counter, clear of the goal bar and of the debug console's button.
-    MakeButton(kSettingsButtonName, canvas, kTopRight, {-85, -235}, {120, 120}, "T", 56, kInk)
-        ->onClick.AddListener([my] { my->MySettingButtonOnClick(); }, my);
-    SwitchButton(kHapticButtonName, canvas, 85, {"HapticOn", "((o))", 34}, {"HapticOff", "(o)", 34}, &ui->HapticOnImageGO,
-                 &ui->HapticOffImageGO)
+    // Top row: haptics, sound, restart.
+    Object* top = MakeHudGroup(HudGroupName(HudSlot::TopButtons), canvas, HudSlot::TopButtons);
+    const float step = kButton.x + 15;
+    SwitchButton(kHapticButtonName, top, -step, "Haptic", &ui->HapticOnImageGO, &ui->HapticOffImageGO)
         ->onClick.AddListener([ui] { ui->OnHapticButtonClicked(); }, ui);
-    SwitchButton(kSoundButtonName, canvas, 225, {"SoundOn", "<))", 40}, {"SoundOff", "<x", 40}, &ui->SoundOnImageGO,
-                 &ui->SoundOffImageGO)
+    SwitchButton(kSoundButtonName, top, 0, "Sound", &ui->SoundOnImageGO, &ui->SoundOffImageGO)
         ->onClick.AddListener([ui] { ui->OnSoundButtonClicked(); }, ui);
-    MakeButton(kReloadButtonName, canvas, kTopLeft, {365, -95}, {120, 120}, "R", 56, kInk)
+    IconButton(kReloadButtonName, top, {step, 0}, "icon_restart")
         ->onClick.AddListener([ui] { ui->OnReloadButtonClicked(); }, ui);
 
+    // Money counter and the gear (SettingsScene puts it in).
+    Object* moneyGear = MakeHudGroup(HudGroupName(HudSlot::MoneyGear), canvas, HudSlot::MoneyGear);
+    // The tester's button in the debug corner (shown in development builds only, by LevelManager).
+    Object* debug = MakeHudGroup(HudGroupName(HudSlot::Debug), canvas, HudSlot::Debug);
+    IconButton(kSettingsButtonName, debug, DebugCornerPosition(2), "icon_tester")
+        ->onClick.AddListener([my] { my->MySettingButtonOnClick(); }, my);
+
     // Money counter: MoneyManager sits on it (the no-money pulse scales it).
-    Object* counter = Rect("MoneyCounter", canvas, kTopRight, {-200, -95}, {320, 110});
+    Object* counter = Rect("MoneyCounter", moneyGear, kCentre, MoneyGearPosition(0), kMoneySize);
     AddImage(counter, "pill", kInk, false);
     auto* money = counter->AddComponent<MoneyManager>();
-    Object* icon = Rect("MoneyIcon", counter, {0, 0.5f}, {55, 0}, {80, 80});
+    Object* icon = Rect("MoneyIcon", counter, {0, 0.5f}, {62, 0}, {90, 90});
     AddImage(icon, "cash", kCash, false);
     money->_moneyIcon = icon->GetComponent<RectTransform>();
-    money->_coinAmountText = Label("MoneyText", counter, kCentre, {35, 0}, {220, 90}, "0", 56, kGold)
+    money->_coinAmountText = Label("MoneyText", counter, kCentre, {45, 0}, {220, 100}, "0", 60, kGold)
                                  ->GetComponent<engine::Text>();
 
     // The backdrop of the goal bar's entrance, under the bar.
@@ -243,21 +283,30 @@ Object* BuildGamePlay(UIManager* ui, MyUiManager* my, TargetManager* targets) {
     animBack->SetActive(false);
     targets->_goalAnimBackground = animBack;
 
-    // The three waypoints share the bar's parent space.
+    // The waypoints of the bar's entrance: above the screen's top, its centre, and the
+    // bar's place in its group (the moves go by screen position).
+    Object* goal = MakeHudGroup(HudGroupName(HudSlot::Goal), canvas, HudSlot::Goal);
     Object* start = Rect("GoalStartPos", canvas, kTop, {0, 240}, {0, 0});
     Object* mid = Rect("GoalMid", canvas, kCentre, {0, 0}, {0, 0});
-    Object* rest = Rect("GoalBasePos", canvas, kTop, {0, kBarRestY}, {0, 0});
+    Object* rest = Rect("GoalBasePos", goal, kCentre, {0, kBarRestY}, {0, 0});
     targets->_goalStartPos = start->transform();
     targets->_goalMid = mid->transform();
     targets->_goalBasePos = rest->transform();
 
-    Object* bar = Rect("GoalBackground", canvas, kTop, {0, kBarRestY}, kBarSize);
+    Object* bar = Rect("GoalBackground", goal, kCentre, {0, kBarRestY}, kBarSize);
     AddImage(bar, "goalstrip", kGoalBar, false);
     bar->transform()->SetLocalScale({kBarRestScale, kBarRestScale, kBarRestScale});
     targets->_goalBackground = bar;
     // Row and centring parent: both children of the bar, so they share its space.
     targets->_targetCoinsParent = Rect("TargetCoinsParent", bar, kCentre, {0, 0}, {0, 0});
     targets->_testParent = Rect("TargetCoinsCentre", bar, kCentre, {0, 0}, {0, 0})->transform();
+    // How many of the stage's targets are done, under the bar.
+    Object* progress = Label(kGoalProgressName, goal, kCentre, {0, kProgressY}, {700, 40}, "", 38, kWhite);
+    progress->AddComponent<GoalProgressText>()->Text = progress->GetComponent<engine::Text>();
+
+    // The merge and booster rows (their buttons come with the board and goals parts).
+    MakeHudGroup(HudGroupName(HudSlot::Merge), canvas, HudSlot::Merge);
+    MakeHudGroup(HudGroupName(HudSlot::Boosters), canvas, HudSlot::Boosters);
 
     // Four resource counters (hidden: the game has no resources besides money yet).
     Object* resources = Rect("ResourcePanel", canvas, kTop, {0, -420}, {900, 90});
@@ -316,6 +365,7 @@ void BuildUiObjects() {
         Object::Create("EventSystem")->AddComponent<engine::EventSystem>();
 
     Object* managers = Object::Create("HudManagers");
+    managers->AddComponent<HudPlacer>();
     managers->AddComponent<HudPoolKinds>();
     auto* ui = managers->AddComponent<UIManager>();
     auto* my = managers->AddComponent<MyUiManager>();

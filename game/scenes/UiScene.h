@@ -4,12 +4,13 @@
 // (TargetManager, MoneyManager, UIManager, MyUiManager and the two end-screen
 // controllers).
 //
-// Canvases (reference 1080 x 1920, canvas units, y up):
-//   MainMenuCanvas       (order 5)  title and "Tap to play"; lets presses through
-//   GamePlayCanvas       (order 0)  level text, haptics/sound/reload buttons, money
-//                                   counter (the tester button under it), goal bar;
-//                                   the bottom kBottomReserve units
-//                                   are left to the merge, shuffle and joker buttons
+// Canvases (reference 1080 x 1920, canvas units, y up); the HUD's groups are placed
+// by the layout rule (ui/HudLayout.h, ui/HudPlacer.h):
+//   MainMenuCanvas       (order 5)  the caption band's title and "Tap to play"; lets presses through
+//   GamePlayCanvas       (order 0)  the groups: top buttons (haptics, sound, restart), money
+//                                   counter with the gear (and the tester button), header
+//                                   (level and stage), goal bar with its progress line, and
+//                                   the merge and booster rows the board and goals parts fill
 //   StageCompleteCanvas  (order 6)  NextButton
 //   StageFailCanvas      (order 6)  RetryButton
 //   GoalPopupCanvas      (order 10) the stage-complete backdrop and reward pop-up
@@ -48,11 +49,20 @@ inline constexpr const char* kFailButtonName = "FailButton";
 inline constexpr const char* kRefillToggleName = "RefillToggle";
 inline constexpr const char* kTesterPanelName = "MySettingsPanel";
 inline constexpr const char* kPopUpName = "GoalPopUp";
+inline constexpr const char* kGoalProgressName = "GoalProgress";
+
+/// Where the money group's parts sit (HUD units from its centre): 0 the money
+/// counter, 1 the settings gear.
+engine::Vec2 MoneyGearPosition(int which);
+/// Where the debug corner's parts sit (HUD units from its centre): 0 the frame-rate
+/// counter, 1 the debug console's button, 2 the tester's button.
+engine::Vec2 DebugCornerPosition(int which);
 
 /// Builds the UI objects of the game scene (called by the game scene builder).
 void BuildUiObjects();
 
-/// Adds the dump keys `screens` (names of the screens shown) and `refillToggle`
+/// Adds the dump keys `screens` (names of the screens shown), `refillToggle` and
+/// `hud` {"layout": "portrait"|"landscape", "header", "goalProgress": {done, total}}
 /// to the script language.
 void RegisterUiScript();
 

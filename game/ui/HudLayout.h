@@ -1,7 +1,28 @@
-// The HUD's layout as the rest of the game sees it: the reserves of the playing
-// screen that the board keeps clear of, and the part of the screen left to the
-// board. The HUD's objects are built by the scene (game/scenes/UiScene); the board
-// camera's framing reads the region from here.
+// The HUD's layout: one rule for every window shape, from a 320 x 480 phone to a
+// 2560 x 1440 desktop, portrait and landscape.
+//
+// The HUD is made of groups (the top buttons, the money counter with the gear, the
+// header, the goal bar, the caption band, the merge row, the booster row, the
+// debug corner), each designed once in HUD units at a fixed size (kGroupSize). The
+// rule picks one scale for all of them, p pixels per HUD unit, and a box on screen
+// for each; HudPlacer puts every group's object into its box at that scale. The
+// board's camera frames the board in the box the rule leaves it (BoardRegionFor).
+//
+//   portrait (height >= width)        landscape (width > height)
+//   [buttons]          [money][gear]  [buttons] |       | [money][gear]
+//          [Level 3 · Stage 2]        [header ] |       |
+//            [  goal bar  ]           [goal   ] | board |
+//           [caption band]            [caption] |       | [merge row  ]
+//              board                            |       | [booster row]
+//           [ merge row  ]
+//           [booster row ]
+//
+// p is as large as the window's width allows (the widest group fills it, less the
+// margins) but, in portrait, no more than the height's share (kPortraitUnitsTall);
+// never below kMinButtonUnits = 44 px for the smallest button. In landscape the
+// board takes the window's height and the HUD two columns of at least the widest
+// group's width beside it; a window not much wider than tall (1024 x 768) puts
+// every group in one column at the right, so that the board keeps its width.
 #pragma once
 
 #include "engine/core/math.h"
@@ -15,30 +36,57 @@ namespace ui {
 /// The playing screen's canvas (object name).
 inline constexpr const char* kGamePlayCanvasName = "GamePlayCanvas";
 
-/// Height (canvas units) at the bottom of the playing screen kept free for the merge,
-/// shuffle and joker buttons.
-inline constexpr float kBottomReserve = 420;
+/// The HUD's groups, each placed by the rule into a box of its own.
+enum class HudSlot : int {
+    TopButtons,  // haptics, sound, restart
+    MoneyGear,   // the money counter and the settings gear
+    Header,      // "Level 3 · Stage 2"
+    Goal,        // the goal bar and the progress line under it
+    Caption,     // the main menu's title and call to play; the tutorial's captions
+    Merge,       // the merge button, the shuffle button beside it
+    Boosters,    // hammer, the undo slot, plus-one, with their cancel crosses
+    Debug,       // development: the frame-rate counter, the debug console's and the tester's buttons
+    Count
+};
+inline constexpr int kHudSlotCount = static_cast<int>(HudSlot::Count);
 
-/// Canvas units below the top edge where the goal bar ends at rest; everything of the
-/// top band (level text, buttons, money counter, goal bar) lies above it.
-inline constexpr float kTopReserve = 354;
-/// Caption bands of the playing screen's free middle (canvas units): under the goal
-/// bar the main menu title and the tutorial captions hang, over the bottom reserve
-/// the "Tap to play" band stands. The board keeps clear of them where it can.
-inline constexpr float kTopCaptionBand = 130;
-inline constexpr float kBottomCaptionBand = 90;
-/// Canvas units the board keeps from the screen's side edges.
-inline constexpr float kSideMargin = 40;
+/// Design size of each group in HUD units (width, height).
+engine::Vec2 GroupSize(HudSlot slot);
+/// The smallest side of any button of the HUD, in HUD units: p * this >= 44 px.
+inline constexpr float kMinButtonUnits = 150;
+/// A finger's size: no HUD button is smaller, in pixels.
+inline constexpr float kMinButtonPx = 44;
+/// In portrait the HUD's units fill at most 1 / kPortraitUnitsTall of the height per unit.
+inline constexpr float kPortraitUnitsTall = 2400;
+/// The widest group (units): it sets the width a row or a column needs.
+inline constexpr float kHudWidthUnits = 900;
+/// Gap between groups and margin at the screen's edges, in HUD units.
+inline constexpr float kGapUnits = 8;
 
-/// The part of the screen the board may use, in pixels (top-left origin, y down):
-/// between the goal bar and the bottom reserve, the side margins taken off, and the
-/// caption bands at its top and bottom.
+/// A box on screen in pixels, (x, y) its top-left corner, y down.
+struct HudBox {
+    float x = 0, y = 0, w = 0, h = 0;
+};
+
+/// The layout of one window: the scale, each group's box and the board's.
+struct HudBoxes {
+    bool landscape = false;
+    float unit = 1;  // p: pixels per HUD unit
+    HudBox slot[kHudSlotCount];
+    HudBox board;  // where the board is framed
+    const HudBox& operator[](HudSlot s) const { return slot[static_cast<int>(s)]; }
+};
+/// The layout of a window of `screen` pixels (a development build has a row for the debug corner).
+HudBoxes HudLayoutFor(engine::Vec2 screen, bool development = false);
+
+/// The part of the screen the board may use, in pixels (top-left origin, y down).
+/// topBand / bottomBand: caption bands inside the region the board keeps clear of
+/// where it can (none: the captions have a box of their own).
 struct BoardRegion {
     float left = 0, top = 0, right = 0, bottom = 0;
     float topBand = 0, bottomBand = 0;
 };
-/// The board's region on a screen of `screen` pixels, scaled as the HUD canvases are
-/// (by the playing screen's canvas when the scene has one).
+/// The board's region on a screen of `screen` pixels (HudLayoutFor's board box).
 BoardRegion BoardRegionFor(engine::Vec2 screen);
 
 /// The playing screen's canvas object of the current scene, or nullptr.

@@ -59,7 +59,12 @@ void UIManager::DisableAllCanvases() {
 void UIManager::OnStateChangeCallback(GameStates /*state*/) {
     if (!LevelNumberText) return;
     const int level = LevelManager::Instance ? LevelManager::Instance->_levelNumber : 1;
-    LevelNumberText->text = _levelStaticText + std::to_string(level);
+    LevelNumberText->text = HeaderText(level, live_record::CurrentTargetIndex() + 1);
+}
+
+std::string UIManager::HeaderText(int level, int stage) const {
+    // The stage is the target set being played, counted from 1 ("Level 3 · Stage 2").
+    return _levelStaticText + std::to_string(level) + " \u00b7 " + _stageStaticText + std::to_string(stage);
 }
 
 void UIManager::OnStateChangeMainMenuCallback() {

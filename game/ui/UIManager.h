@@ -27,6 +27,8 @@ public:
     engine::Object* StageFailCanvas = nullptr;
     engine::Text* LevelNumberText = nullptr;
     std::string _levelStaticText = "Level ";
+    /// The header's second part: "Stage " and the target set being played, from 1.
+    std::string _stageStaticText = "Stage ";
     /// The haptics button's pictures for vibration on / off.
     engine::Object* HapticOnImageGO = nullptr;
     engine::Object* HapticOffImageGO = nullptr;
@@ -39,6 +41,8 @@ public:
     void OnDestroy() override;
 
     void OnStateChangeCallback(GameStates state) override;
+    /// The header's text for a level and a stage: "Level 3 · Stage 2".
+    std::string HeaderText(int level, int stage) const;
     void OnStateChangeMainMenuCallback() override;
     void OnStateChangePlayingCallback() override;
     void OnStateChangeLevelCompleteCallback() override;

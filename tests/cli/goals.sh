@@ -54,6 +54,11 @@ idx = [d["frame"] for d in seq if d["targetIndex"] == 1]
 pop = [d["frame"] for d in seq if d["popup"]]
 want(idx and pop, "within 1.5 s: index raised at %s, pop-up at %s" % (idx[:1], pop[:1]))
 want(all(d["stageComplete"] for d in seq if d["frame"] >= idx[0]), "stage-complete flag not held during the sequence")
+# the header names the stage being played until the next one starts; the goal bar counts the targets met
+heads = sorted({d["hud"]["header"] for d in seq})
+want(heads == ["Level 1 \u00b7 Stage 1"], "header during the stage's end: %s" % heads)
+done = [d["hud"]["goalProgress"] for d in seq if d["popup"]]
+want(done and done[-1] == {"done": 2, "total": 2, "text": "2 of 2 done"}, "goal progress at the pop-up: %s" % done[-1:])
 EOF
 pycheck "the continue button pays 50 once and rebuilds the level for the next set" <<'EOF'
 want(len(dumps) >= 47, "run ended early")
@@ -65,6 +70,8 @@ want(after["targetIndex"] == 1 and t == [(2, 9), (3, 6), (4, 3)], "target index 
 bad = [(r, c) for r, row in enumerate(cells(after)) for c, x in enumerate(row) if x["n"] != 1]
 want(not bad, "board not rebuilt with one coin a cell: cells %s" % bad[:5])
 want(after["state"] == "PLAYING" and not after["input"]["blocked"], "state %s, input blocked %s" % (after["state"], after["input"]["blocked"]))
+want(after["hud"]["header"] == "Level 1 \u00b7 Stage 2", "header of the next stage: %s" % after["hud"]["header"])
+want(after["hud"]["goalProgress"] == {"done": 0, "total": 3, "text": "0 of 3 done"}, "goal progress of the next stage: %s" % after["hud"]["goalProgress"])
 EOF
 
 # Closing the game while the reward pop-up is shown: the next start plays the next

@@ -1,14 +1,16 @@
 // The board camera's framing on windows of any size: every cell (and a tall stack
-// on it) shows between the goal bar and the bottom buttons, inside the screen's
-// sides, centred and as large as the region allows; on portrait windows the title
-// and the call to play sit in the gaps above and below the board.
+// on it) shows inside the box the HUD's layout rule leaves the board, centred in it
+// and as large as it allows, clear of every HUD element (the goal bar, the merge and
+// booster rows, the title and the call to play).
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "board/GridCell.h"
 #include "game_fixture.h"
 #include "levels/LevelManager.h"
 #include "camera/BoardFraming.h"
+#include "ui/HudLayout.h"
 
 namespace {
 
@@ -55,12 +57,15 @@ protected:
 
 struct Size {
     float w, h;
-    bool portrait;  // tall enough that the captions keep clear of the board
 };
 
+bool Overlap(const Rect& a, const Rect& b) {
+    return std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x) > 1 && std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y) > 1;
+}
+
 TEST_F(BoardFramingTest, BoardFillsTheFreeRegionOnEveryWindowSize) {
-    const Size sizes[] = {{540, 960, true},  {1080, 1920, true}, {400, 900, true},  {800, 900, false},
-                          {960, 600, false}, {1920, 1080, false}, {1200, 1200, false}, {720, 1600, true}};
+    const Size sizes[] = {{540, 960},  {1080, 1920}, {400, 900},   {800, 900},
+                          {960, 600},  {1920, 1080}, {1200, 1200}, {720, 1600}};
     for (int level : {1, 3}) {
         if (level != 1) {
             LevelManager::Instance->LoadLevelManually(level);
@@ -70,32 +75,20 @@ TEST_F(BoardFramingTest, BoardFillsTheFreeRegionOnEveryWindowSize) {
         for (const Size& size : sizes) {
             SCOPED_TRACE(::testing::Message() << "level " << level << " at " << size.w << "x" << size.h);
             Resize(size.w, size.h);
-            const Rect bar = ScreenRectOf("GoalBackground");
-            const Rect merge = ScreenRectOf("MergeButton", "NoMergeButton");
-            const Rect hammer = ScreenRectOf("HammerJoker");
-            const float freeTop = bar.y + bar.h;
-            const float freeBottom = std::min(merge.y, hammer.y);
-            ASSERT_LT(freeTop, freeBottom);
-
+            const ui::HudBox r = ui::HudLayoutFor({size.w, size.h}).board;
             const Rect b = BoardOnScreen();
-            EXPECT_GE(b.x, 0);
-            EXPECT_LE(b.x + b.w, size.w);
-            EXPECT_GE(b.y, freeTop);
-            EXPECT_LE(b.y + b.h, freeBottom);
-            // Centred across the screen, and large: one direction of the region is
-            // mostly used (the caption bands may take up to a fifth of the board's size).
-            EXPECT_NEAR(b.x, size.w - (b.x + b.w), 0.01f * size.w);
-            const float fill = std::max(b.w / size.w, b.h / (freeBottom - freeTop));
-            EXPECT_GT(fill, 0.7f);
+            EXPECT_GE(b.x, r.x - 1);
+            EXPECT_LE(b.x + b.w, r.x + r.w + 1);
+            EXPECT_GE(b.y, r.y - 1);
+            EXPECT_LE(b.y + b.h, r.y + r.h + 1);
+            // Centred across its box, and large: one direction of the box is mostly used.
+            EXPECT_NEAR(b.x - r.x, r.x + r.w - (b.x + b.w), 0.01f * size.w);
+            EXPECT_GT(std::max(b.w / r.w, b.h / r.h), 0.7f);
 
-            if (size.portrait && level == 1) {  // the main menu is up on the first board
-                const Rect title = ScreenRectOf("Title");
-                const Rect call = ScreenRectOf("TapToPlayBand");
-                EXPECT_GE(title.y, freeTop - 1);
-                EXPECT_LE(title.y + title.h, b.y + 1);
-                EXPECT_GE(call.y, b.y + b.h - 1);
-                EXPECT_LE(call.y + call.h, freeBottom + 1);
-            }
+            std::vector<const char*> hud = {"GoalBackground", "HammerJoker", "PlusOneJoker", "LevelText"};
+            if (level == 1) hud.insert(hud.end(), {"Title", "TapToPlayBand"});  // the main menu is up on the first board
+            for (const char* name : hud) EXPECT_FALSE(Overlap(ScreenRectOf(name), b)) << name;
+            EXPECT_FALSE(Overlap(ScreenRectOf("MergeButton", "NoMergeButton"), b));
         }
     }
 }

@@ -73,7 +73,8 @@ protected:
 TEST_F(GoalsScene, TheScreensFollowTheGameState) {
     Launch();
     ASSERT_TRUE(GameStateManager::Instance);
-    const std::string level = "Level " + std::to_string(LevelManager::Instance->_levelNumber);
+    // The header: the level and the stage (the target set, from 1).
+    const std::string level = "Level " + std::to_string(LevelManager::Instance->_levelNumber) + " \u00b7 Stage 1";
     auto* text = engine::UI::FindShown("LevelText")->GetComponent<engine::Text>();
     using V = std::vector<std::string>;
     EXPECT_EQ(Screens(), (V{ui::kMainMenuCanvasName, ui::kGamePlayCanvasName}));

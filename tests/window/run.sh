@@ -9,7 +9,8 @@
 # Then SIGTERM must run the quit hooks (the save holds the money earned), the
 # tessellated-mesh mode must draw through --screenshot, with --level-editor the
 # level's stored tile layout must show around the board, and without a display
-# the game must refuse in one line. The sound goes through SDL's disk audio
+# the game must refuse in one line. The HUD's layout is checked over a table of
+# window sizes (size_table.sh). The sound goes through SDL's disk audio
 # driver into files that audiocheck reads: the whole session never clips, a
 # merge is heard, a game with sound off is silent, and without a sound device
 # the game says so in one line and plays on.
@@ -70,6 +71,11 @@ screenshot $TMP/menu.png
 screen-rect GRID_PARENT
 screen-rect LevelText
 screen-rect MoneyText
+screen-rect HapticButton
+screen-rect SoundButton
+screen-rect ReloadButton
+screen-rect HammerJoker
+screen-rect PlusOneJoker
 screen-rect 0-2
 screen-rect 3-3
 # a finger's tap above the board starts the game
@@ -177,6 +183,9 @@ pixels "the board shows four coin colours" colors "$TMP/menu.png" $board 4
 pixels "a coin face shows its value" ink "$TMP/menu.png" $(centre $cell02)
 pixels "the level text is drawn" ink "$TMP/menu.png" $(rect LevelText)
 pixels "the money counter is drawn" ink "$TMP/menu.png" $(rect MoneyText)
+for b in HapticButton SoundButton ReloadButton HammerJoker PlusOneJoker; do
+  pixels "the $b shows its icon" ink "$TMP/menu.png" $(rect $b)
+done
 pixels "the stack changed the last cell" differ "$TMP/menu.png" "$TMP/stacked.png" $cell33 10
 pixels "the merge changed the cell" differ "$TMP/stacked.png" "$TMP/merged.png" $cell33 10
 pixels "the board still shows four colours" colors "$TMP/merged.png" $board 4
@@ -392,6 +401,21 @@ if grab 1 "$TMP/screen-idle.xwd" && grab 2 "$TMP/screen-changed.xwd" && wait "$G
   else fail "frames presented only where they changed" "${presented:-no summary line}"; fi
 else
   fail "the idle board's run" "$(grep -v '^{' "$TMP/err6" | tail -1)"
+fi
+
+# ---- the HUD's layout over a table of window sizes (tests/window/size_table.sh), on
+# a display of its own as large as the largest size
+source "$(dirname "$0")/size_table.sh"
+Xvfb -displayfd 4 -screen 0 2560x1440x24 -nolisten tcp 4>"$TMP/display-big" >/dev/null 2>&1 &
+KILL_AT_EXIT+=($!)
+for _ in $(seq 100); do [ -s "$TMP/display-big" ] && break; sleep 0.1; done
+if [ -s "$TMP/display-big" ]; then
+  small_display="$DISPLAY"
+  export DISPLAY=":$(head -1 "$TMP/display-big")"
+  size_table
+  export DISPLAY="$small_display"
+else
+  fail "the size table's display (Xvfb 2560x1440) did not start"
 fi
 
 # ---- a window session recorded (real SDL mouse events, an undo, the pause hooks)
