@@ -23,7 +23,9 @@
 //
 // Shapes are drawn in one of two modes (chosen at Init):
 //   Shapes  each instance is a screen rectangle whose pixels ray-cast the exact
-//           solid (shaders.h): two triangles an instance. The default on
+//           solid (shaders.h): two triangles an instance, with the lit and
+//           depth programs of its own solid (one pair per solid, so that a
+//           pixel runs one intersection, not all seven). The default on
 //           software renderers (llvmpipe, softpipe), where triangles are dear.
 //   Meshes  the tessellated meshes of meshes.h, many copies of a shape per draw.
 //           The default on GPUs.
